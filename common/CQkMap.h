@@ -1,0 +1,211 @@
+#pragma once
+
+// CQkMap<K, V>: the hash map of every configuration table. Its enumeration
+// order is observable behaviour (reverse look-ups, replacement order, written
+// files), so hashing, growth and chain order are fixed:
+//   - hash: h = h * 33 + c over the UTF-16 code units, unsigned 32-bit;
+//   - 17 buckets at first; a new key goes to the front of its chain;
+//   - when an insertion makes the count exceed floor(buckets * 2.25), the map is
+//     rebuilt with the first listed size not below floor(count / 0.75), visiting
+//     the old buckets from 0 and each chain from its front, pushing every entry
+//     to the front of its new chain;
+//   - enumeration visits buckets from 0 and each chain from its front.
+// Replacing the value of a present key moves nothing. No single entry is removed.
+
+#include <atl/CString.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace TvLoomEx::data {
+
+inline std::uint32_t QkHash(const CString& key) {
+    std::uint32_t hash = 0;
+    for (char16_t unit : key.view()) hash = hash * 33u + unit;
+    return hash;
+}
+
+namespace detail {
+
+inline constexpr std::array<std::size_t, 60> kQkMapSizes = {
+    17,      23,      29,      37,      41,      53,      67,      83,      103,      131,
+    163,     211,     257,     331,     409,     521,     647,     821,     1031,     1291,
+    1627,    2053,    2591,    3251,    4099,    5167,    6521,    8209,    10331,    13007,
+    16411,   20663,   26017,   32771,   41299,   52021,   65537,   82571,   104033,   131101,
+    165161,  208067,  262147,  330287,  416147,  524309,  660563,  832291,  1048583,  1321139,
+    1664543, 2097169, 2642257, 3329023, 4194319, 5284493, 6658049, 8388617, 10568993, 13316089};
+
+// Bucket count for a map rebuilt at `entries` entries.
+inline std::size_t QkMapSizeFor(std::size_t entries) {
+    const std::size_t wanted = entries * 4 / 3;  // floor(entries / 0.75)
+    for (std::size_t size : kQkMapSizes) {
+        if (size >= wanted) return size;
+    }
+    return wanted;
+}
+
+// floor(buckets * 2.25)
+inline std::size_t QkMapThreshold(std::size_t buckets) { return buckets * 9 / 4; }
+
+}  // namespace detail
+
+template <class K, class V>
+class CQkMap {
+public:
+    struct Entry {
+        const K key;
+        V value;
+    };
+
+private:
+    struct Node {
+        Entry entry;
+        Node* next;
+    };
+
+    template <class EntryRef, class Map>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using reference = EntryRef&;
+        using pointer = EntryRef*;
+
+        Iterator() = default;
+        Iterator(Map* map, std::size_t bucket, Node* node) : map_(map), bucket_(bucket), node_(node) {}
+
+        reference operator*() const { return node_->entry; }
+        pointer operator->() const { return &node_->entry; }
+        Iterator& operator++() {
+            node_ = node_->next;
+            if (!node_) Advance(bucket_ + 1);
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.node_ == b.node_; }
+
+        // Moves to the first node of the first non-empty bucket at or after `bucket`.
+        void Advance(std::size_t bucket) {
+            for (bucket_ = bucket; bucket_ < map_->buckets_.size(); ++bucket_) {
+                if ((node_ = map_->buckets_[bucket_]) != nullptr) return;
+            }
+            node_ = nullptr;
+        }
+
+    private:
+        Map* map_ = nullptr;
+        std::size_t bucket_ = 0;
+        Node* node_ = nullptr;
+    };
+
+public:
+    using iterator = Iterator<Entry, CQkMap>;
+    using const_iterator = Iterator<const Entry, const CQkMap>;
+
+    CQkMap() : buckets_(detail::kQkMapSizes[0], nullptr) {}
+    CQkMap(const CQkMap&) = delete;
+    CQkMap& operator=(const CQkMap&) = delete;
+    ~CQkMap() { DeleteNodes(); }
+
+    std::size_t GetCount() const { return count_; }
+    bool IsEmpty() const { return count_ == 0; }
+    std::size_t GetBucketCount() const { return buckets_.size(); }
+
+    // Stores `value` under `key`: a new key is added, a present key keeps its
+    // place and gets the new value. Returns the stored value.
+    V& SetAt(const K& key, V value) {
+        if (Node* node = FindNode(key)) {
+            node->entry.value = std::move(value);
+            return node->entry.value;
+        }
+        auto& head = buckets_[QkHash(key) % buckets_.size()];
+        head = new Node{Entry{key, std::move(value)}, head};
+        Node* added = head;
+        if (++count_ > detail::QkMapThreshold(buckets_.size())) Rebuild(detail::QkMapSizeFor(count_));
+        return added->entry.value;
+    }
+
+    // The value stored under `key`, or null.
+    V* Find(const K& key) {
+        Node* node = FindNode(key);
+        return node ? &node->entry.value : nullptr;
+    }
+    const V* Find(const K& key) const {
+        const Node* node = FindNode(key);
+        return node ? &node->entry.value : nullptr;
+    }
+    bool Contains(const K& key) const { return FindNode(key) != nullptr; }
+
+    // Copies the value stored under `key` into `value`; false (and `value`
+    // untouched) when the key is absent.
+    bool Lookup(const K& key, V& value) const {
+        const Node* node = FindNode(key);
+        if (!node) return false;
+        value = node->entry.value;
+        return true;
+    }
+
+    // Drops every entry (values that are owned pointers must be deleted first)
+    // and returns to the initial bucket count.
+    void RemoveAll() {
+        DeleteNodes();
+        buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        count_ = 0;
+    }
+
+    iterator begin() {
+        iterator it(this, 0, nullptr);
+        it.Advance(0);
+        return it;
+    }
+    iterator end() { return iterator(this, buckets_.size(), nullptr); }
+    const_iterator begin() const {
+        const_iterator it(this, 0, nullptr);
+        it.Advance(0);
+        return it;
+    }
+    const_iterator end() const { return const_iterator(this, buckets_.size(), nullptr); }
+
+private:
+    Node* FindNode(const K& key) const {
+        for (Node* node = buckets_[QkHash(key) % buckets_.size()]; node; node = node->next) {
+            if (node->entry.key == key) return node;
+        }
+        return nullptr;
+    }
+
+    void Rebuild(std::size_t size) {
+        std::vector<Node*> rebuilt(size, nullptr);
+        for (Node* head : buckets_) {
+            for (Node* node = head; node;) {
+                Node* next = node->next;
+                auto& target = rebuilt[QkHash(node->entry.key) % size];
+                node->next = target;
+                target = node;
+                node = next;
+            }
+        }
+        buckets_ = std::move(rebuilt);
+    }
+
+    void DeleteNodes() {
+        for (Node*& head : buckets_) {
+            while (head) delete std::exchange(head, head->next);
+        }
+    }
+
+    std::vector<Node*> buckets_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace TvLoomEx::data

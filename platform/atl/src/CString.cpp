@@ -1,0 +1,170 @@
+#include "atl/CString.h"
+
+#include <cwctype>
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Decodes one code point at `pos`, advancing it; malformed input yields U+FFFD
+// and consumes the longest prefix that could have started a valid sequence.
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80) return lead;
+    int length = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 1, code = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 2, code = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 3, code = lead & 0x07, minimum = 0x10000;
+    } else {
+        return kReplacement;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (pos >= text.size() || !IsContinuation(static_cast<unsigned char>(text[pos]))) {
+            return kReplacement;
+        }
+        code = (code << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return kReplacement;
+    }
+    return code;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool IsSpace(char16_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+
+}  // namespace
+
+CString CString::FromUtf8(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t code = DecodeUtf8(utf8, pos);
+        if (code >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return CString(std::move(out));
+}
+
+std::string CString::ToUtf8() const {
+    std::string out;
+    out.reserve(text_.size() * 3);
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        const char16_t unit = text_[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text_.size() && text_[i + 1] >= 0xDC00 &&
+            text_[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text_[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendUtf8(out, kReplacement);
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+int CString::Find(const CString& part, int start) const {
+    if (start < 0 || static_cast<std::size_t>(start) > text_.size()) return -1;
+    const auto pos = text_.find(part.text_, static_cast<std::size_t>(start));
+    return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+int CString::Find(char16_t c, int start) const {
+    if (start < 0 || static_cast<std::size_t>(start) > text_.size()) return -1;
+    const auto pos = text_.find(c, static_cast<std::size_t>(start));
+    return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+int CString::Replace(const CString& from, const CString& to) {
+    if (from.text_.empty()) return 0;
+    std::u16string result;
+    int count = 0;
+    std::size_t pos = 0;
+    for (auto hit = text_.find(from.text_); hit != std::u16string::npos;
+         hit = text_.find(from.text_, pos)) {
+        result.append(text_, pos, hit - pos);
+        result += to.text_;
+        pos = hit + from.text_.size();
+        ++count;
+    }
+    if (count == 0) return 0;
+    result.append(text_, pos, std::u16string::npos);
+    text_ = std::move(result);
+    return count;
+}
+
+int CString::Remove(char16_t c) {
+    const auto before = text_.size();
+    std::erase(text_, c);
+    return static_cast<int>(before - text_.size());
+}
+
+CString CString::Left(int count) const {
+    if (count <= 0) return {};
+    return CString(text_.substr(0, static_cast<std::size_t>(count)));
+}
+
+CString CString::Mid(int start) const { return Mid(start, GetLength()); }
+
+CString CString::Mid(int start, int count) const {
+    if (start < 0) start = 0;
+    if (count <= 0 || start >= GetLength()) return {};
+    return CString(text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+}
+
+CString CString::Right(int count) const {
+    if (count <= 0) return {};
+    if (count >= GetLength()) return *this;
+    return CString(text_.substr(text_.size() - static_cast<std::size_t>(count)));
+}
+
+CString& CString::MakeUpper() {
+    for (auto& unit : text_) unit = static_cast<char16_t>(std::towupper(unit));
+    return *this;
+}
+
+CString& CString::Trim() { return TrimRight().TrimLeft(); }
+
+CString& CString::TrimLeft() {
+    std::size_t first = 0;
+    while (first < text_.size() && IsSpace(text_[first])) ++first;
+    text_.erase(0, first);
+    return *this;
+}
+
+CString& CString::TrimRight() {
+    std::size_t last = text_.size();
+    while (last > 0 && IsSpace(text_[last - 1])) --last;
+    text_.erase(last);
+    return *this;
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+#define DEZEVUZUZID_API __attribute__((visibility("default")))

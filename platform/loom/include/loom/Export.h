@@ -1,0 +1,3 @@
+#pragma once
+
+#define LOOM_API __attribute__((visibility("default")))

@@ -1,0 +1,132 @@
+#pragma once
+
+// XML documents of the base library, over pugixml.
+//
+// Handles (CXmlElement*, CXmlElements*) are owned by their document and stay
+// valid until the document is destroyed or loaded again.
+
+#include <atl/CString.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "loom/Export.h"
+
+namespace loom::access {
+
+// Format of LoadFile/SaveFile. 0 (DOC_FORMAT_AUTO): on reading, the encoding is
+// detected from the byte-order mark and the XML declaration; on writing, UTF-8.
+enum DocFormatEnum { DOC_FORMAT_AUTO = 0 };
+
+class CXmlElement;
+class CXmlElements;
+class CXmlDocumentImpl;
+
+// What the last LoadFile saw: for diagnostics; callers of the interface only
+// see LoadFile's result.
+struct LOOM_API CXmlLoadResult {
+    bool ok = false;
+    CString description;    // the parser's reason, or the file error; empty when ok
+    std::size_t offset = 0; // byte offset in the file where reading stopped
+    int line = 0;           // 1-based line of that offset (0 when unknown)
+    int column = 0;         // 1-based column of that offset (0 when unknown)
+};
+
+// The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).
+template <class TList, class TElement>
+class CXmlContainer {
+public:
+    // Number of elements in the list.
+    unsigned GetCount() const { return static_cast<const TList*>(this)->Count(); }
+    // The element at `index`, or null when index >= GetCount().
+    TElement* GetAt(unsigned index) const { return static_cast<const TList*>(this)->At(index); }
+    // Appends a new, empty child element and returns it.
+    TElement* Add() { return static_cast<TList*>(this)->Append(); }
+};
+
+class LOOM_API CXmlElements : public CXmlContainer<CXmlElements, CXmlElement> {
+public:
+    CXmlElements(const CXmlElements&) = delete;
+    CXmlElements& operator=(const CXmlElements&) = delete;
+
+private:
+    friend class CXmlContainer<CXmlElements, CXmlElement>;
+    friend class CXmlDocumentImpl;
+    explicit CXmlElements(CXmlElement* owner) : owner_(owner) {}
+    unsigned Count() const;
+    CXmlElement* At(unsigned index) const;
+    CXmlElement* Append();
+
+    CXmlElement* owner_;
+};
+
+class LOOM_API CXmlElement {
+public:
+    CXmlElement(const CXmlElement&) = delete;
+    CXmlElement& operator=(const CXmlElement&) = delete;
+
+    // The element children in document order (see docs for the flag); never
+    // null, empty for an element without element children.
+    CXmlElements* GetChildElements(int flag);
+    // The first child element named `name`, or null.
+    CXmlElement* GetChildElementAt(const char16_t* name, int flag);
+    // Number of element children.
+    int GetChildElementCount() const;
+
+    CString GetElementName() const;
+    void SetElementName(const char16_t* name);
+
+    // The attribute's text, or `defaultValue` (null: empty) when it is absent.
+    CString GetAttrValue(const char16_t* name, const char16_t* defaultValue) const;
+    // Sets the attribute, adding it after the present ones when it is new.
+    void SetAttrValue(const char16_t* name, const char16_t* value);
+    // Attributes in document order.
+    int GetAttrCount() const;
+    CString GetAttrName(int index) const;
+    CString GetAttrValueAt(int index) const;
+
+    // Text content of the element (its first text or CDATA child), or empty.
+    CString GetText() const;
+
+    // 1-based line and column of the element's start tag in the loaded file,
+    // 0 for elements that were added after loading.
+    int GetSourceLine() const;
+    int GetSourceColumn() const;
+
+private:
+    friend class CXmlDocumentImpl;
+    friend class CXmlElements;
+    CXmlElement(CXmlDocumentImpl* document, void* node) : document_(document), node_(node) {}
+
+    CXmlDocumentImpl* document_;
+    void* node_;  // pugi::xml_node_struct*
+};
+
+class LOOM_API CXmlDocument {
+public:
+    CXmlDocument();
+    ~CXmlDocument();
+    CXmlDocument(const CXmlDocument&) = delete;
+    CXmlDocument& operator=(const CXmlDocument&) = delete;
+
+    // Reads and parses the file; non-zero on success. On failure the document is
+    // empty: its root has no name, no attributes and no children.
+    int LoadFile(const char16_t* path, DocFormatEnum format);
+    // Parses text held in memory, as LoadFile does a file's bytes.
+    int LoadBuffer(const void* data, std::size_t size);
+    // Writes the whole document as UTF-8 with an XML declaration, through a
+    // temporary file in the same folder renamed over `path`; non-zero on success.
+    // A failed save leaves any existing file as it was.
+    int SaveFile(const char16_t* path, DocFormatEnum format);
+
+    // The root element, owned by the document; never null. On a new or failed
+    // document it is an empty element named "root" to which children can be added.
+    CXmlElement* GetElementRoot();
+
+    const CXmlLoadResult& GetLoadResult() const;
+
+private:
+    std::unique_ptr<CXmlDocumentImpl> impl_;
+};
+
+}  // namespace loom::access

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include <stdexcept>
+
+#include "meridol/Export.h"
+
+namespace meridol::framework {
+
+// The framework's exception type.
+class MERIDOL_API MeridolException : public std::runtime_error {
+public:
+    explicit MeridolException(const CString& message)
+        : std::runtime_error(message.ToUtf8()), message_(message) {}
+    const CString& message() const noexcept { return message_; }
+
+private:
+    CString message_;
+};
+
+}  // namespace meridol::framework

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour of the project.
+#   scripts/build.sh plain|asan|tsan|fuzz [targets...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-plain}
+shift || true
+
+case "$flavour" in
+  plain) dir=build; args=() ;;
+  asan) dir=build-asan; args=(-DKASYS_SANITIZE=address,undefined -DKASYS_BUILD_BENCHMARKS=OFF) ;;
+  tsan) dir=build-tsan; args=(-DKASYS_SANITIZE=thread -DKASYS_BUILD_BENCHMARKS=OFF) ;;
+  fuzz) dir=build-fuzz; args=(-DCMAKE_CXX_COMPILER=clang++ -DKASYS_BUILD_FUZZERS=ON
+                              -DKASYS_SANITIZE=address,undefined -DKASYS_BUILD_TESTS=OFF
+                              -DKASYS_BUILD_BENCHMARKS=OFF) ;;
+  *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
+esac
+
+cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+if (($# > 0)); then
+  cmake --build "$root/$dir" --target "$@"
+else
+  cmake --build "$root/$dir"
+fi
+echo "$root/$dir"

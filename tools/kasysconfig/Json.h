@@ -1,0 +1,51 @@
+#pragma once
+
+// A small JSON value for the host program's answers.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kasys::tool {
+
+class Json {
+public:
+    using Array = std::vector<Json>;
+    // Object members keep their insertion order.
+    using Object = std::vector<std::pair<std::string, Json>>;
+
+    Json() : value_(nullptr) {}
+    Json(std::nullptr_t) : value_(nullptr) {}          // NOLINT
+    Json(bool value) : value_(value) {}                // NOLINT
+    Json(int value) : value_(static_cast<double>(value)) {}     // NOLINT
+    Json(long value) : value_(static_cast<double>(value)) {}    // NOLINT
+    Json(unsigned long value) : value_(static_cast<double>(value)) {}  // NOLINT
+    Json(double value) : value_(value) {}              // NOLINT
+    Json(std::string value) : value_(std::move(value)) {}  // NOLINT: UTF-8
+    Json(const char* value) : value_(std::string(value)) {}  // NOLINT: UTF-8
+    Json(Array value) : value_(std::move(value)) {}    // NOLINT
+    Json(Object value) : value_(std::move(value)) {}   // NOLINT
+
+    static Json MakeObject() { return Json(Object{}); }
+    static Json MakeArray() { return Json(Array{}); }
+
+    // Adds (or replaces) an object member; the value must be an object.
+    Json& Set(const std::string& key, Json value);
+    // Appends to an array; the value must be an array.
+    Json& Append(Json value);
+
+    // Compact JSON; numbers in the shortest form that reads back exactly.
+    std::string Serialize() const;
+    // Short readable text: "key: value" lines for an object, nested values indented.
+    std::string ToText() const;
+
+    const auto& value() const { return value_; }
+
+private:
+    std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value_;
+};
+
+}  // namespace kasys::tool
