@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atl/CSimpleArray.h>
+#include <atl/CString.h>
+#include <dezevuzuzid/Enums.h>
+
+#include "config/OwnedTable.h"
+#include "service/ISortConfig.h"
+
+namespace loom::access {
+class CXmlElement;
+}
+
+// Sort configuration: the order in which resource types are presented, and
+// sort rules by keyword with ordered texts for resource types 2, 6 and 7. Read
+// from the file that the path table gives for "排序配置".
+class CSortConfig : public ISortConfig {
+public:
+    CSortConfig() = default;
+    CSortConfig(const CSortConfig&) = delete;
+    CSortConfig& operator=(const CSortConfig&) = delete;
+    ~CSortConfig() override = default;
+
+    void Load() override;
+    // Makes `order` an exact copy of the resource order.
+    void GetResourceOrder(CSimpleArray<EResourceType>& order) override;
+    SortOrderItem* GetSortOrderItem(const CString& keyword) override;
+
+private:
+    void LoadFile(const CString& path);
+    void ReadResourceOrder(loom::access::CXmlElement* resourceOrder);
+    void ReadRules(loom::access::CXmlElement* sortOrder);
+
+    CSimpleArray<EResourceType> resourceOrder_;
+    // Keyword -> rule; a later rule with the same keyword replaces the earlier.
+    kasys::config::OwnedTable<SortOrderItem> items_;
+};
