@@ -1,0 +1,23 @@
+#include "config/ConfigLocation.h"
+
+#include <sysconfig/ISysConfigService.h>
+
+#include "shell/CQkSystemConfigBundleActivator.h"
+
+namespace kasys::config {
+
+std::optional<CString> LookUpConfigPath(const char16_t* key) {
+    CQkSystemConfigBundleActivator* const activator = CQkSystemConfigBundleActivator::GetInstance();
+    if (!activator)
+        return std::nullopt;
+    ISysConfigService* service = nullptr;
+    activator->getService(service, u"service_sysconfigservice");
+    if (!service)
+        return std::nullopt;
+    ISysPathConfig* const paths = service->GetPathConfig();
+    if (!paths)
+        return std::nullopt;
+    return paths->GetPath(key);
+}
+
+}  // namespace kasys::config
