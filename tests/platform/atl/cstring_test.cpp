@@ -1,0 +1,211 @@
+#include <atl/CString.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::u16string kFFFD = u"\uFFFD";
+
+struct Utf8Case {
+    std::string utf8;
+    std::u16string utf16;
+};
+
+class Utf8RoundTripTest : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8RoundTripTest, ConvertsBothWays) {
+    EXPECT_EQ(CString::FromUtf8(GetParam().utf8).str(), GetParam().utf16);
+    EXPECT_EQ(CString(GetParam().utf16).ToUtf8(), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8RoundTripTest,
+    testing::Values(Utf8Case{"", u""}, Utf8Case{"m3", u"m3"},
+                    Utf8Case{"\xC2\xB2", u"\u00B2"},                // two bytes
+                    Utf8Case{"\xE4\xBA\xBA\xE5\xB7\xA5", u"人工"},  // three bytes
+                    Utf8Case{"\xF0\x9F\x98\x80", u"\U0001F600"},    // surrogate pair
+                    Utf8Case{"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},    // last code point
+                    Utf8Case{"\xEF\xBF\xBF", u"\uFFFF"},
+                    Utf8Case{"a\xF0\xA0\x80\x80z", u"a\U00020000z"}));  // CJK extension B
+
+struct InvalidUtf8Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+};
+
+class InvalidUtf8Test : public testing::TestWithParam<InvalidUtf8Case> {};
+
+TEST_P(InvalidUtf8Test, BecomesReplacementCharacters) {
+    EXPECT_EQ(CString::FromUtf8(GetParam().utf8).str(), GetParam().utf16) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvalidUtf8Test,
+    testing::Values(InvalidUtf8Case{"overlong slash",
+                                    "a\xC0\xAF"
+                                    "b",
+                                    u"a" + kFFFD + kFFFD + u"b"},
+                    InvalidUtf8Case{"lone continuation", "\x80x", kFFFD + u"x"},
+                    InvalidUtf8Case{"truncated at end", "x\xE4\xBA", u"x" + kFFFD},
+                    InvalidUtf8Case{"truncated before ASCII",
+                                    "\xE4\xBA"
+                                    "a",
+                                    kFFFD + u"a"},
+                    InvalidUtf8Case{"truncated before lead", "\xE4\xE4\xBA\xBA", kFFFD + u"人"},
+                    InvalidUtf8Case{"invalid lead", "\xFF\xF5", kFFFD + kFFFD},
+                    InvalidUtf8Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", kFFFD}));
+
+// How many U+FFFD a malformed multi-byte sequence gives is the converter's
+// choice; it must give no character of its own and keep what follows.
+TEST(InvalidUtf8Test, OverlongAndEncodedSurrogatesGiveNoCharacter) {
+    for (const std::string bad : {"\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xED\xA0\x80",
+                                  "\xED\xBF\xBF", "\xED\xA0\xBD\xED\xB8\x80"}) {
+        const std::u16string converted = CString::FromUtf8(bad + "x").str();
+        ASSERT_FALSE(converted.empty());
+        EXPECT_EQ(converted.back(), u'x');
+        const std::u16string head = converted.substr(0, converted.size() - 1);
+        EXPECT_FALSE(head.empty());
+        EXPECT_EQ(head.find_first_not_of(u'\uFFFD'), std::u16string::npos);
+    }
+}
+
+struct LoneSurrogateCase {
+    std::u16string utf16;
+    std::string utf8;
+};
+
+class LoneSurrogateTest : public testing::TestWithParam<LoneSurrogateCase> {};
+
+TEST_P(LoneSurrogateTest, BecomesReplacementCharacterInUtf8) {
+    EXPECT_EQ(CString(GetParam().utf16).ToUtf8(), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoneSurrogateTest,
+    testing::Values(LoneSurrogateCase{u"\xD800", "\xEF\xBF\xBD"},
+                    LoneSurrogateCase{u"a\xD83D", "a\xEF\xBF\xBD"},
+                    LoneSurrogateCase{u"\xDC00z", "\xEF\xBF\xBDz"},
+                    LoneSurrogateCase{u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    LoneSurrogateCase{u"\xD83D\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"}));
+
+struct ReplaceCase {
+    std::u16string text;
+    std::u16string from;
+    std::u16string to;
+    std::u16string result;
+    int count;
+};
+
+class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceTest, ReplacesEveryOccurrenceLeftToRight) {
+    CString text(GetParam().text);
+    EXPECT_EQ(text.Replace(GetParam().from, GetParam().to), GetParam().count);
+    EXPECT_EQ(text.str(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceTest,
+                         testing::Values(ReplaceCase{u"aaa", u"aa", u"b", u"ba", 1},  // no overlap
+                                         ReplaceCase{u"aaaa", u"aa", u"b", u"bb", 2},
+                                         ReplaceCase{u"abab", u"a", u"aa", u"aabaab",
+                                                     2},  // goes on after the insert
+                                         ReplaceCase{u"xax", u"a", u"bab", u"xbabx", 1},
+                                         ReplaceCase{u"ab", u"b", u"bb", u"abb", 1},
+                                         ReplaceCase{u"m2", u"", u"x", u"m2", 0},  // empty pattern
+                                         ReplaceCase{u"立方米", u"立方米", u"m3", u"m3", 1},
+                                         ReplaceCase{u"a-b-c", u"-", u"", u"abc", 2},
+                                         ReplaceCase{u"abc", u"d", u"x", u"abc", 0},
+                                         ReplaceCase{u"", u"a", u"b", u"", 0}));
+
+TEST(CStringTest, RemoveDropsEveryOccurrence) {
+    CString text(u" 综合 工日 ");
+    EXPECT_EQ(text.Remove(u' '), 3);
+    EXPECT_EQ(text, u"综合工日");
+    EXPECT_EQ(text.Remove(u' '), 0);
+    CString ideographic(u"综合\u3000工日");
+    EXPECT_EQ(ideographic.Remove(u' '), 0);
+}
+
+TEST(CStringTest, TrimRemovesTheCLocaleWhiteSpaceOnly) {
+    CString text(u" \t\n\v\f\r 人工 费\r\n ");
+    EXPECT_EQ(text.Trim(), u"人工 费");
+    CString wide(u"\u3000人工\u00A0");
+    EXPECT_EQ(wide.Trim(), u"\u3000人工\u00A0");
+    CString left(u"  a  ");
+    EXPECT_EQ(left.TrimLeft(), u"a  ");
+    CString right(u"  a  ");
+    EXPECT_EQ(right.TrimRight(), u"  a");
+    CString blank(u" \t ");
+    EXPECT_EQ(blank.Trim(), u"");
+}
+
+TEST(CStringTest, MakeUpperChangesOnlyAsciiLetters) {
+    CString text(u"azAZ09_m³éß综ｚ");
+    EXPECT_EQ(text.MakeUpper(), u"AZAZ09_M³éß综ｚ");
+}
+
+TEST(CStringTest, FindGivesTheFirstPositionAtOrAfterStart) {
+    const CString text(u"m3/m3");
+    EXPECT_EQ(text.Find(u"m3"), 0);
+    EXPECT_EQ(text.Find(u"m3", 1), 3);
+    EXPECT_EQ(text.Find(u"m3", 4), -1);
+    EXPECT_EQ(text.Find(u"M3"), -1);
+    EXPECT_EQ(text.Find(u'/'), 2);
+    EXPECT_EQ(text.Find(u'/', 3), -1);
+    EXPECT_EQ(text.Find(u"m3", -1), -1);
+    EXPECT_EQ(text.Find(u'm', 6), -1);
+    EXPECT_EQ(text.Find(u"", 5), 5);
+    EXPECT_EQ(text.Find(u"", 6), -1);
+}
+
+struct SliceCase {
+    const char* name;
+    CString (*slice)(const CString&);
+    std::u16string result;
+};
+
+class SliceTest : public testing::TestWithParam<SliceCase> {};
+
+TEST_P(SliceTest, StaysWithinTheText) {
+    EXPECT_EQ(GetParam().slice(CString(u"abcde")).str(), GetParam().result) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SliceTest,
+    testing::Values(SliceCase{"Left(2)", [](const CString& s) { return s.Left(2); }, u"ab"},
+                    SliceCase{"Left(0)", [](const CString& s) { return s.Left(0); }, u""},
+                    SliceCase{"Left(-1)", [](const CString& s) { return s.Left(-1); }, u""},
+                    SliceCase{"Left(9)", [](const CString& s) { return s.Left(9); }, u"abcde"},
+                    SliceCase{"Mid(2)", [](const CString& s) { return s.Mid(2); }, u"cde"},
+                    SliceCase{"Mid(-3)", [](const CString& s) { return s.Mid(-3); }, u"abcde"},
+                    SliceCase{"Mid(5)", [](const CString& s) { return s.Mid(5); }, u""},
+                    SliceCase{"Mid(9)", [](const CString& s) { return s.Mid(9); }, u""},
+                    SliceCase{"Mid(1,2)", [](const CString& s) { return s.Mid(1, 2); }, u"bc"},
+                    SliceCase{"Mid(3,9)", [](const CString& s) { return s.Mid(3, 9); }, u"de"},
+                    SliceCase{"Mid(1,0)", [](const CString& s) { return s.Mid(1, 0); }, u""},
+                    SliceCase{"Mid(1,-2)", [](const CString& s) { return s.Mid(1, -2); }, u""},
+                    SliceCase{"Right(2)", [](const CString& s) { return s.Right(2); }, u"de"},
+                    SliceCase{"Right(0)", [](const CString& s) { return s.Right(0); }, u""},
+                    SliceCase{"Right(-1)", [](const CString& s) { return s.Right(-1); }, u""},
+                    SliceCase{"Right(9)", [](const CString& s) { return s.Right(9); }, u"abcde"}));
+
+TEST(CStringTest, NullPointerReadsAsEmpty) {
+    const CString text(static_cast<const char16_t*>(nullptr));
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_TRUE(text == static_cast<const char16_t*>(nullptr));
+    CString sum(u"a");
+    sum += static_cast<const char16_t*>(nullptr);
+    EXPECT_EQ(sum, u"a");
+}
+
+TEST(CStringTest, ComparesCodeUnitsOrdinally) {
+    EXPECT_LT(CString(u"A").Compare(u"a"), 0);
+    EXPECT_LT(CString(u"a").Compare(u"ab"), 0);
+    EXPECT_EQ(CString(u"人工").Compare(u"人工"), 0);
+    // U+FF5A sorts after U+D83D: code units, not code points.
+    EXPECT_GT(CString(u"\uFF5A").Compare(CString(u"\U0001F600")), 0);
+}
+
+}  // namespace
