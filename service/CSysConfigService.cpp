@@ -1,5 +1,10 @@
 #include "service/CSysConfigService.h"
 
+#include "config/CKaFindOrderConfig.h"
+#include "config/CKaStdRatHeadConfig.h"
+#include "config/CRelateConfig.h"
+#include "config/CSortConfig.h"
+
 CSysConfigService::~CSysConfigService() {
     DestroyInSlotOrder(rcjStructConfig_, colToFieldConfig_, unitConfig_, remeberPathConfig_,
                        defaultResLibConfig_, standardUnitCfg_, listColumnConfig_, findOrderConfig_,
@@ -28,16 +33,16 @@ IListColumnConfig* CSysConfigService::GetListColumnConfig() {
     return nullptr;
 }
 IFindOrderConfig* CSysConfigService::GetFindOrderConfig() {
-    return nullptr;
+    return findOrderConfig_.Obtain<CKaFindOrderConfig>(lock_);
 }
 IStdRatHeadConfig* CSysConfigService::GetStdRatHeadConfig() {
-    return nullptr;
+    return stdRatHeadConfig_.Obtain<CKaStdRatHeadConfig>(lock_);
 }
 ISortConfig* CSysConfigService::GetSortConfig() {
-    return nullptr;
+    return sortConfig_.Obtain<CSortConfig>(lock_);
 }
 IRelateConfig* CSysConfigService::GetRelateConfig() {
-    return nullptr;
+    return relateConfig_.Obtain<CRelateConfig>(lock_);
 }
 IAgainCollectCfg* CSysConfigService::GetAgainCollectCfg() {
     return nullptr;
