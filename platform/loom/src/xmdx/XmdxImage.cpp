@@ -1,0 +1,69 @@
+#include "xmdx/XmdxImage.h"
+
+#include <atl/CString.h>
+
+#include <cstring>
+#include <limits>
+
+#include "loom/Exception.h"
+
+namespace loom::access {
+
+namespace {
+
+constexpr char kMagic[4] = {'X', 'M', 'D', 'X'};
+
+}  // namespace
+
+CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
+    if (size_ > std::numeric_limits<std::uint32_t>::max()) {
+        Fail("document of " + std::to_string(size_) + " bytes is larger than 4 GiB", 0);
+    }
+    if (size_ == 0)
+        return;
+    bytes_.reset(new std::uint8_t[size_]);
+    if (!stream.ReadAt(0, bytes_.get(), size_))
+        Fail("the document cannot be read", 0);
+    CheckHeader();
+}
+
+void CXmdxImage::CheckHeader() {
+    if (size_ < kHeaderSize) {
+        Fail("header is truncated: " + std::to_string(size_) + " of " +
+                 std::to_string(kHeaderSize) + " bytes",
+             0);
+    }
+    if (std::memcmp(bytes_.get(), kMagic, sizeof kMagic) != 0) {
+        Fail("not an XMDX document (no \"XMDX\" magic)", 0);
+    }
+    const std::uint16_t major = U16(4);
+    if (major != kMajorVersion) {
+        Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(U16(6)),
+             4);
+    }
+    rootOffset_ = U32(8);
+    if (rootOffset_ < kHeaderSize || rootOffset_ >= size_) {
+        Fail("root element offset " + std::to_string(rootOffset_) + " lies outside the document (" +
+                 std::to_string(size_) + " bytes)",
+             8);
+    }
+}
+
+std::uint32_t CXmdxImage::U32(std::uint64_t offset) const {
+    const std::uint8_t* p = At(offset);
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint16_t CXmdxImage::U16(std::uint64_t offset) const {
+    const std::uint8_t* p = At(offset);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+void CXmdxImage::Fail(const std::string& what, std::uint64_t offset) {
+    const CString message =
+        CString::FromUtf8("XMDX: " + what + " (at offset " + std::to_string(offset) + ")");
+    throw loom::Exception(message.GetString(), nullptr);
+}
+
+}  // namespace loom::access
