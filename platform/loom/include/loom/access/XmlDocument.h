@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "loom/Export.h"
 
@@ -58,6 +59,7 @@ private:
     CXmlElement* Append();
 
     CXmlElement* owner_;
+    std::vector<CXmlElement*> items_;  // the owner's element children, in document order
 };
 
 class LOOM_API CXmlElement {
@@ -99,7 +101,8 @@ private:
     CXmlElement(CXmlDocumentImpl* document, void* node) : document_(document), node_(node) {}
 
     CXmlDocumentImpl* document_;
-    void* node_;  // pugi::xml_node_struct*
+    void* node_;                        // pugi::xml_node_struct*
+    CXmlElements* children_ = nullptr;  // built by the first GetChildElements or GetChildElementAt
 };
 
 class LOOM_API CXmlDocument {
@@ -110,7 +113,8 @@ public:
     CXmlDocument& operator=(const CXmlDocument&) = delete;
 
     // Reads and parses the file; non-zero on success. On failure the document is
-    // empty: its root has no name, no attributes and no children.
+    // as a new one: its root is an element named "root" without attributes or
+    // children, and GetLoadResult() says what went wrong.
     int LoadFile(const char16_t* path, DocFormatEnum format);
     // Parses text held in memory, as LoadFile does a file's bytes.
     int LoadBuffer(const void* data, std::size_t size);

@@ -1,0 +1,90 @@
+#include "FileSnapshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace loom::access {
+namespace {
+
+// Closes a file descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string SystemError(const char* what, int error) {
+    return std::string(what) + ": " + std::generic_category().message(error);
+}
+
+// Reads up to `size` bytes; false on a read error (errno set).
+bool ReadAll(int fd, char* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;  // the file shrank meanwhile
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FileSnapshot> FileSnapshot::Read(const std::string& path, std::string& error) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        error = SystemError("cannot open the file", errno);
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        error = SystemError("cannot read the file's status", errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = "not a regular file";
+        return std::nullopt;
+    }
+    ByteBuffer bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    if (!ReadAll(file.get(), bytes.data(), bytes.capacity(), done)) {
+        error = SystemError("cannot read the file", errno);
+        return std::nullopt;
+    }
+    bytes.Resize(done);
+    return FileSnapshot(path, status, std::move(bytes));
+}
+
+std::optional<ByteBuffer> FileSnapshot::Reread() const {
+    std::string ignored;
+    std::optional<FileSnapshot> again = Read(path_, ignored);
+    if (!again || !SameState(again->status_))
+        return std::nullopt;
+    return std::move(again->bytes_);
+}
+
+bool FileSnapshot::SameState(const struct stat& status) const {
+    return status.st_dev == status_.st_dev && status.st_ino == status_.st_ino &&
+           status.st_size == status_.st_size && status.st_mtim.tv_sec == status_.st_mtim.tv_sec &&
+           status.st_mtim.tv_nsec == status_.st_mtim.tv_nsec;
+}
+
+}  // namespace loom::access

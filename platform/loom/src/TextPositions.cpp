@@ -1,0 +1,57 @@
+#include "TextPositions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace loom::access {
+namespace {
+
+constexpr std::size_t kBlock = 4096;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool StartsCodePoint(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+int Clamp(std::size_t value) {
+    return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
+    const std::size_t start = std::string_view(text_).starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    lineStarts_.push_back(start);
+    std::uint32_t codePoints = 0;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        if (i % kBlock == 0)
+            blockCodePoints_.push_back(codePoints);
+        const char c = text_[i];
+        codePoints += StartsCodePoint(c);
+        const bool lineEnd =
+            c == '\n' || (c == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'));
+        if (lineEnd)
+            lineStarts_.push_back(i + 1);
+    }
+    blockCodePoints_.push_back(codePoints);
+}
+
+TextPositions::Position TextPositions::At(std::size_t offset) const {
+    offset = std::min(offset, text_.size());
+    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t lineStart = *(next == lineStarts_.begin() ? next : next - 1);
+    const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
+    if (offset < lineStart)
+        return {1, 1};  // inside the byte-order mark
+    return {Clamp(line), Clamp(CodePointsBefore(offset) - CodePointsBefore(lineStart) + 1)};
+}
+
+std::size_t TextPositions::CodePointsBefore(std::size_t offset) const {
+    const std::size_t block = offset / kBlock;
+    std::size_t count = blockCodePoints_[block];
+    for (std::size_t i = block * kBlock; i < offset; ++i)
+        count += StartsCodePoint(text_[i]);
+    return count;
+}
+
+}  // namespace loom::access

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace loom::access {
+
+// Line and column of byte offsets in a UTF-8 text. Lines end at "\r\n", "\r"
+// or "\n"; columns count characters (code points) from 1; a leading UTF-8
+// byte-order mark is not a character of the first line. Building the index is
+// one pass over the text; each look-up is a binary search and a count over at
+// most one block of the text.
+class TextPositions {
+public:
+    struct Position {
+        int line = 0;
+        int column = 0;
+    };
+
+    explicit TextPositions(std::string text);
+    Position At(std::size_t offset) const;
+
+private:
+    std::size_t CodePointsBefore(std::size_t offset) const;
+
+    std::string text_;
+    std::vector<std::size_t> lineStarts_;
+    std::vector<std::uint32_t> blockCodePoints_;  // code points before each block
+};
+
+}  // namespace loom::access

@@ -1,0 +1,31 @@
+#include "loom/access/XmlDocument.h"
+
+#include "XmlDocumentImpl.h"
+
+namespace loom::access {
+
+CXmlDocument::CXmlDocument() : impl_(std::make_unique<CXmlDocumentImpl>()) {}
+
+CXmlDocument::~CXmlDocument() = default;
+
+int CXmlDocument::LoadFile(const char16_t* path, DocFormatEnum format) {
+    return impl_->LoadFile(CString(path), format);
+}
+
+int CXmlDocument::LoadBuffer(const void* data, std::size_t size) {
+    return impl_->LoadBuffer(data, size);
+}
+
+int CXmlDocument::SaveFile(const char16_t* path, DocFormatEnum format) {
+    return impl_->SaveFile(CString(path), format);
+}
+
+CXmlElement* CXmlDocument::GetElementRoot() {
+    return impl_->Root();
+}
+
+const CXmlLoadResult& CXmlDocument::GetLoadResult() const {
+    return impl_->LoadResult();
+}
+
+}  // namespace loom::access

@@ -1,0 +1,201 @@
+#include "XmlDocumentImpl.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "AtomicFileWriter.h"
+#include "loom/commkit/FileToolkit.h"
+
+namespace loom::access {
+namespace {
+
+constexpr char kNewRootName[] = "root";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr char kIndent[] = "  ";
+
+// pugixml's output, passed on to the file being written.
+class FileOutput : public pugi::xml_writer {
+public:
+    explicit FileOutput(AtomicFileWriter& file) : file_(file) {}
+    void write(const void* data, std::size_t size) override { file_.Write(data, size); }
+
+private:
+    AtomicFileWriter& file_;
+};
+
+}  // namespace
+
+CXmlDocumentImpl::CXmlDocumentImpl() {
+    MakeNew();
+}
+
+int CXmlDocumentImpl::LoadFile(const CString& path, DocFormatEnum format) {
+    Clear();
+    if (format != DOC_FORMAT_AUTO)
+        return Fail("unknown document format");
+    std::string error;
+    std::optional<FileSnapshot> snapshot =
+        FileSnapshot::Read(loom::commkit::CFileToolkit::ToSystemPath(path), error);
+    if (!snapshot)
+        return Fail(error);
+    ByteBuffer bytes = std::move(snapshot->bytes());
+    file_ = std::move(snapshot);
+    return Load(std::move(bytes));
+}
+
+int CXmlDocumentImpl::LoadBuffer(const void* data, std::size_t size) {
+    Clear();
+    buffer_.emplace(data, size);
+    return Load(ByteBuffer(data, size));
+}
+
+int CXmlDocumentImpl::SaveFile(const CString& path, DocFormatEnum format) const {
+    if (format != DOC_FORMAT_AUTO)
+        return 0;
+    AtomicFileWriter file(loom::commkit::CFileToolkit::ToSystemPath(path));
+    if (!file.IsOpen())
+        return 0;
+    file.Write(kDeclaration.data(), kDeclaration.size());
+    FileOutput output(file);
+    document_.save(output, kIndent, pugi::format_indent | pugi::format_no_declaration,
+                   pugi::encoding_utf8);
+    return file.Commit() ? 1 : 0;
+}
+
+CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {
+    if (element.children_)
+        return *element.children_;
+    lists_.push_back(std::unique_ptr<CXmlElements>(new CXmlElements(&element)));
+    CXmlElements& list = *lists_.back();
+    for (pugi::xml_node child = NodeOf(element).first_child(); child;
+         child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            list.items_.push_back(NewHandle(child));
+    }
+    element.children_ = &list;
+    return list;
+}
+
+CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, const std::string& name) {
+    for (CXmlElement* child : ChildrenOf(element).items_) {
+        if (std::strcmp(NodeOf(*child).name(), name.c_str()) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+CXmlElement* CXmlDocumentImpl::AppendChild(CXmlElements& list) {
+    CXmlElement* child = NewHandle(NodeOf(*list.owner_).append_child(pugi::node_element));
+    list.items_.push_back(child);
+    return child;
+}
+
+int CXmlDocumentImpl::CountChildren(const CXmlElement& element) const {
+    if (element.children_)
+        return static_cast<int>(element.children_->items_.size());
+    int count = 0;
+    for (pugi::xml_node child = NodeOf(element).first_child(); child;
+         child = child.next_sibling()) {
+        count += child.type() == pugi::node_element;
+    }
+    return count;
+}
+
+TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element) {
+    // offset_debug() gives the offset of the element's name in the parsed text,
+    // or -1 for elements that were added or renamed into new memory.
+    const std::ptrdiff_t nameOffset = NodeOf(element).offset_debug();
+    const TextPositions* positions = nameOffset > 0 ? Positions() : nullptr;
+    if (!positions)
+        return {};
+    return positions->At(static_cast<std::size_t>(nameOffset - 1));  // the '<'
+}
+
+int CXmlDocumentImpl::Load(ByteBuffer bytes) {
+    XmlTextDecoder::Result decoded = XmlTextDecoder::Decode(std::move(bytes));
+    if (!decoded.ok)
+        return FailAt(decoded.description, decoded, decoded.faultInText);
+    const std::size_t size = decoded.text.size();
+    // The document takes the text over and parses it where it lies.
+    const pugi::xml_parse_result parsed = document_.load_buffer_inplace_own(
+        decoded.text.Release(), size, pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed)
+        return FailParse(parsed);
+    root_ = NewHandle(document_.document_element());
+    result_ = CXmlLoadResult{true, CString(), 0, 0, 0};
+    return 1;
+}
+
+int CXmlDocumentImpl::Fail(const std::string& description) {
+    result_ = CXmlLoadResult{false, CString::FromUtf8(description), 0, 0, 0};
+    MakeNew();
+    return 0;
+}
+
+int CXmlDocumentImpl::FailAt(const std::string& description, const XmlTextDecoder::Result& text,
+                             std::size_t offsetInText) {
+    const TextPositions::Position position =
+        TextPositions(std::string(text.text.data(), text.text.size())).At(offsetInText);
+    result_ = CXmlLoadResult{false, CString::FromUtf8(description),
+                             XmlTextDecoder::SourceOffset(text, offsetInText), position.line,
+                             position.column};
+    MakeNew();
+    return 0;
+}
+
+int CXmlDocumentImpl::FailParse(const pugi::xml_parse_result& parsed) {
+    // The parse changed the text in place; positions are told from a fresh copy.
+    const auto offset = static_cast<std::size_t>(parsed.offset);
+    std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
+    if (original)
+        return FailAt(parsed.description(), *original, offset);
+    const int failed = Fail(parsed.description());
+    result_.offset = offset;
+    return failed;
+}
+
+void CXmlDocumentImpl::Clear() {
+    root_ = nullptr;
+    lists_.clear();
+    handles_.Clear();
+    document_.reset();
+    file_.reset();
+    buffer_.reset();
+    positionsTried_ = false;
+    positions_.reset();
+}
+
+void CXmlDocumentImpl::MakeNew() {
+    Clear();
+    root_ = NewHandle(document_.append_child(kNewRootName));
+}
+
+CXmlElement* CXmlDocumentImpl::NewHandle(pugi::xml_node node) {
+    return new (handles_.Allocate()) CXmlElement(this, node.internal_object());
+}
+
+std::optional<XmlTextDecoder::Result> CXmlDocumentImpl::DecodeSourceAgain() const {
+    std::optional<ByteBuffer> bytes;
+    if (file_)
+        bytes = file_->Reread();
+    if (buffer_)
+        bytes.emplace(buffer_->data(), buffer_->size());
+    if (!bytes)
+        return std::nullopt;
+    XmlTextDecoder::Result decoded = XmlTextDecoder::Decode(std::move(*bytes));
+    if (!decoded.ok)
+        return std::nullopt;
+    return decoded;
+}
+
+const TextPositions* CXmlDocumentImpl::Positions() {
+    if (!positionsTried_) {
+        positionsTried_ = true;
+        std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
+        if (original)
+            positions_.emplace(std::string(original->text.data(), original->text.size()));
+    }
+    return positions_ ? &*positions_ : nullptr;
+}
+
+}  // namespace loom::access

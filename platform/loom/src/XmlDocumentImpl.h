@@ -1,0 +1,74 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "FileSnapshot.h"
+#include "SlabArena.h"
+#include "TextPositions.h"
+#include "XmlTextDecoder.h"
+#include "loom/access/XmlDocument.h"
+
+namespace loom::access {
+
+// The state behind a CXmlDocument: the pugixml tree, the element handles and
+// child lists handed out so far, the outcome of the last load, and where the
+// loaded text came from (to tell source positions on demand).
+//
+// Handles are made lazily: loading makes only the root's. A child list is
+// built, with a handle per element child, the first time an element's children
+// are asked for; every node gets its handle from its parent's list, so each has
+// exactly one. All handles and lists live until the next load or the end of the
+// document.
+class CXmlDocumentImpl {
+public:
+    CXmlDocumentImpl();
+
+    int LoadFile(const CString& path, DocFormatEnum format);
+    int LoadBuffer(const void* data, std::size_t size);
+    int SaveFile(const CString& path, DocFormatEnum format) const;
+    CXmlElement* Root() const { return root_; }
+    const CXmlLoadResult& LoadResult() const { return result_; }
+
+    // Operations of the element handles.
+    CXmlElements& ChildrenOf(CXmlElement& element);
+    CXmlElement* FindChild(CXmlElement& element, const std::string& name);
+    CXmlElement* AppendChild(CXmlElements& list);
+    int CountChildren(const CXmlElement& element) const;
+    TextPositions::Position PositionOf(const CXmlElement& element);
+
+    static pugi::xml_node NodeOf(const CXmlElement& element) {
+        return pugi::xml_node(static_cast<pugi::xml_node_struct*>(element.node_));
+    }
+
+private:
+    int Load(ByteBuffer bytes);
+    int Fail(const std::string& description);
+    int FailAt(const std::string& description, const XmlTextDecoder::Result& text,
+               std::size_t offsetInText);
+    int FailParse(const pugi::xml_parse_result& parsed);
+    void Clear();
+    void MakeNew();
+    CXmlElement* NewHandle(pugi::xml_node node);
+    std::optional<XmlTextDecoder::Result> DecodeSourceAgain() const;
+    const TextPositions* Positions();
+
+    pugi::xml_document document_;
+    SlabArena<CXmlElement> handles_;
+    std::vector<std::unique_ptr<CXmlElements>> lists_;
+    CXmlElement* root_ = nullptr;
+    CXmlLoadResult result_;
+    // Where the loaded text came from: the file (read again when positions are
+    // asked for) or a copy of the caller's buffer.
+    std::optional<FileSnapshot> file_;
+    std::optional<ByteBuffer> buffer_;
+    bool positionsTried_ = false;
+    std::optional<TextPositions> positions_;
+};
+
+}  // namespace loom::access

@@ -1,0 +1,92 @@
+#include "loom/access/XmlDocument.h"
+
+#include "XmlDocumentImpl.h"
+
+namespace loom::access {
+namespace {
+
+std::string Utf8(const char16_t* text) {
+    return CString(text).ToUtf8();
+}
+
+CString Text(const char* utf8) {
+    return CString::FromUtf8(utf8);
+}
+
+// The attribute at `index` in document order, or an empty one.
+pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
+    pugi::xml_attribute attribute = index >= 0 ? node.first_attribute() : pugi::xml_attribute();
+    for (int i = 0; attribute && i < index; ++i)
+        attribute = attribute.next_attribute();
+    return attribute;
+}
+
+}  // namespace
+
+// The flag selects nothing: every value gives the element children (see
+// docs/platform-libraries.md).
+CXmlElements* CXmlElement::GetChildElements(int /*flag*/) {
+    return &document_->ChildrenOf(*this);
+}
+
+CXmlElement* CXmlElement::GetChildElementAt(const char16_t* name, int /*flag*/) {
+    return document_->FindChild(*this, Utf8(name));
+}
+
+int CXmlElement::GetChildElementCount() const {
+    return document_->CountChildren(*this);
+}
+
+CString CXmlElement::GetElementName() const {
+    return Text(CXmlDocumentImpl::NodeOf(*this).name());
+}
+
+void CXmlElement::SetElementName(const char16_t* name) {
+    CXmlDocumentImpl::NodeOf(*this).set_name(Utf8(name).c_str());
+}
+
+CString CXmlElement::GetAttrValue(const char16_t* name, const char16_t* defaultValue) const {
+    const pugi::xml_attribute attribute =
+        CXmlDocumentImpl::NodeOf(*this).attribute(Utf8(name).c_str());
+    return attribute ? Text(attribute.value()) : CString(defaultValue);
+}
+
+void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
+    pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
+    const std::string key = Utf8(name);
+    pugi::xml_attribute attribute = node.attribute(key.c_str());
+    if (!attribute)
+        attribute = node.append_attribute(key.c_str());
+    attribute.set_value(Utf8(value).c_str());
+}
+
+int CXmlElement::GetAttrCount() const {
+    int count = 0;
+    for (pugi::xml_attribute attribute = CXmlDocumentImpl::NodeOf(*this).first_attribute();
+         attribute; attribute = attribute.next_attribute()) {
+        ++count;
+    }
+    return count;
+}
+
+CString CXmlElement::GetAttrName(int index) const {
+    return Text(AttributeAt(CXmlDocumentImpl::NodeOf(*this), index).name());
+}
+
+CString CXmlElement::GetAttrValueAt(int index) const {
+    return Text(AttributeAt(CXmlDocumentImpl::NodeOf(*this), index).value());
+}
+
+CString CXmlElement::GetText() const {
+    return Text(CXmlDocumentImpl::NodeOf(*this).child_value());
+}
+
+int CXmlElement::GetSourceLine() const {
+    return document_->PositionOf(*this).line;
+}
+
+int CXmlElement::GetSourceColumn() const {
+    return document_->PositionOf(*this).column;
+}
+
+}  // namespace loom::access
