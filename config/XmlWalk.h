@@ -5,6 +5,11 @@
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
 
+#include <utility>
+
+#include "common/CQkMap.h"
+#include "config/OwnedTable.h"
+
 namespace kasys::config {
 
 // Calls visit(CXmlElement&) for each element of `parent`'s child list
@@ -39,6 +44,44 @@ void ForEachKeyedGroup(loom::access::CXmlElement* root, const char16_t* keyAttri
         ForEachChild(&group, [&](loom::access::CXmlElement& row) { fillRow(*table, row); },
                      rowFlag);
     });
+}
+
+// What a group does whose key an earlier group already used.
+enum class RepeatedGroup {
+    kMerge,    // its rows go into the earlier group's table
+    kReplace,  // it starts a new, empty table; the earlier one is discarded
+};
+
+// What a group does whose key is the empty text.
+enum class EmptyGroupKey {
+    kKeep,  // stored under the empty key like any other
+    kSkip,  // ignored with its rows
+};
+
+// Groups of rows into an owned table: ForEachKeyedGroup with the table of each
+// group chosen by `repeated` and `emptyKey`.
+template <class V, class FillRow>
+void ReadKeyedGroups(loom::access::CXmlElement* root, const char16_t* keyAttribute,
+                     OwnedTable<V>& groups, RepeatedGroup repeated, EmptyGroupKey emptyKey,
+                     FillRow&& fillRow, int rowFlag = 1) {
+    ForEachKeyedGroup(
+        root, keyAttribute,
+        [&](const CString& key, loom::access::CXmlElement&) -> V* {
+            if (key.IsEmpty() && emptyKey == EmptyGroupKey::kSkip)
+                return nullptr;
+            return repeated == RepeatedGroup::kMerge ? &groups.FindOrAdd(key)
+                                                     : &groups.Replace(key);
+        },
+        std::forward<FillRow>(fillRow), rowFlag);
+}
+
+// Stores the text of `row`'s `valueAttribute` under the text of its
+// `keyAttribute` (both empty when absent), replacing an earlier value.
+inline void StoreAttrPair(TvLoomEx::data::CQkMap<CString, CString>& table,
+                          const loom::access::CXmlElement& row, const char16_t* keyAttribute,
+                          const char16_t* valueAttribute) {
+    const CString key = Attr(row, keyAttribute);
+    table.SetAt(key, Attr(row, valueAttribute));
 }
 
 }  // namespace kasys::config

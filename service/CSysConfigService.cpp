@@ -1,8 +1,13 @@
 #include "service/CSysConfigService.h"
 
+#include "config/CColToFieldConfig.h"
+#include "config/CDefaultResLibConfig.h"
 #include "config/CKaFindOrderConfig.h"
+#include "config/CKaStandardUnitCfg.h"
 #include "config/CKaStdRatHeadConfig.h"
+#include "config/CListColumnConfig.h"
 #include "config/CRelateConfig.h"
+#include "config/CRemeberPathConfig.h"
 #include "config/CSortConfig.h"
 
 CSysConfigService::~CSysConfigService() {
@@ -15,22 +20,22 @@ IRCJStructConfig* CSysConfigService::GetRCJStructConfig() {
     return nullptr;
 }
 IColToFieldConfig* CSysConfigService::GetColToFieldConfig() {
-    return nullptr;
+    return colToFieldConfig_.Obtain<CColToFieldConfig>(lock_);
 }
 IUnitConfig* CSysConfigService::GetUnitConfig() {
     return nullptr;
 }
 IRemeberPathConfig* CSysConfigService::GetRemeberPathConfig() {
-    return nullptr;
+    return remeberPathConfig_.Obtain<CRemeberPathConfig>(lock_);
 }
 IDefaultResLibConfig* CSysConfigService::GetDefaultResLibConfig() {
-    return nullptr;
+    return defaultResLibConfig_.Obtain<CDefaultResLibConfig>(lock_);
 }
 IKaStandardUnitCfg* CSysConfigService::GetStandardUnitCfg() {
-    return nullptr;
+    return standardUnitCfg_.Obtain<CKaStandardUnitCfg>(lock_);
 }
 IListColumnConfig* CSysConfigService::GetListColumnConfig() {
-    return nullptr;
+    return listColumnConfig_.Obtain<CListColumnConfig>(lock_);
 }
 IFindOrderConfig* CSysConfigService::GetFindOrderConfig() {
     return findOrderConfig_.Obtain<CKaFindOrderConfig>(lock_);

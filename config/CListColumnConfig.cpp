@@ -1,0 +1,48 @@
+#include "config/CListColumnConfig.h"
+
+#include <loom/Exception.h>
+#include <loom/access/XmlDocument.h>
+#include <loom/commkit/FileToolkit.h>
+
+#include "config/ConfigLocation.h"
+#include "config/XmlWalk.h"
+
+using kasys::config::EmptyGroupKey;
+using kasys::config::ReadKeyedGroups;
+using kasys::config::RepeatedGroup;
+using kasys::config::StoreAttrPair;
+
+void CListColumnConfig::Load() {
+    const std::optional<CString> folder =
+        kasys::config::LookUpConfigPath(kasys::config::kInterfaceConfigKey);
+    if (!folder)
+        return;
+    const CString path = *folder + u"\\标准配置\\列配置\\工程量.xml";
+    if (!loom::commkit::CFileToolkit::FileExist(path))
+        throw loom::Exception((u"找不到列配置文件" + path).GetString(), nullptr);
+    LoadFile(path);
+}
+
+void CListColumnConfig::LoadFile(const CString& path) {
+    loom::access::CXmlDocument document;
+    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+        return;
+    // Entries without a keyword are kept under the empty one; a repeated
+    // keyword within a type takes the later text.
+    constexpr int kEntryListFlag = 0;
+    ReadKeyedGroups(
+        document.GetElementRoot()->GetChildElementAt(u"ShowConfig", 0), u"类型", types_,
+        RepeatedGroup::kReplace, EmptyGroupKey::kKeep,
+        [](ColumnTable& columns, loom::access::CXmlElement& entry) {
+            StoreAttrPair(columns, entry, u"关键字", u"列配置");
+        },
+        kEntryListFlag);
+}
+
+CString CListColumnConfig::GetColumnConfig(CString type, CString keyword) {
+    const ColumnTable* columns = types_.Find(type);
+    if (!columns)
+        return CString();
+    const CString* text = columns->Find(keyword);
+    return text ? *text : CString();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include "common/CQkMap.h"
+#include "config/OwnedTable.h"
+#include "service/IListColumnConfig.h"
+
+// Column configuration texts of list views by type and keyword, from
+// "标准配置\列配置\工程量.xml" under the interface-configuration folder.
+class CListColumnConfig : public IListColumnConfig {
+public:
+    CListColumnConfig() = default;
+    CListColumnConfig(const CListColumnConfig&) = delete;
+    CListColumnConfig& operator=(const CListColumnConfig&) = delete;
+    ~CListColumnConfig() override = default;
+
+    // Throws loom::Exception "找不到列配置文件<path>" when the file is missing.
+    void Load() override;
+    // The stored text, or the empty text.
+    CString GetColumnConfig(CString type, CString keyword) override;
+
+private:
+    // Keyword -> column configuration text, kept as read.
+    using ColumnTable = TvLoomEx::data::CQkMap<CString, CString>;
+
+    void LoadFile(const CString& path);
+
+    // Type text -> column table; a repeated type replaces the earlier table.
+    kasys::config::OwnedTable<ColumnTable> types_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atl/CString.h>
+#include <loom/commkit/CriticalSection.h>
+
+#include <optional>
+
+#include "common/CQkMap.h"
+#include "service/IRemeberPathConfig.h"
+
+// Path texts remembered under names from one run to the next, in
+// "记忆路径配置.xml" of the basic-configuration folder. Every change rewrites
+// the file whole. Calls may overlap: the object serialises them itself.
+class CRemeberPathConfig : public IRemeberPathConfig {
+public:
+    CRemeberPathConfig() = default;
+    CRemeberPathConfig(const CRemeberPathConfig&) = delete;
+    CRemeberPathConfig& operator=(const CRemeberPathConfig&) = delete;
+    ~CRemeberPathConfig() override = default;
+
+    // The text stored under `name`, or the empty text.
+    CString GetRememberedPath(const CString& name) override;
+    // Stores `value` under `name` and rewrites the file; the table changes even
+    // when the file cannot be written.
+    void SetRememberedPath(const CString& name, const CString& value) override;
+    void Load() override;
+
+private:
+    static std::optional<CString> FilePath();
+    void LoadFile(const CString& path);
+    void Save();
+    // Keeps an unreadable file as "<file>.bak" before it is first replaced;
+    // false when that copy could not be made.
+    bool KeepUnreadableFile();
+
+    // Name -> remembered path; its enumeration order is the order of the file.
+    TvLoomEx::data::CQkMap<CString, CString> paths_;
+    // A file that existed but failed to load, not yet kept aside.
+    std::optional<CString> unreadableFile_;
+    loom::commkit::CCriticalSectionHandle lock_;
+};
