@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "classification/CRcjCatalogItemCfg.h"
+#include "service/IRCJStructConfig.h"
+
+// The classification catalog: a tree of items whose root stands for the
+// "Catalog" element itself.
+class CRCJCatalogConfig : public IRCJCatalogConfig {
+public:
+    CRCJCatalogConfig() = default;
+    CRCJCatalogConfig(const CRCJCatalogConfig&) = delete;
+    CRCJCatalogConfig& operator=(const CRCJCatalogConfig&) = delete;
+
+    void Load(loom::access::IXmdxElementReader* element) override;
+    IRcjCatalogItemCfg* GetRootItem() override { return root_.get(); }
+    bool FindItemByClassifyID(IRcjCatalogItemCfg** item, const CString& classifyId) override;
+    bool FindItemBySummary(IRcjCatalogItemCfg** item, const CString& summaryName,
+                           const CString& unit) override;
+
+private:
+    std::unique_ptr<CRcjCatalogItemCfg> root_;
+};

@@ -1,0 +1,99 @@
+#include "classification/CRcjCatalogIndex.h"
+
+#include <algorithm>
+
+#include "classification/CRcjCatalogItemCfg.h"
+
+namespace {
+
+constexpr std::uint32_t kFnvOffset = 2166136261u;
+constexpr std::uint32_t kFnvPrime = 16777619u;
+
+std::uint32_t HashUnits(std::uint32_t hash, const CString& text) {
+    for (char16_t unit : text.view())
+        hash = (hash ^ unit) * kFnvPrime;
+    return hash;
+}
+
+std::uint32_t ClassifyIdHash(const CString& classifyId) {
+    return HashUnits(kFnvOffset, classifyId);
+}
+
+std::uint32_t SummaryHash(const CString& summaryName, const CString& unit) {
+    // The length keeps ("ab", "c") and ("a", "bc") apart.
+    const auto length = static_cast<std::uint32_t>(summaryName.GetLength());
+    return HashUnits((HashUnits(kFnvOffset, summaryName) ^ length) * kFnvPrime, unit);
+}
+
+std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {
+    return std::uint64_t{hash} << 32 | number;
+}
+
+}  // namespace
+
+CRcjCatalogIndex::CRcjCatalogIndex(CRcjCatalogItemCfg& root) {
+    NumberTree(root);
+    byClassifyId_.reserve(items_.size());
+    bySummary_.reserve(items_.size());
+    for (std::uint32_t number = 0; number < items_.size(); ++number) {
+        const CRcjCatalogItemCfg& item = *items_[number];
+        byClassifyId_.push_back(Entry(ClassifyIdHash(item.ClassifyId()), number));
+        bySummary_.push_back(Entry(SummaryHash(item.SummaryName(), item.Unit()), number));
+    }
+    std::sort(byClassifyId_.begin(), byClassifyId_.end());
+    std::sort(bySummary_.begin(), bySummary_.end());
+}
+
+void CRcjCatalogIndex::NumberTree(CRcjCatalogItemCfg& root) {
+    struct Visit {
+        CRcjCatalogItemCfg* item;
+        std::uint32_t first;
+        std::size_t nextChild;
+    };
+    std::vector<Visit> open{{&root, 0, 0}};
+    items_.push_back(&root);
+    while (!open.empty()) {
+        Visit& top = open.back();
+        const std::vector<CRcjCatalogItemCfg*>& children = top.item->Children();
+        if (top.nextChild == children.size()) {
+            top.item->SetIndexPosition(this, top.first,
+                                       static_cast<std::uint32_t>(items_.size() - 1));
+            open.pop_back();
+            continue;
+        }
+        CRcjCatalogItemCfg* child = children[top.nextChild++];
+        open.push_back({child, static_cast<std::uint32_t>(items_.size()), 0});
+        items_.push_back(child);
+    }
+}
+
+template <class Matches>
+CRcjCatalogItemCfg* CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
+                                                std::uint32_t hash, std::uint32_t after,
+                                                std::uint32_t last, Matches matches) const {
+    if (after >= last)
+        return nullptr;
+    auto entry = std::lower_bound(table.begin(), table.end(), Entry(hash, after + 1));
+    for (; entry != table.end() && *entry <= Entry(hash, last); ++entry) {
+        CRcjCatalogItemCfg* item = items_[static_cast<std::uint32_t>(*entry)];
+        if (matches(*item))
+            return item;
+    }
+    return nullptr;
+}
+
+CRcjCatalogItemCfg* CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
+                                                       const CString& classifyId) const {
+    return FindFirst(
+        byClassifyId_, ClassifyIdHash(classifyId), after, last,
+        [&](const CRcjCatalogItemCfg& item) { return item.ClassifyId() == classifyId; });
+}
+
+CRcjCatalogItemCfg* CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
+                                                    const CString& summaryName,
+                                                    const CString& unit) const {
+    return FindFirst(bySummary_, SummaryHash(summaryName, unit), after, last,
+                     [&](const CRcjCatalogItemCfg& item) {
+                         return item.SummaryName() == summaryName && item.Unit() == unit;
+                     });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include <cstdint>
+#include <vector>
+
+class CRcjCatalogItemCfg;
+
+// Answers the catalog searches without visiting the items one by one. The
+// items of a tree are numbered in depth-first pre-order, so the descendants
+// of an item are the numbers after its own up to the last of its subtree, and
+// the first match in pre-order is the smallest matching number in that range.
+// Each key table holds (hash of the key, number) pairs sorted by hash, then
+// number: a search is a binary search for the hash and the range start,
+// followed by an exact comparison of the keys.
+class CRcjCatalogIndex {
+public:
+    // Numbers the tree under `root` and tells every item its position.
+    explicit CRcjCatalogIndex(CRcjCatalogItemCfg& root);
+    CRcjCatalogIndex(const CRcjCatalogIndex&) = delete;
+    CRcjCatalogIndex& operator=(const CRcjCatalogIndex&) = delete;
+
+    // The first item numbered in (after, last] with that classification ID, or null.
+    CRcjCatalogItemCfg* FindByClassifyId(std::uint32_t after, std::uint32_t last,
+                                         const CString& classifyId) const;
+    // The first item numbered in (after, last] with that summary name and unit, or null.
+    CRcjCatalogItemCfg* FindBySummary(std::uint32_t after, std::uint32_t last,
+                                      const CString& summaryName, const CString& unit) const;
+
+private:
+    void NumberTree(CRcjCatalogItemCfg& root);
+    template <class Matches>
+    CRcjCatalogItemCfg* FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
+                                  std::uint32_t after, std::uint32_t last, Matches matches) const;
+
+    std::vector<CRcjCatalogItemCfg*> items_;  // by pre-order number
+    std::vector<std::uint64_t> byClassifyId_;
+    std::vector<std::uint64_t> bySummary_;
+};

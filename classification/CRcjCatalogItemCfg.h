@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "classification/CRcjCatalogIndex.h"
+#include "service/IRCJStructConfig.h"
+
+namespace loom::access {
+class CXmdxElmReader;
+}
+
+// A classification item of the catalog. Load builds the item and its whole
+// subtree from the element, with an explicit stack instead of recursion, and
+// then indexes the subtree for the two searches; destruction is iterative too,
+// so the depth of a catalog costs no machine stack.
+class CRcjCatalogItemCfg : public IRcjCatalogItemCfg {
+public:
+    CRcjCatalogItemCfg() = default;
+    CRcjCatalogItemCfg(const CRcjCatalogItemCfg&) = delete;
+    CRcjCatalogItemCfg& operator=(const CRcjCatalogItemCfg&) = delete;
+    ~CRcjCatalogItemCfg() override;
+
+    void Load(loom::access::IXmdxElementReader* element) override;
+    int GetChildCount() override { return static_cast<int>(children_.size()); }
+    IRcjCatalogItemCfg* GetChild(int index) override;
+    CString GetClassifyID() override { return classifyId_; }
+    CString GetName() override { return name_; }
+    CString GetSummaryName() override { return summaryName_; }
+    CString GetUnit() override { return unit_; }
+    double GetPrice() override { return price_; }
+    CString GetConvertUnit() override { return convertUnit_; }
+    double GetConvertFactor() override { return convertFactor_; }
+    bool FindItemBySummary(IRcjCatalogItemCfg** item, const CString& summaryName,
+                           const CString& unit) override;
+    bool FindItemByClassifyID(IRcjCatalogItemCfg** item, const CString& classifyId) override;
+
+    // For the index: the stored texts without copies.
+    const CString& ClassifyId() const { return classifyId_; }
+    const CString& SummaryName() const { return summaryName_; }
+    const CString& Unit() const { return unit_; }
+    const std::vector<CRcjCatalogItemCfg*>& Children() const { return children_; }
+    // Where the item stands in the index of the tree it belongs to: its own
+    // pre-order number and the last number of its subtree.
+    void SetIndexPosition(const CRcjCatalogIndex* index, std::uint32_t first, std::uint32_t last);
+
+private:
+    void ReadAttributes(const loom::access::CXmdxElmReader& element);
+    void BuildDescendants(loom::access::CXmdxElmReader element);
+    CRcjCatalogItemCfg& AddChild();
+
+    std::vector<CRcjCatalogItemCfg*> children_;  // owned, in document order
+    CString classifyId_;
+    CString name_;
+    CString summaryName_;
+    CString unit_;
+    double price_ = 0;
+    CString convertUnit_;
+    double convertFactor_ = 1.0;
+
+    // The index of the tree built by this item's Load; the other items of
+    // that tree point to it.
+    std::unique_ptr<CRcjCatalogIndex> ownIndex_;
+    const CRcjCatalogIndex* index_ = nullptr;
+    std::uint32_t first_ = 0;
+    std::uint32_t last_ = 0;
+};

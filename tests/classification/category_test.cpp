@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classification/CRCJCategoryConfig.h"
+#include "classification/GbkNames.h"
+#include "tests/classification/ClassificationDocuments.h"
+
+namespace {
+
+namespace names = kasys::classification;
+using kasys::test::Element;
+
+Element Entry(const char16_t* code, const char16_t* classifyId,
+              std::vector<Element> children = {}) {
+    Element element{"Item", {}, std::move(children)};
+    if (code)
+        element.attributes.emplace_back(names::kCodeAttr, code);
+    if (classifyId)
+        element.attributes.emplace_back(names::kClassifyIdAttr, classifyId);
+    return element;
+}
+
+std::unique_ptr<CRCJCategoryConfig> LoadCategory(std::vector<Element> entries) {
+    const Element document{
+        "材机分类", {}, {Element{names::kCategoryElement, {}, std::move(entries)}}};
+    kasys::test::LoadedDocument loaded(kasys::test::Compile(document));
+    auto category = std::make_unique<CRCJCategoryConfig>();
+    category->Load(loaded.Child(names::kCategoryElement));
+    return category;
+}
+
+CString ClassifyIdOf(CRCJCategoryConfig& category, const CString& code) {
+    IRCJCategoryItemCfg* item = nullptr;
+    if (!category.FindByCode(code, &item))
+        return u"(none)";
+    EXPECT_EQ(item->GetCode(), code);
+    return item->GetClassifyID();
+}
+
+TEST(CategoryTest, LaterDuplicateReplacesTheEarlier) {
+    auto category = LoadCategory(
+        {Entry(u"04010101", u"0401"), Entry(u"04010102", u"0401"), Entry(u"04010101", u"0402")});
+    EXPECT_EQ(category->GetCount(), 2);
+    EXPECT_EQ(ClassifyIdOf(*category, u"04010101"), u"0402");
+    EXPECT_EQ(ClassifyIdOf(*category, u"04010102"), u"0401");
+}
+
+TEST(CategoryTest, CodesAreComparedExactly) {
+    auto category = LoadCategory(
+        {Entry(u"C01", u"a"), Entry(u"c01", u"b"), Entry(u" C01", u"c"), Entry(u"C01 ", u"d")});
+    EXPECT_EQ(category->GetCount(), 4);
+    EXPECT_EQ(ClassifyIdOf(*category, u"C01"), u"a");
+    EXPECT_EQ(ClassifyIdOf(*category, u"c01"), u"b");
+    EXPECT_EQ(ClassifyIdOf(*category, u" C01"), u"c");
+    EXPECT_EQ(ClassifyIdOf(*category, u"C01 "), u"d");
+    EXPECT_EQ(ClassifyIdOf(*category, u"C0"), u"(none)");
+}
+
+TEST(CategoryTest, EntriesWithoutCodeShareTheEmptyCode) {
+    auto category = LoadCategory({Entry(nullptr, u"first"), Entry(u"", u"second"),
+                                  Entry(u"X", nullptr), Entry(nullptr, u"last")});
+    EXPECT_EQ(category->GetCount(), 2);
+    EXPECT_EQ(ClassifyIdOf(*category, u""), u"last");
+    EXPECT_EQ(ClassifyIdOf(*category, u"X"), u"");
+}
+
+TEST(CategoryTest, AMissingCodeLeavesThePointerAsItWas) {
+    auto category = LoadCategory({Entry(u"A", u"1")});
+    IRCJCategoryItemCfg* sentinel = reinterpret_cast<IRCJCategoryItemCfg*>(0x10);
+    IRCJCategoryItemCfg* item = sentinel;
+    EXPECT_FALSE(category->FindByCode(u"B", &item));
+    EXPECT_EQ(item, sentinel);
+}
+
+TEST(CategoryTest, ChildrenOfAnyNameAreEntriesAndGrandchildrenAreNot) {
+    Element other = Entry(u"B", u"2", {Entry(u"deep", u"3")});
+    other.name = "\xB2\xC4\xC1\xCF";  // 材料
+    auto category = LoadCategory({Entry(u"A", u"no such catalog item"), other});
+    EXPECT_EQ(category->GetCount(), 2);
+    EXPECT_EQ(ClassifyIdOf(*category, u"A"), u"no such catalog item");
+    EXPECT_EQ(ClassifyIdOf(*category, u"B"), u"2");
+    EXPECT_EQ(ClassifyIdOf(*category, u"deep"), u"(none)");
+}
+
+TEST(CategoryTest, NoCategoryElementGivesAnEmptyTable) {
+    kasys::test::LoadedDocument loaded(kasys::test::Compile(Element{"材机分类", {}, {}}));
+    CRCJCategoryConfig category;
+    category.Load(loaded.Child(names::kCategoryElement));
+    EXPECT_EQ(category.GetCount(), 0);
+    IRCJCategoryItemCfg* item = nullptr;
+    EXPECT_FALSE(category.FindByCode(u"", &item));
+}
+
+}  // namespace
