@@ -9,6 +9,7 @@
 #include "config/CRelateConfig.h"
 #include "config/CRemeberPathConfig.h"
 #include "config/CSortConfig.h"
+#include "config/CUnitConfig.h"
 
 CSysConfigService::~CSysConfigService() {
     DestroyInSlotOrder(rcjStructConfig_, colToFieldConfig_, unitConfig_, remeberPathConfig_,
@@ -23,7 +24,7 @@ IColToFieldConfig* CSysConfigService::GetColToFieldConfig() {
     return colToFieldConfig_.Obtain<CColToFieldConfig>(lock_);
 }
 IUnitConfig* CSysConfigService::GetUnitConfig() {
-    return nullptr;
+    return unitConfig_.Obtain<CUnitConfig>(lock_);
 }
 IRemeberPathConfig* CSysConfigService::GetRemeberPathConfig() {
     return remeberPathConfig_.Obtain<CRemeberPathConfig>(lock_);
