@@ -1,0 +1,22 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include <mutex>
+
+#include "meridol/Export.h"
+#include "meridol/LoggerFactory.h"
+
+namespace meridol::framework {
+
+// Writes each message to standard error as one line: logger name, tab,
+// level, tab, message (UTF-8), newline.
+class MERIDOL_API StderrLogSink : public LogSink {
+public:
+    void write(const CString& logger, int level, const CString& message) override;
+
+private:
+    std::mutex lock_;
+};
+
+}  // namespace meridol::framework
