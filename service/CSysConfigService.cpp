@@ -10,6 +10,7 @@
 #include "config/CRemeberPathConfig.h"
 #include "config/CSortConfig.h"
 #include "config/CUnitConfig.h"
+#include "summary/CAgainCollectCfg.h"
 
 CSysConfigService::~CSysConfigService() {
     DestroyInSlotOrder(rcjStructConfig_, colToFieldConfig_, unitConfig_, remeberPathConfig_,
@@ -51,5 +52,5 @@ IRelateConfig* CSysConfigService::GetRelateConfig() {
     return relateConfig_.Obtain<CRelateConfig>(lock_);
 }
 IAgainCollectCfg* CSysConfigService::GetAgainCollectCfg() {
-    return nullptr;
+    return againCollectCfg_.Obtain<CAgainCollectCfg>(lock_);
 }

@@ -1,0 +1,54 @@
+#include "summary/CAgainColItem.h"
+
+#include <dezevuzuzid/CKaToolkit.h>
+#include <loom/access/XmlDocument.h>
+#include <loom/commkit/StringToolkit.h>
+
+#include <utility>
+
+#include "config/XmlWalk.h"
+
+using kasys::config::Attr;
+
+namespace {
+
+// Rounding of the adjustment amount, in decimal places.
+constexpr int kAdjustmentPlaces = 10;
+
+CString WithoutBlanks(CString text) {
+    text.Remove(u' ');
+    return text;
+}
+
+}  // namespace
+
+bool CAgainColItem::Load(CString templateType, loom::access::CXmlElement* element) {
+    if (!element)
+        return false;
+    sourcePageKey_ = templateType + u"." + Attr(*element, u"源页面结构");
+    sourceModule_ = TextToEAttType(Attr(*element, u"源计算模块"), 0);
+    targetModule_ = TextToEAttType(Attr(*element, u"目标模块"), 0);
+    targetName_ = Attr(*element, u"目标名称");
+    targetUnit_ = Attr(*element, u"目标单位");
+    targetPrice_ = Attr(*element, u"目标单价");
+    adjustment_ = CKaToolkit::StringToDoubleEx(Attr(*element, u"调整量"), kAdjustmentPlaces);
+    CKaToolkit::GetValueList(Attr(*element, u"变量"), variables_, u';');
+    return true;
+}
+
+bool CAgainColItem::IsMatch(CString pageKey, CString text, EAttType module) {
+    if (module != sourceModule_)
+        return false;
+    if (!loom::commkit::DataConvert::StringEqual(pageKey, sourcePageKey_))
+        return false;
+    return MentionsAVariable(std::move(text));
+}
+
+bool CAgainColItem::MentionsAVariable(CString text) const {
+    const CString compact = WithoutBlanks(std::move(text));
+    for (const CString& variable : variables_) {
+        if (compact.Find(WithoutBlanks(variable)) >= 0)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atl/CSimpleArray.h>
+#include <atl/CString.h>
+#include <dezevuzuzid/Enums.h>
+
+#include "service/IAgainCollectCfg.h"
+
+// One secondary summary rule: selected by a page key ("template.page"), a
+// source module and variables of which the text must mention one; supplies the
+// target module, name, unit, unit-price text and adjustment amount.
+class CAgainColItem : public IAgainColItem {
+public:
+    CAgainColItem() = default;
+    CAgainColItem(const CAgainColItem&) = delete;
+    CAgainColItem& operator=(const CAgainColItem&) = delete;
+    ~CAgainColItem() override = default;
+
+    // Fills the rule from a rule element; false for a null element. Absent
+    // attributes read as empty texts.
+    bool Load(CString templateType, loom::access::CXmlElement* element) override;
+    // True when the module and page key are those of the rule and the text,
+    // with its blanks removed, contains one of the blank-free variables.
+    bool IsMatch(CString pageKey, CString text, EAttType module) override;
+
+    EAttType GetTargetModule() override { return targetModule_; }
+    CString GetTargetName() override { return targetName_; }
+    CString GetTargetUnit() override { return targetUnit_; }
+    CString GetTargetPrice() override { return targetPrice_; }
+    double GetAdjustment() override { return adjustment_; }
+
+private:
+    bool MentionsAVariable(CString text) const;
+
+    CString sourcePageKey_;  // template type "." source page structure
+    EAttType sourceModule_ = EATT_UNKNOWN;
+    EAttType targetModule_ = EATT_UNKNOWN;
+    CSimpleArray<CString> variables_;
+    double adjustment_ = 0;
+    CString targetName_;
+    CString targetUnit_;
+    CString targetPrice_;  // as written, not a number
+};

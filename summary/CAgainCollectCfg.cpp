@@ -1,0 +1,87 @@
+#include "summary/CAgainCollectCfg.h"
+
+#include <loom/commkit/FileToolkit.h>
+
+#include <optional>
+#include <utility>
+
+#include "config/ConfigLocation.h"
+#include "config/XmlWalk.h"
+#include "summary/CAgainColItem.h"
+
+using kasys::config::Attr;
+using kasys::config::ForEachChild;
+using loom::access::CXmlElement;
+
+namespace {
+
+constexpr const char16_t* kRuleFileName = u"资源二次汇总配置.xml";
+constexpr const char16_t* kLaborFileName = u"人工二次汇总配置.xml";
+
+// The file's path: the folder text of the path table with the name appended
+// as it is (the folder text ends with its separator); nothing when the folder
+// cannot be looked up.
+std::optional<CString> SummaryFilePath(const char16_t* fileName) {
+    std::optional<CString> folder =
+        kasys::config::LookUpConfigPath(kasys::config::kSummaryRulesKey);
+    if (!folder)
+        return std::nullopt;
+    return *folder + fileName;
+}
+
+}  // namespace
+
+CAgainCollectCfg::~CAgainCollectCfg() {
+    // The rules go first; then the lock, the labour document and the list.
+    rules_.RemoveAll();
+}
+
+void CAgainCollectCfg::Load() {
+    const std::optional<CString> path = SummaryFilePath(kRuleFileName);
+    if (!path || !loom::commkit::CFileToolkit::FileExist(*path))
+        return;
+    loom::access::CXmlDocument document;
+    if (!document.LoadFile(*path, loom::access::DOC_FORMAT_AUTO))
+        return;
+    ReadRules(document.GetElementRoot());
+    LoadLaborFile();
+}
+
+void CAgainCollectCfg::ReadRules(CXmlElement* root) {
+    ForEachChild(root, [this](CXmlElement& group) {
+        const CString templateType = Attr(group, u"模板类型");
+        if (templateType.IsEmpty())
+            return;
+        ForEachChild(&group, [&](CXmlElement& rule) {
+            auto item = std::make_unique<CAgainColItem>();
+            if (item->Load(templateType, &rule))
+                rules_.Add(std::move(item));
+        });
+    });
+}
+
+IAgainColItem* CAgainCollectCfg::FindItem(CString pageKey, CString text, EAttType module) {
+    for (const auto& rule : rules_) {
+        if (rule->IsMatch(pageKey, text, module))
+            return rule.get();
+    }
+    return nullptr;
+}
+
+CXmlElement* CAgainCollectCfg::GetLaborRoot() {
+    if (CXmlElement* const root = laborRoot_.load(std::memory_order_acquire))
+        return root;
+    return LoadLaborFile();
+}
+
+CXmlElement* CAgainCollectCfg::LoadLaborFile() {
+    loom::commkit::CCriticalSectionSync guard(lock_);
+    if (CXmlElement* const root = laborRoot_.load(std::memory_order_relaxed))
+        return root;  // loaded by a caller that held the lock before us
+    const std::optional<CString> path = SummaryFilePath(kLaborFileName);
+    if (!path || !laborDocument_.LoadFile(*path, loom::access::DOC_FORMAT_AUTO))
+        return nullptr;
+    CXmlElement* const root = laborDocument_.GetElementRoot();
+    laborRoot_.store(root, std::memory_order_release);
+    return root;
+}

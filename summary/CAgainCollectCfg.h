@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atl/CString.h>
+#include <dezevuzuzid/Enums.h>
+#include <loom/access/XmlDocument.h>
+#include <loom/commkit/CriticalSection.h>
+
+#include <atomic>
+#include <memory>
+
+#include "common/CQkList.h"
+#include "service/IAgainCollectCfg.h"
+
+// Secondary summary rules: the rules of "资源二次汇总配置.xml", in file order,
+// and the document of "人工二次汇总配置.xml", handed out as its root element.
+// Both files lie in the folder of the path-table key "二次汇总规则配置".
+class CAgainCollectCfg : public IAgainCollectCfg {
+public:
+    CAgainCollectCfg() = default;
+    CAgainCollectCfg(const CAgainCollectCfg&) = delete;
+    CAgainCollectCfg& operator=(const CAgainCollectCfg&) = delete;
+    ~CAgainCollectCfg() override;
+
+    // The first rule, in file order, that matches; null when none does.
+    IAgainColItem* FindItem(CString pageKey, CString text, EAttType module) override;
+    // Reads the rules and, when the rule file loaded, the labour file.
+    void Load() override;
+    // The labour root, loading the labour file while it is still absent (each
+    // call tries again); null when the file cannot be loaded. Concurrent first
+    // calls load the file once.
+    loom::access::CXmlElement* GetLaborRoot() override;
+
+private:
+    void ReadRules(loom::access::CXmlElement* root);
+    loom::access::CXmlElement* LoadLaborFile();
+
+    TvLoomEx::data::CQkList<std::unique_ptr<IAgainColItem>> rules_;
+    loom::access::CXmlDocument laborDocument_;
+    std::atomic<loom::access::CXmlElement*> laborRoot_{nullptr};
+    // Serialises the loading of the labour file.
+    loom::commkit::CCriticalSectionHandle lock_;
+};
