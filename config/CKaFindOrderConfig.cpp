@@ -9,8 +9,10 @@
 #include "host/ProjectObjects.h"
 
 using kasys::config::Attr;
+using kasys::config::EmptyGroupKey;
 using kasys::config::ForEachChild;
-using kasys::config::ForEachKeyedGroup;
+using kasys::config::ReadKeyedGroups;
+using kasys::config::RepeatedGroup;
 
 void CKaFindOrderConfig::Load() {
     const std::optional<CString> path =
@@ -27,23 +29,23 @@ void CKaFindOrderConfig::LoadFile(const CString& path) {
     if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
         return;
     // A repeated type replaces the whole earlier name table; a repeated selector
-    // under one type replaces the earlier list.
-    ForEachKeyedGroup(
-        document.GetElementRoot(), u"Type",
-        [this](const CString& type, loom::access::CXmlElement&) -> NameTable* {
-            return type.IsEmpty() ? nullptr : &types_.Replace(type);
-        },
-        [](NameTable& names, loom::access::CXmlElement& selector) {
-            const CString name = Attr(selector, u"Name");
-            if (name.IsEmpty())
-                return;
-            OrderList& list = names.Replace(name);
-            ForEachChild(&selector, [&list](loom::access::CXmlElement& entry) {
-                CString entryName = Attr(entry, u"Name");
-                if (!entryName.IsEmpty())
-                    list.Add(std::move(entryName));
-            });
-        });
+    // under one type replaces the earlier list. Empty keys are skipped.
+    ReadKeyedGroups(document.GetElementRoot(), u"Type", types_, RepeatedGroup::kReplace,
+                    EmptyGroupKey::kSkip,
+                    [](NameTable& names, loom::access::CXmlElement& selector) {
+                        const CString name = Attr(selector, u"Name");
+                        if (name.IsEmpty())
+                            return;
+                        AppendEntryNames(selector, names.Replace(name));
+                    });
+}
+
+void CKaFindOrderConfig::AppendEntryNames(loom::access::CXmlElement& selector, OrderList& list) {
+    ForEachChild(&selector, [&list](loom::access::CXmlElement& entry) {
+        CString name = Attr(entry, u"Name");
+        if (!name.IsEmpty())
+            list.Add(std::move(name));
+    });
 }
 
 void CKaFindOrderConfig::GetFindOrder(CString resourceType, IProjectOwner* owner,

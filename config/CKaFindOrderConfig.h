@@ -7,6 +7,9 @@
 #include "service/IFindOrderConfig.h"
 
 class IProjectInfo;
+namespace loom::access {
+class CXmlElement;
+}
 
 // Resource search order: for a resource type text and the caller's project,
 // the ordered list of names in which resources are searched. Read from the
@@ -30,6 +33,8 @@ private:
     using NameTable = kasys::config::OwnedTable<OrderList>;
 
     void LoadFile(const CString& path);
+    // The non-empty "Name" of every child of `selector`, in document order.
+    static void AppendEntryNames(loom::access::CXmlElement& selector, OrderList& list);
     // The name-table key that applies to `resourceType` for this project; the
     // empty text (which no table holds) for types without a selector.
     static CString SelectorFor(const CString& resourceType, IProjectInfo& project);
