@@ -93,13 +93,10 @@ IconvDecoder::Result IconvDecoder::Decode(const char* encoding, const char* inpu
         const bool clean = AppendUtf8(block.get(), produced, out);
         result.text.Resize(static_cast<std::size_t>(out - result.text.data()));
         if (!clean) {
-            result.failedAt =
-                EncodedLength(encoding, std::string_view(result.text.data(), result.text.size()));
             result.description = Failure(encoding, "NUL character");
             return result;
         }
         if (!complete && error != E2BIG) {
-            result.failedAt = static_cast<std::size_t>(in - input);
             result.description = Failure(
                 encoding, error == EINVAL ? "incomplete byte sequence" : "invalid byte sequence");
             return result;

@@ -15,8 +15,7 @@ class IconvDecoder {
 public:
     struct Result {
         bool ok = false;
-        ByteBuffer text;           // the UTF-8 text; on failure, what came before the fault
-        std::size_t failedAt = 0;  // offset in the input of the byte that could not be decoded
+        ByteBuffer text;  // the UTF-8 text; on failure, what came before the fault
         std::string description;
     };
 

@@ -8,16 +8,18 @@ CXmlDocument::CXmlDocument() : impl_(std::make_unique<CXmlDocumentImpl>()) {}
 
 CXmlDocument::~CXmlDocument() = default;
 
-int CXmlDocument::LoadFile(const char16_t* path, DocFormatEnum format) {
-    return impl_->LoadFile(CString(path), format);
+// DOC_FORMAT_AUTO is the only format: the encoding is found from the bytes on
+// reading, and UTF-8 is written.
+int CXmlDocument::LoadFile(const char16_t* path, DocFormatEnum /*format*/) {
+    return impl_->LoadFile(CString(path));
 }
 
 int CXmlDocument::LoadBuffer(const void* data, std::size_t size) {
     return impl_->LoadBuffer(data, size);
 }
 
-int CXmlDocument::SaveFile(const char16_t* path, DocFormatEnum format) {
-    return impl_->SaveFile(CString(path), format);
+int CXmlDocument::SaveFile(const char16_t* path, DocFormatEnum /*format*/) {
+    return impl_->SaveFile(CString(path));
 }
 
 CXmlElement* CXmlDocument::GetElementRoot() {

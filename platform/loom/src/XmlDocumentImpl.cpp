@@ -12,6 +12,9 @@ namespace {
 constexpr char kNewRootName[] = "root";
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kIndent[] = "  ";
+// Deeper documents are written without indentation, which would otherwise grow
+// with the square of the depth.
+constexpr int kIndentedDepth = 64;
 
 // pugixml's output, passed on to the file being written.
 class FileOutput : public pugi::xml_writer {
@@ -23,16 +26,38 @@ private:
     AtomicFileWriter& file_;
 };
 
+// True when some node lies more than `limit` levels below `top` (a walk
+// without recursion).
+bool DeeperThan(pugi::xml_node top, int limit) {
+    int depth = 0;
+    pugi::xml_node node = top.first_child();
+    if (node)
+        ++depth;
+    while (node && depth <= limit) {
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == top)
+            break;
+        node = node.next_sibling();
+    }
+    return depth > limit;
+}
+
 }  // namespace
 
 CXmlDocumentImpl::CXmlDocumentImpl() {
     MakeNew();
 }
 
-int CXmlDocumentImpl::LoadFile(const CString& path, DocFormatEnum format) {
+int CXmlDocumentImpl::LoadFile(const CString& path) {
     Clear();
-    if (format != DOC_FORMAT_AUTO)
-        return Fail("unknown document format");
     std::string error;
     std::optional<FileSnapshot> snapshot =
         FileSnapshot::Read(loom::commkit::CFileToolkit::ToSystemPath(path), error);
@@ -49,16 +74,15 @@ int CXmlDocumentImpl::LoadBuffer(const void* data, std::size_t size) {
     return Load(ByteBuffer(data, size));
 }
 
-int CXmlDocumentImpl::SaveFile(const CString& path, DocFormatEnum format) const {
-    if (format != DOC_FORMAT_AUTO)
-        return 0;
+int CXmlDocumentImpl::SaveFile(const CString& path) const {
     AtomicFileWriter file(loom::commkit::CFileToolkit::ToSystemPath(path));
     if (!file.IsOpen())
         return 0;
     file.Write(kDeclaration.data(), kDeclaration.size());
     FileOutput output(file);
-    document_.save(output, kIndent, pugi::format_indent | pugi::format_no_declaration,
-                   pugi::encoding_utf8);
+    const unsigned layout =
+        DeeperThan(document_, kIndentedDepth) ? pugi::format_raw : pugi::format_indent;
+    document_.save(output, kIndent, layout | pugi::format_no_declaration, pugi::encoding_utf8);
     return file.Commit() ? 1 : 0;
 }
 

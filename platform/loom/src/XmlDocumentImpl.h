@@ -29,9 +29,9 @@ class CXmlDocumentImpl {
 public:
     CXmlDocumentImpl();
 
-    int LoadFile(const CString& path, DocFormatEnum format);
+    int LoadFile(const CString& path);
     int LoadBuffer(const void* data, std::size_t size);
-    int SaveFile(const CString& path, DocFormatEnum format) const;
+    int SaveFile(const CString& path) const;
     CXmlElement* Root() const { return root_; }
     const CXmlLoadResult& LoadResult() const { return result_; }
 

@@ -1,0 +1,289 @@
+// The element tree: child lists, look-up by name, attributes and texts,
+// failed loads, source positions and very deep documents.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LoomTestFiles.h"
+#include "loom/access/XmlDocument.h"
+
+namespace {
+
+using kasys::test::ScratchFolder;
+using kasys::test::Wide;
+using loom::access::CXmlDocument;
+using loom::access::CXmlElement;
+using loom::access::CXmlElements;
+using loom::access::DOC_FORMAT_AUTO;
+
+CXmlElement* Parse(CXmlDocument& document, const std::string& text) {
+    EXPECT_EQ(document.LoadBuffer(text.data(), text.size()), 1)
+        << document.GetLoadResult().description.ToUtf8();
+    return document.GetElementRoot();
+}
+
+std::vector<CString> Names(CXmlElements* list) {
+    std::vector<CString> names;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        names.push_back(list->GetAt(i)->GetElementName());
+    return names;
+}
+
+const std::string kUnits =
+    "<单位配置>\n"
+    "  <!-- 常用单位 -->\n"
+    "  <单位 名称=\"m3\"/>\n"
+    "  文字\n"
+    "  <分组 名称=\"重量\"><单位 名称=\"t\"/></分组>\n"
+    "  <单位 名称=\"m2\"/>\n"
+    "  <?处理 指令?>\n"
+    "  <![CDATA[<不是元素>]]>\n"
+    "  <单位 名称=\"kg\"/>\n"
+    "</单位配置>";
+
+TEST(ChildList, HoldsTheElementChildrenInDocumentOrderForEitherFlag) {
+    for (int flag : {0, 1}) {
+        CXmlDocument document;
+        CXmlElement* root = Parse(document, kUnits);
+        CXmlElements* children = root->GetChildElements(flag);
+        EXPECT_EQ(Names(children), (std::vector<CString>{u"单位", u"分组", u"单位", u"单位"}));
+        EXPECT_EQ(children->GetAt(2)->GetAttrValue(u"名称", u""), u"m2");
+        EXPECT_EQ(root->GetChildElementCount(), 4);
+    }
+}
+
+TEST(ChildList, GivesNullOutOfRangeAndIsEmptyForALeaf) {
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, kUnits);
+    CXmlElements* children = root->GetChildElements(1);
+    EXPECT_EQ(children->GetAt(4), nullptr);
+    EXPECT_EQ(children->GetAt(~0u), nullptr);
+    CXmlElement* leaf = children->GetAt(0);
+    ASSERT_NE(leaf->GetChildElements(1), nullptr);
+    EXPECT_EQ(leaf->GetChildElements(1)->GetCount(), 0u);
+    EXPECT_EQ(leaf->GetChildElements(1)->GetAt(0), nullptr);
+    EXPECT_EQ(leaf->GetChildElementCount(), 0);
+}
+
+TEST(ChildList, HandsOutTheSameHandlesEveryTime) {
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, kUnits);
+    CXmlElement* group = root->GetChildElementAt(u"分组", 1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(root->GetChildElements(1), root->GetChildElements(0));
+    EXPECT_EQ(root->GetChildElements(1)->GetAt(1), group);
+    EXPECT_EQ(group->GetChildElementAt(u"单位", 1), group->GetChildElements(1)->GetAt(0));
+}
+
+TEST(ChildLookup, GivesTheFirstOfSeveralSameNamedChildrenOrNull) {
+    for (int flag : {0, 1}) {
+        CXmlDocument document;
+        CXmlElement* root = Parse(document, kUnits);
+        CXmlElement* first = root->GetChildElementAt(u"单位", flag);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetAttrValue(u"名称", u""), u"m3");
+        EXPECT_EQ(root->GetChildElementAt(u"不存在", flag), nullptr);
+        EXPECT_EQ(root->GetChildElementAt(u"单", flag), nullptr);  // names compare whole
+        EXPECT_EQ(root->GetChildElementAt(u"t", flag), nullptr);   // grandchildren do not count
+    }
+}
+
+TEST(Attributes, AreReadByNameAndInDocumentOrder) {
+    CXmlDocument document;
+    CXmlElement* root =
+        Parse(document, "<项 编号=\"01\" 名称=\"人工费\" 空=\"\" 引用=\"&lt;&amp;&quot;\"/>");
+    EXPECT_EQ(root->GetAttrValue(u"名称", u""), u"人工费");
+    EXPECT_EQ(root->GetAttrValue(u"引用", u""), u"<&\"");
+    EXPECT_EQ(root->GetAttrValue(u"空", u"缺省"), u"");
+    EXPECT_EQ(root->GetAttrValue(u"没有", u"缺省"), u"缺省");
+    EXPECT_EQ(root->GetAttrValue(u"没有", nullptr), u"");
+    EXPECT_EQ(root->GetAttrValue(u"名", u""), u"");
+    ASSERT_EQ(root->GetAttrCount(), 4);
+    EXPECT_EQ(root->GetAttrName(1), u"名称");
+    EXPECT_EQ(root->GetAttrValueAt(0), u"01");
+    EXPECT_EQ(root->GetAttrName(4), u"");
+    EXPECT_EQ(root->GetAttrName(-1), u"");
+}
+
+TEST(Attributes, SetReplacesInPlaceOrAppends) {
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, "<项 甲=\"1\" 乙=\"2\"/>");
+    root->SetAttrValue(u"甲", u"一");
+    root->SetAttrValue(u"丙", u"三");
+    ASSERT_EQ(root->GetAttrCount(), 3);
+    EXPECT_EQ(root->GetAttrName(0), u"甲");
+    EXPECT_EQ(root->GetAttrValueAt(0), u"一");
+    EXPECT_EQ(root->GetAttrName(2), u"丙");
+    root->SetElementName(u"条目");
+    EXPECT_EQ(root->GetElementName(), u"条目");
+}
+
+TEST(Text, IsTheFirstTextOrCdataChild) {
+    CXmlDocument document;
+    CXmlElement* root = Parse(document,
+                              "<r><a>钢筋 &amp; 水泥</a><b><![CDATA[<原样>]]></b><c><d/></c>"
+                              "<e><!-- 注 -->后</e></r>");
+    CXmlElements* children = root->GetChildElements(1);
+    EXPECT_EQ(children->GetAt(0)->GetText(), u"钢筋 & 水泥");
+    EXPECT_EQ(children->GetAt(1)->GetText(), u"<原样>");
+    EXPECT_EQ(children->GetAt(2)->GetText(), u"");
+    EXPECT_EQ(children->GetAt(3)->GetText(), u"后");
+}
+
+TEST(NewDocument, HasAnEmptyRootNamedRootThatTakesChildren) {
+    CXmlDocument document;
+    CXmlElement* root = document.GetElementRoot();
+    EXPECT_EQ(root->GetElementName(), u"root");
+    EXPECT_EQ(root->GetChildElementCount(), 0);
+    EXPECT_EQ(root->GetAttrCount(), 0);
+    CXmlElements* children = root->GetChildElements(1);
+    CXmlElement* first = children->Add();
+    first->SetElementName(u"Item");
+    CXmlElement* second = children->Add();
+    second->SetElementName(u"Item");
+    second->SetAttrValue(u"Name", u"定额库");
+    EXPECT_EQ(children->GetCount(), 2u);
+    EXPECT_EQ(children->GetAt(1), second);
+    EXPECT_EQ(root->GetChildElementCount(), 2);
+    EXPECT_EQ(root->GetChildElementAt(u"Item", 1), first);
+    EXPECT_EQ(second->GetSourceLine(), 0);
+    EXPECT_EQ(root->GetSourceLine(), 0);
+    EXPECT_FALSE(document.GetLoadResult().ok);
+}
+
+struct BrokenFile {
+    const char* label;
+    std::string bytes;
+};
+
+std::vector<BrokenFile> BrokenFiles() {
+    return {
+        {"empty", ""},
+        {"blanks_only", " \n\t "},
+        {"plain_text", "这不是XML"},
+        {"comment_only", "<!-- 空 -->"},
+        {"truncated_start_tag", "<配置><项 名称=\"钢"},
+        {"truncated_end", "<配置><项/>"},
+        {"mismatched_end_tag", "<配置><项></配置>"},
+        {"binary", std::string("\x7F"
+                               "ELF\x02\x01\x01\x00",
+                               8)},
+        {"bad_attribute", "<配置 名称=钢筋/>"},
+    };
+}
+
+class BrokenFileTest : public testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenFileTest, FailsAndLeavesAnEmptyRoot) {
+    ScratchFolder folder;
+    CXmlDocument document;
+    Parse(document, "<旧 属性=\"1\"><子/></旧>");
+    EXPECT_EQ(document.LoadFile(Wide(folder.Write("坏.xml", GetParam().bytes)), DOC_FORMAT_AUTO),
+              0);
+    CXmlElement* root = document.GetElementRoot();
+    EXPECT_EQ(root->GetElementName(), u"root");
+    EXPECT_EQ(root->GetAttrCount(), 0);
+    EXPECT_EQ(root->GetChildElementCount(), 0);
+    EXPECT_EQ(root->GetChildElements(1)->GetCount(), 0u);
+    EXPECT_EQ(root->GetChildElementAt(u"子", 1), nullptr);
+    EXPECT_FALSE(document.GetLoadResult().ok);
+    EXPECT_FALSE(document.GetLoadResult().description.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenFiles, BrokenFileTest, testing::ValuesIn(BrokenFiles()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FailedLoad, OfAMissingFileOrAFolderSaysSo) {
+    ScratchFolder folder;
+    CXmlDocument document;
+    EXPECT_EQ(document.LoadFile(Wide(folder.path() / "没有.xml"), DOC_FORMAT_AUTO), 0);
+    EXPECT_NE(document.GetLoadResult().description.ToUtf8().find("No such file"),
+              std::string::npos);
+    EXPECT_EQ(document.LoadFile(Wide(folder.path()), DOC_FORMAT_AUTO), 0);
+    EXPECT_EQ(document.GetElementRoot()->GetElementName(), u"root");
+}
+
+TEST(FailedLoad, GivesTheLineAndColumnOfTheFault) {
+    // The end tag on line 3 does not match: the parser stops at its name.
+    const std::string text = "<配置>\n  <项>\n  </配>\n</配置>";
+    CXmlDocument document;
+    ASSERT_EQ(document.LoadBuffer(text.data(), text.size()), 0);
+    const auto& result = document.GetLoadResult();
+    EXPECT_EQ(result.line, 3);
+    EXPECT_GE(result.column, 3);
+    EXPECT_LE(result.column, 6);
+}
+
+TEST(Reload, ReplacesTheWholeTree) {
+    ScratchFolder folder;
+    CXmlDocument document;
+    ASSERT_EQ(
+        document.LoadFile(Wide(folder.Write("一.xml", "<甲><子/><子/></甲>")), DOC_FORMAT_AUTO), 1);
+    EXPECT_EQ(document.GetElementRoot()->GetChildElements(1)->GetCount(), 2u);
+    ASSERT_EQ(document.LoadFile(Wide(folder.Write("二.xml", "<乙><孙/></乙>")), DOC_FORMAT_AUTO),
+              1);
+    EXPECT_EQ(document.GetElementRoot()->GetElementName(), u"乙");
+    EXPECT_EQ(Names(document.GetElementRoot()->GetChildElements(1)), (std::vector<CString>{u"孙"}));
+}
+
+TEST(SourcePosition, IsTheLineAndColumnOfTheStartTag) {
+    // CR LF, a lone CR and multi-byte characters before a tag on the same line.
+    const std::string text = "\xEF\xBB\xBF<根>\r\n  <甲/>\r<乙/>\n\t中文<丙\n/></根>";
+    ScratchFolder folder;
+    CXmlDocument document;
+    ASSERT_EQ(document.LoadFile(Wide(folder.Write("位置.xml", text)), DOC_FORMAT_AUTO), 1);
+    CXmlElement* root = document.GetElementRoot();
+    CXmlElements* children = root->GetChildElements(1);
+    EXPECT_EQ(root->GetSourceLine(), 1);
+    EXPECT_EQ(root->GetSourceColumn(), 1);
+    EXPECT_EQ(children->GetAt(0)->GetSourceLine(), 2);
+    EXPECT_EQ(children->GetAt(0)->GetSourceColumn(), 3);
+    EXPECT_EQ(children->GetAt(1)->GetSourceLine(), 3);
+    EXPECT_EQ(children->GetAt(1)->GetSourceColumn(), 1);
+    EXPECT_EQ(children->GetAt(2)->GetSourceLine(), 4);
+    EXPECT_EQ(children->GetAt(2)->GetSourceColumn(), 4);
+}
+
+TEST(SourcePosition, IsKnownForTranscodedText) {
+    const std::string text = kasys::test::Utf16Bytes(u"<根>\n  <甲/></根>", true);
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, text);
+    EXPECT_EQ(root->GetChildElements(1)->GetAt(0)->GetSourceLine(), 2);
+    EXPECT_EQ(root->GetChildElements(1)->GetAt(0)->GetSourceColumn(), 3);
+}
+
+constexpr int kDepth = 100000;
+
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<层>";
+    for (int i = 0; i < depth; ++i)
+        text += "</层>";
+    return text;
+}
+
+TEST(DeepDocument, LoadsWalksAndIsDestroyedWithoutRecursion) {
+    const std::string text = Nested(kDepth);
+    auto document = std::make_unique<CXmlDocument>();
+    CXmlElement* element = Parse(*document, text);
+    int depth = 1;
+    while (element->GetChildElementCount() == 1) {
+        element = element->GetChildElements(1)->GetAt(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(element->GetSourceLine(), 1);
+    document.reset();
+}
+
+TEST(DeepDocument, CutOffFailsCleanly) {
+    const std::string text = Nested(kDepth).substr(0, std::size_t(kDepth) * 5 + 60);
+    CXmlDocument document;
+    EXPECT_EQ(document.LoadBuffer(text.data(), text.size()), 0);
+    EXPECT_EQ(document.GetElementRoot()->GetChildElementCount(), 0);
+}
+
+}  // namespace
