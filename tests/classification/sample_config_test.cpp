@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <loom/access/XmdxConverter.h>
+#include <loom/access/XmlDocument.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "classification/CRCJCatalogConfig.h"
+#include "classification/CRCJCategoryConfig.h"
+#include "classification/GbkNames.h"
+#include "tests/classification/ClassificationDocuments.h"
+
+namespace {
+
+namespace names = kasys::classification;
+
+const std::string kSampleFolder = KASYS_SOURCE_DIR "/examples/config/材机分类/";
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SampleClassificationTest, CommittedXmdxIsTheCompiledXmlSource) {
+    loom::access::CXmlDocument source;
+    ASSERT_NE(source.LoadFile(CString::FromUtf8(kSampleFolder + "材机分类配置.xml"),
+                              loom::access::DOC_FORMAT_AUTO),
+              0);
+    const std::vector<std::uint8_t> compiled =
+        loom::access::CXmdxConverter::Compile(*source.GetElementRoot());
+    EXPECT_EQ(ReadBytes(kSampleFolder + "材机分类配置.xmdx"), compiled)
+        << "recompile with: xmdx compile 材机分类配置.xml 材机分类配置.xmdx";
+}
+
+TEST(SampleClassificationTest, CatalogAndCategoryAnswer) {
+    kasys::test::LoadedDocument loaded(ReadBytes(kSampleFolder + "材机分类配置.xmdx"));
+    CRCJCatalogConfig catalog;
+    catalog.Load(loaded.Child(names::kCatalogElement));
+    CRCJCategoryConfig category;
+    category.Load(loaded.Child(names::kCategoryElement));
+
+    IRCJCategoryItemCfg* entry = nullptr;
+    ASSERT_TRUE(category.FindByCode(u"01010103", &entry));
+    IRcjCatalogItemCfg* item = nullptr;
+    ASSERT_TRUE(catalog.FindItemByClassifyID(&item, entry->GetClassifyID()));
+    EXPECT_EQ(item->GetName(), u"热轧带肋钢筋 HRB400 Φ12~Φ25");
+    EXPECT_EQ(item->GetConvertFactor(), 1000.0);
+    // The group "钢筋" comes before the bars that are summed up under its name.
+    ASSERT_TRUE(catalog.FindItemBySummary(&item, u"钢筋", u"t"));
+    EXPECT_EQ(item->GetClassifyID(), u"0101");
+}
+
+}  // namespace

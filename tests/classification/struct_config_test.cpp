@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <loom/Exception.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "classification/CRCJStructConfig.h"
+#include "config/ConfigLocation.h"
+#include "tests/classification/ClassificationDocuments.h"
+#include "tests/support/HostFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kasys::config::kClassificationKey;
+
+const fs::path kFileName = fs::path("材机分类配置.xmdx");
+const fs::path kFolder = fs::path("材机分类");
+
+std::string SampleBytes() {
+    std::ifstream in(fs::path(KASYS_SOURCE_DIR "/examples/config/材机分类/材机分类配置.xmdx"),
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+class StructConfigTest : public ::testing::Test {
+protected:
+    void WriteClassification(const std::string& bytes) {
+        temp_.Write((kFolder / kFileName).string(), bytes);
+    }
+
+    kasys::test::TempDir temp_;
+};
+
+TEST_F(StructConfigTest, LoadsCatalogAndCategoryFromTheFolderOfTheKey) {
+    WriteClassification(SampleBytes());
+    kasys::test::HostFixture host(temp_.path());
+    CRCJStructConfig config;
+    EXPECT_EQ(config.GetStruct(), nullptr);
+    config.Load();
+    RCJStruct* record = config.GetStruct();
+    ASSERT_NE(record, nullptr);
+    IRcjCatalogItemCfg* item = nullptr;
+    ASSERT_TRUE(record->pCatalog->FindItemByClassifyID(&item, u"990201"));
+    EXPECT_EQ(item->GetName(), u"汽车式起重机 25t");
+    IRCJCategoryItemCfg* entry = nullptr;
+    ASSERT_TRUE(record->pCategory->FindByCode(u"99020101", &entry));
+    EXPECT_EQ(entry->GetClassifyID(), u"990201");
+}
+
+TEST_F(StructConfigTest, MissingFileInAnExistingFolderIsCreatedEmpty) {
+    fs::create_directories(temp_.path() / kFolder);
+    kasys::test::HostFixture host(temp_.path());
+    CRCJStructConfig config;
+    config.Load();
+    const fs::path created = temp_.path() / kFolder / kFileName;
+    ASSERT_TRUE(fs::is_regular_file(created));
+    EXPECT_EQ(fs::file_size(created), 0u);
+    RCJStruct* record = config.GetStruct();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->pCatalog->GetRootItem()->GetChildCount(), 0);
+    EXPECT_EQ(record->pCategory->GetCount(), 0);
+}
+
+TEST_F(StructConfigTest, MissingFolderIsTheClassificationError) {
+    kasys::test::HostFixture host(temp_.path());
+    host.SetPath(kClassificationKey, (temp_.path() / "nowhere").string() + "/");
+    CRCJStructConfig config;
+    try {
+        config.Load();
+        FAIL() << "no exception";
+    } catch (const loom::Exception& error) {
+        EXPECT_EQ(error.GetMessage(), u"材机分类配置无法获取。");
+        EXPECT_FALSE(error.HasDetail());
+    }
+    EXPECT_EQ(config.GetStruct(), nullptr);
+    EXPECT_FALSE(fs::exists(temp_.path() / "nowhere"));
+}
+
+TEST_F(StructConfigTest, DamagedFileThrowsAndLeavesNothingOpen) {
+    std::string bytes = SampleBytes();
+    bytes.resize(bytes.size() / 2);
+    WriteClassification(bytes);
+    kasys::test::HostFixture host(temp_.path());
+    const std::size_t before = OpenDescriptors();
+    CRCJStructConfig config;
+    EXPECT_THROW(config.Load(), loom::Exception);
+    EXPECT_EQ(config.GetStruct(), nullptr);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(StructConfigTest, WithoutAHostNothingIsBuilt) {
+    WriteClassification(SampleBytes());
+    CRCJStructConfig config;
+    config.Load();
+    EXPECT_EQ(config.GetStruct(), nullptr);
+}
+
+}  // namespace
