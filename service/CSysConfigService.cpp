@@ -1,5 +1,6 @@
 #include "service/CSysConfigService.h"
 
+#include "classification/CRCJStructConfig.h"
 #include "config/CColToFieldConfig.h"
 #include "config/CDefaultResLibConfig.h"
 #include "config/CKaFindOrderConfig.h"
@@ -19,7 +20,7 @@ CSysConfigService::~CSysConfigService() {
 }
 
 IRCJStructConfig* CSysConfigService::GetRCJStructConfig() {
-    return nullptr;
+    return rcjStructConfig_.Obtain<CRCJStructConfig>(lock_);
 }
 IColToFieldConfig* CSysConfigService::GetColToFieldConfig() {
     return colToFieldConfig_.Obtain<CColToFieldConfig>(lock_);
