@@ -63,14 +63,17 @@ public:
 const std::vector<CommandSpec>& RegisteredCommands();
 
 // Helpers for commands.
-inline CString FromUtf8(const std::string& text) { return CString::FromUtf8(text); }
-inline std::string ToUtf8(const CString& text) { return text.ToUtf8(); }
+inline CString FromUtf8(const std::string& text) {
+    return CString::FromUtf8(text);
+}
+using ::ToUtf8;  // the one of CString.h, which argument lookup finds as well
 
 // The accessor's object, or CommandFailure "<accessor>: not available" when it
 // returns null. A loom::Exception it throws passes on (exit 3 with its message).
 template <class T>
 T& Require(T* object, const char* accessor) {
-    if (!object) throw CommandFailure(std::string(accessor) + ": not available");
+    if (!object)
+        throw CommandFailure(std::string(accessor) + ": not available");
     return *object;
 }
 

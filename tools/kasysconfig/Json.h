@@ -18,16 +18,16 @@ public:
     using Object = std::vector<std::pair<std::string, Json>>;
 
     Json() : value_(nullptr) {}
-    Json(std::nullptr_t) : value_(nullptr) {}          // NOLINT
-    Json(bool value) : value_(value) {}                // NOLINT
-    Json(int value) : value_(static_cast<double>(value)) {}     // NOLINT
-    Json(long value) : value_(static_cast<double>(value)) {}    // NOLINT
+    Json(std::nullptr_t) : value_(nullptr) {}                          // NOLINT
+    Json(bool value) : value_(value) {}                                // NOLINT
+    Json(int value) : value_(static_cast<double>(value)) {}            // NOLINT
+    Json(long value) : value_(static_cast<double>(value)) {}           // NOLINT
     Json(unsigned long value) : value_(static_cast<double>(value)) {}  // NOLINT
-    Json(double value) : value_(value) {}              // NOLINT
-    Json(std::string value) : value_(std::move(value)) {}  // NOLINT: UTF-8
-    Json(const char* value) : value_(std::string(value)) {}  // NOLINT: UTF-8
-    Json(Array value) : value_(std::move(value)) {}    // NOLINT
-    Json(Object value) : value_(std::move(value)) {}   // NOLINT
+    Json(double value) : value_(value) {}                              // NOLINT
+    Json(std::string value) : value_(std::move(value)) {}              // NOLINT: UTF-8
+    Json(const char* value) : value_(std::string(value)) {}            // NOLINT: UTF-8
+    Json(Array value) : value_(std::move(value)) {}                    // NOLINT
+    Json(Object value) : value_(std::move(value)) {}                   // NOLINT
 
     static Json MakeObject() { return Json(Object{}); }
     static Json MakeArray() { return Json(Array{}); }

@@ -1,0 +1,235 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
+
+namespace kasys::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr const char* kUnitFile = "基本配置/单位下拉菜单配置.xml";
+
+constexpr const char* kUnits = R"(<?xml version="1.0" encoding="utf-8"?>
+<单位下拉菜单配置>
+  <Group Name="默认"><Unit Name="m"/><Unit Name="m2"/></Group>
+  <Group Name="材料"><Unit Name="kg"/><Unit Name="t"/></Group>
+  <Group Name="空组"/>
+  <Group Name="材料"><Unit Name="块"/></Group>
+  <Group Name="引号"><Unit Name="英寸&quot;\"/></Group>
+</单位下拉菜单配置>
+)";
+
+const std::vector<std::string> kAccessors = {
+    "GetRCJStructConfig",     "GetColToFieldConfig", "GetUnitConfig",       "GetRemeberPathConfig",
+    "GetDefaultResLibConfig", "GetStandardUnitCfg",  "GetListColumnConfig", "GetFindOrderConfig",
+    "GetStdRatHeadConfig",    "GetSortConfig",       "GetRelateConfig",     "GetAgainCollectCfg"};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A configuration root that holds only the unit file.
+class KasysconfigOnFixture : public testing::Test {
+protected:
+    KasysconfigOnFixture() { folder_.Write(kUnitFile, kUnits); }
+
+    ToolResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--config", folder_.path().string()});
+        return RunTool(args);
+    }
+
+    TempDir folder_;
+};
+
+struct AnswerCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::string out;
+};
+
+class KasysconfigAnswers : public KasysconfigOnFixture,
+                           public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(KasysconfigAnswers, PrintsTheAnswerAndExitsZero) {
+    const ToolResult result = Run(GetParam().args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_THAT(result.err, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KasysconfigAnswers,
+    testing::Values(
+        AnswerCase{
+            "DefaultGroupJson", {"--json", "units"}, "{\"found\":true,\"units\":[\"m\",\"m2\"]}\n"},
+        AnswerCase{"MergedGroupJson",
+                   {"--json", "units", "材料"},
+                   "{\"found\":true,\"units\":[\"kg\",\"t\",\"块\"]}\n"},
+        AnswerCase{
+            "EmptyGroupJson", {"--json", "units", "空组"}, "{\"found\":true,\"units\":[]}\n"},
+        AnswerCase{
+            "MissingGroupJson", {"--json", "units", "设备"}, "{\"found\":false,\"units\":[]}\n"},
+        AnswerCase{"EscapedJson",
+                   {"--json", "units", "引号"},
+                   "{\"found\":true,\"units\":[\"英寸\\\"\\\\\"]}\n"},
+        AnswerCase{"GroupText", {"units", "材料"}, "kg\nt\n块\n"},
+        AnswerCase{"MissingGroupText", {"units", "设备"}, "no unit group \"设备\"\n"},
+        AnswerCase{"EmptyGroupText", {"units", "空组"}, "(no units)\n"}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.label; });
+
+TEST_F(KasysconfigOnFixture, SummaryNamesEveryAccessorInSlotOrder) {
+    const ToolResult result = Run({"summary"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), kAccessors.size()) << result.out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_THAT(lines[i], StartsWith(kAccessors[i] + ": "));
+    EXPECT_EQ(lines[2], "GetUnitConfig: loaded");
+    // The fixture has no list column file: that loader raises its error.
+    EXPECT_THAT(lines[6], StartsWith("GetListColumnConfig: 找不到列配置文件"));
+}
+
+TEST_F(KasysconfigOnFixture, SummaryJsonHasOneObjectPerAccessor) {
+    const ToolResult result = Run({"--json", "summary"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, StartsWith("{\"objects\":[{\"accessor\":\"GetRCJStructConfig\","));
+    EXPECT_THAT(result.out, HasSubstr("{\"accessor\":\"GetUnitConfig\",\"status\":\"loaded\"}"));
+    EXPECT_THAT(result.out, HasSubstr("{\"accessor\":\"GetListColumnConfig\",\"status\":"
+                                      "\"error\",\"message\":\"找不到列配置文件"));
+    EXPECT_EQ(Lines(result.out).size(), 1u);
+}
+
+TEST_F(KasysconfigOnFixture, PathOverridesChooseTheFolder) {
+    folder_.Write("别处/单位下拉菜单配置.xml",
+                  "<u><Group Name=\"默认\"><Unit Name=\"别处\"/></Group></u>");
+    const auto paths = folder_.Write("paths.txt", "基本配置=别处/\n");
+    const ToolResult result = Run({"--paths", paths.string(), "units"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "别处\n");
+}
+
+TEST_F(KasysconfigOnFixture, LogHoldsRegistrationExportAndUnloadInOrder) {
+    const auto log = folder_.path() / "host.log";
+    const ToolResult result = Run({"--log", log.string(), "units"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = ReadFile(log);
+    const std::vector<std::string> milestones = {
+        "ObjectCreation\t3\t[ObjectCreator#addFactory] Factory for key "
+        "'quelbrook.osgi.qksystemconfig.cqksystemconfigbundleactivator' added.",
+        "Test\t3\t[KaSystemConfig_dll#DllMain] Called, dll process attach.",
+        "Test\t3\t[KaSystemConfig_dll#createObject] Loading instance of class "
+        "'quelbrook.osgi.qksystemconfig.cqksystemconfigbundleactivator'.",
+        "Test\t3\t[KaSystemConfig_dll#DllMain] Called, dll process detach."};
+    std::size_t position = 0;
+    for (const std::string& milestone : milestones) {
+        const std::size_t found = text.find(milestone + "\n", position);
+        ASSERT_NE(found, std::string::npos)
+            << "after byte " << position << ": " << milestone << "\nlog:\n"
+            << text;
+        position = found + milestone.size();
+    }
+}
+
+TEST_F(KasysconfigOnFixture, LogToStandardErrorLeavesTheAnswerAlone) {
+    const ToolResult result = Run({"--log", "-", "--json", "units"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"found\":true,\"units\":[\"m\",\"m2\"]}\n");
+    EXPECT_THAT(result.err,
+                HasSubstr("Test\t3\t[KaSystemConfig_dll#DllMain] Called, dll process detach."));
+}
+
+TEST(Kasysconfig, HelpListsTheCommandsAndExitsZero) {
+    const ToolResult result = RunTool({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out, StartsWith("usage: kasysconfig "));
+    EXPECT_THAT(result.out, HasSubstr("\n  units [GROUP] "));
+    EXPECT_THAT(result.out, HasSubstr("\n  summary "));
+    EXPECT_THAT(result.err, IsEmpty());
+}
+
+TEST(Kasysconfig, DefaultConfigurationIsTheSample) {
+    const ToolResult result = RunTool({"--json", "units", "人工"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"found\":true,\"units\":[\"工日\",\"工时\"]}\n");
+}
+
+struct UsageCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class KasysconfigUsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(KasysconfigUsageError, ExitsTwoWithTheUsage) {
+    const ToolResult result = RunTool(GetParam().args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.out, IsEmpty());
+    EXPECT_THAT(result.err, StartsWith("kasysconfig: " + GetParam().message + "\n"));
+    EXPECT_THAT(result.err, HasSubstr("\nusage: kasysconfig "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KasysconfigUsageError,
+    testing::Values(UsageCase{"NoCommand", {}, "no command given"},
+                    UsageCase{"OnlyOptions", {"--json"}, "no command given"},
+                    UsageCase{"UnknownCommand", {"unit"}, "unknown command unit"},
+                    UsageCase{"UnknownOption", {"--jsn", "units"}, "unknown option --jsn"},
+                    UsageCase{"OptionWithoutValue", {"--config"}, "option --config needs a value"},
+                    UsageCase{"OptionAfterCommand", {"units", "--json"}, "unknown option --json"},
+                    UsageCase{"TooManyArguments", {"units", "默认", "材料"}, "too many arguments"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.label; });
+
+struct FailureCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::string named;  // what the message names
+};
+
+class KasysconfigFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(KasysconfigFailure, ExitsThreeNamingTheFile) {
+    const ToolResult result = RunTool(GetParam().args);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.out, IsEmpty());
+    EXPECT_THAT(result.err, StartsWith("kasysconfig: "));
+    EXPECT_THAT(result.err, HasSubstr(GetParam().named));
+    EXPECT_THAT(result.err, testing::Not(HasSubstr("usage:")));
+}
+
+const std::string kMissingPlugin = KASYS_BINARY_DIR "/lib/NoSuchPlugin.so";
+const std::string kLibraryWithoutManifest = KASYS_BINARY_DIR "/lib/libMeridol.so";
+const std::string kNotALibrary = KASYS_SOURCE_DIR "/examples/config/基本配置/单位下拉菜单配置.xml";
+const std::string kMissingPaths = KASYS_BINARY_DIR "/no-such-paths.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KasysconfigFailure,
+    testing::Values(
+        FailureCase{"MissingPlugin", {"--plugin", kMissingPlugin, "units"}, kMissingPlugin},
+        FailureCase{"LibraryWithoutManifest",
+                    {"--plugin", kLibraryWithoutManifest, "units"},
+                    kLibraryWithoutManifest},
+        FailureCase{"NotALibrary", {"--plugin", kNotALibrary, "summary"}, kNotALibrary},
+        FailureCase{"MissingPathsFile", {"--paths", kMissingPaths, "units"}, kMissingPaths}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace kasys::test

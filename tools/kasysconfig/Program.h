@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kasys::tool {
+
+// Runs the program with the arguments after its name and returns the exit
+// status: 0 answered, 2 usage error, 3 plug-in or configuration error.
+int RunProgram(const std::vector<std::string>& args);
+
+}  // namespace kasys::tool

@@ -1,0 +1,17 @@
+#pragma once
+
+// Where the program finds its plug-in and its default configuration: beside
+// itself, as installed (bin/, lib/, share/kasysconfig/) or as built (bin/, lib/).
+
+#include <string>
+
+namespace kasys::tool {
+
+// <program folder>/../lib/KaSystemConfig.so
+std::string DefaultPluginPath();
+
+// <program folder>/../share/kasysconfig/config when that folder exists (an
+// installed copy), otherwise the sample configuration of the source tree.
+std::string DefaultConfigRoot();
+
+}  // namespace kasys::tool

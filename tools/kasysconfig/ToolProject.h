@@ -1,0 +1,62 @@
+#pragma once
+
+// Project objects that the host program hands to the configuration objects in
+// place of a client plug-in's, and the reading of enumeration texts from the
+// command line.
+
+#include <atl/CString.h>
+#include <dezevuzuzid/Enums.h>
+
+#include <string>
+
+#include "host/ProjectObjects.h"
+
+namespace kasys::tool {
+
+// A project of the given type and specialty.
+class ToolProjectInfo : public IProjectInfo {
+public:
+    ToolProjectInfo(EProjectType projectType, ESpecType specType, CString name = CString());
+
+    const char16_t* GetProjectName() override { return name_.GetString(); }
+    EProjectType GetProjectType() override { return projectType_; }
+    ESpecType GetSpecType() override { return specType_; }
+
+private:
+    EProjectType projectType_;
+    ESpecType specType_;
+    CString name_;
+};
+
+// An owner that describes its project by `info` (borrowed; null: no project).
+class ToolProjectOwner : public IProjectOwner {
+public:
+    explicit ToolProjectOwner(IProjectInfo* info) : info_(info) {}
+
+    void ClientSlot1() override {}
+    void ClientSlot2() override {}
+    void ClientSlot3() override {}
+    void ClientSlot4() override {}
+    void ClientSlot5() override {}
+    void ClientSlot6() override {}
+    void ClientSlot7() override {}
+    void ClientSlot8() override {}
+    void ClientSlot9() override {}
+    void ClientSlot10() override {}
+    void ClientSlot11() override {}
+    void ClientSlot12() override {}
+    IProjectInfo* GetProjectInfo() override { return info_; }
+
+private:
+    IProjectInfo* info_;
+};
+
+// The value of an enumeration text (UTF-8) as the configuration files write
+// it, e.g. "建筑工程". The empty text is the unknown value 0; any other text
+// that the enumeration does not know is a UsageError naming the known texts.
+EProjectType ParseProjectType(const std::string& text);
+ESpecType ParseSpecType(const std::string& text);
+EResourceType ParseResourceType(const std::string& text);
+EAttType ParseAttType(const std::string& text);
+
+}  // namespace kasys::tool
