@@ -5,16 +5,10 @@
 #include <loom/access/XmlDocument.h>
 
 #include "tools/kasysconfig/Command.h"
+#include "tools/kasysconfig/ToolProject.h"
 
 namespace kasys::tool {
 namespace {
-
-EAttType ModuleArgument(const std::string& text) {
-    const EAttType module = TextToEAttType(FromUtf8(text), 0);
-    if (module == EATT_UNKNOWN)
-        throw UsageError("unknown module: " + text);
-    return module;
-}
 
 IAgainCollectCfg& SummaryRules(CommandContext& context) {
     return Require(context.service.GetAgainCollectCfg(), "GetAgainCollectCfg");
@@ -25,7 +19,7 @@ CommandResult RunSummaryRule(CommandContext& context) {
     args.ExpectAtMost(3);
     const CString pageKey = FromUtf8(args.Positional(0));
     const CString text = FromUtf8(args.Positional(1));
-    const EAttType module = ModuleArgument(args.Positional(2));
+    const EAttType module = ParseAttType(args.Positional(2));
 
     CommandResult result;
     IAgainColItem* const rule = SummaryRules(context).FindItem(pageKey, text, module);
