@@ -27,11 +27,10 @@ std::u16string DecodeUtf16Le(const std::vector<unsigned char>& resource, const C
     return text;
 }
 
-// The text of the first leaf at veskara/Manifest/<element>, or empty.
+// The text of the first element of that name in veskara/Manifest, or empty.
 CString ManifestEntry(const XmlLeaves& document, const char16_t* element) {
-    const CString path = CString(kRoot) + u"/Manifest/" + element;
     for (const XmlLeaf& leaf : document.leaves) {
-        if (leaf.path == path)
+        if (leaf.name == element)
             return leaf.text;
     }
     return {};
@@ -41,7 +40,8 @@ CString ManifestEntry(const XmlLeaves& document, const char16_t* element) {
 
 BundleManifest ParseBundleManifest(const std::vector<unsigned char>& resource,
                                    const CString& source) {
-    const XmlLeaves document = ReadXmlLeaves(DecodeUtf16Le(resource, source), source);
+    const XmlLeaves document =
+        ReadXmlLeaves(DecodeUtf16Le(resource, source), {kRoot, u"Manifest"}, source);
     if (document.root != kRoot) {
         throw MeridolException(source + u": manifest root element is <" + document.root +
                                u">, expected <" + kRoot + u">");

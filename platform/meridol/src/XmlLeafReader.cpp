@@ -28,15 +28,16 @@ bool IsAllSpace(std::u16string_view text) {
 
 struct OpenElement {
     CString name;
-    CString path;
+    bool onParentPath;  // this element and its ancestors follow the wanted path
     std::u16string text;
     bool hasChildren = false;
 };
 
 class XmlLeafParser {
 public:
-    XmlLeafParser(std::u16string_view document, const CString& source)
-        : text_(document), source_(source) {}
+    XmlLeafParser(std::u16string_view document, const std::vector<std::u16string_view>& parentPath,
+                  const CString& source)
+        : text_(document), parentPath_(parentPath), source_(source) {}
 
     XmlLeaves Parse() {
         SkipSpace();
@@ -51,7 +52,7 @@ public:
                 AppendText(text_[position_++]);
         }
         if (!open_.empty())
-            Fail(u"element " + open_.back().path + u" is not closed");
+            Fail(u"element <" + open_.back().name + u"> is not closed");
         return std::move(result_);
     }
 
@@ -99,7 +100,7 @@ private:
         if (open_.empty())
             Fail(u"end tag </" + name + u"> without a start tag");
         if (open_.back().name != name)
-            Fail(u"end tag </" + name + u"> does not close " + open_.back().path);
+            Fail(u"end tag </" + name + u"> does not close <" + open_.back().name + u">");
         CloseElement();
     }
 
@@ -113,29 +114,36 @@ private:
     }
 
     void OpenChild(const CString& name) {
-        if (open_.empty()) {
+        const std::size_t depth = open_.size();
+        const bool onPath = depth < parentPath_.size() && name == parentPath_[depth] &&
+                            (depth == 0 || open_.back().onParentPath);
+        if (depth == 0) {
             if (!result_.root.IsEmpty())
                 Fail(u"more than one root element");
             result_.root = name;
-            open_.push_back(OpenElement{name, name, {}, false});
-            return;
+        } else {
+            OpenElement& parent = open_.back();
+            if (!IsAllSpace(parent.text))
+                Fail(u"text and elements mixed in <" + parent.name + u">");
+            parent.text.clear();
+            parent.hasChildren = true;
         }
-        OpenElement& parent = open_.back();
-        if (!IsAllSpace(parent.text))
-            Fail(u"text and elements mixed in " + parent.path);
-        parent.text.clear();
-        parent.hasChildren = true;
-        open_.push_back(OpenElement{name, parent.path + u"/" + name, {}, false});
+        open_.push_back(OpenElement{name, onPath, {}, false});
+    }
+
+    bool ParentIsWanted() const {
+        return open_.size() == parentPath_.size() && !open_.empty() && open_.back().onParentPath;
     }
 
     void CloseElement() {
         OpenElement element = std::move(open_.back());
         open_.pop_back();
-        if (!element.hasChildren) {
+        if (element.hasChildren) {
+            if (!IsAllSpace(element.text))
+                Fail(u"text and elements mixed in <" + element.name + u">");
+        } else if (ParentIsWanted()) {
             CString text(std::move(element.text));
-            result_.leaves.push_back(XmlLeaf{std::move(element.path), text.Trim()});
-        } else if (!IsAllSpace(element.text)) {
-            Fail(u"text and elements mixed in " + element.path);
+            result_.leaves.push_back(XmlLeaf{std::move(element.name), text.Trim()});
         }
     }
 
@@ -170,6 +178,7 @@ private:
     }
 
     std::u16string_view text_;
+    const std::vector<std::u16string_view>& parentPath_;
     const CString& source_;
     std::size_t position_ = 0;
     std::vector<OpenElement> open_;
@@ -178,8 +187,9 @@ private:
 
 }  // namespace
 
-XmlLeaves ReadXmlLeaves(std::u16string_view document, const CString& source) {
-    return XmlLeafParser(document, source).Parse();
+XmlLeaves ReadXmlLeaves(std::u16string_view document,
+                        const std::vector<std::u16string_view>& parentPath, const CString& source) {
+    return XmlLeafParser(document, parentPath, source).Parse();
 }
 
 }  // namespace meridol::framework
