@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classification/GbkNames.h"
+#include "tests/classification/ClassificationDocuments.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
+
+namespace kasys::test {
+namespace {
+
+namespace names = kasys::classification;
+namespace fs = std::filesystem;
+
+const fs::path kSampleConfig = fs::path(KASYS_SOURCE_DIR) / "examples/config";
+const std::string kClassificationFile = "材机分类/材机分类配置.xmdx";
+
+ToolResult Ask(const fs::path& config, std::vector<std::string> command) {
+    std::vector<std::string> args = {"--config", config.string(), "--json"};
+    args.insert(args.end(), command.begin(), command.end());
+    return RunTool(std::move(args));
+}
+
+std::string Answer(const ToolResult& result) {
+    std::string out = result.out;
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+struct CommandCase {
+    const char* label;
+    std::vector<std::string> command;
+    std::string json;
+};
+
+void ExpectAnswers(const fs::path& config, const std::vector<CommandCase>& cases) {
+    for (const CommandCase& c : cases) {
+        const ToolResult result = Ask(config, c.command);
+        EXPECT_EQ(result.exitCode, 0) << c.label << ": " << result.err;
+        EXPECT_EQ(Answer(result), c.json) << c.label;
+    }
+}
+
+TEST(ClassificationCommandsTest, AnswerOnTheSampleConfiguration) {
+    ExpectAnswers(
+        kSampleConfig,
+        {{"count", {"category-count"}, R"({"count":22})"},
+         {"category",
+          {"category", "01010103"},
+          R"({"found":true,"code":"01010103","classifyId":"010102"})"},
+         {"no category", {"category", "0101010"}, R"({"found":false,"code":"0101010"})"},
+         {"find-id",
+          {"find-id", "990201"},
+          R"({"found":true,"item":{"id":"990201","name":"汽车式起重机 25t","summary":"汽车式起重机 25t","unit":"台班","price":1650,"convertUnit":"","factor":0}})"},
+         {"find-id missing", {"find-id", "9999"}, R"({"found":false})"},
+         {"find-summary group first",
+          {"find-summary", "钢筋", "t"},
+          R"({"found":true,"item":{"id":"0101","name":"钢筋","summary":"钢筋","unit":"t","price":0,"convertUnit":"","factor":0}})"},
+         {"find-summary other unit", {"find-summary", "钢筋", "kg"}, R"({"found":false})"},
+         {"catalog root only",
+          {"catalog", "--depth", "0"},
+          R"({"root":{"id":"","name":"材机分类","summary":"材机分类","unit":"","price":0,"convertUnit":"","factor":0,"children":[]}})"}});
+}
+
+TEST(ClassificationCommandsTest, CatalogTextIsAnIndentedTree) {
+    const ToolResult result =
+        RunTool({"--config", kSampleConfig.string(), "catalog", "--depth", "1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("材机分类 []\n  人工 [00] 工日\n  黑色及有色金属 [01] t\n", 0), 0u)
+        << result.out;
+    EXPECT_EQ(result.out.find("综合工日"), std::string::npos);
+}
+
+class ClassificationFixtureTest : public ::testing::Test {
+protected:
+    void WriteClassification(const std::string& bytes) {
+        folder_.Write(kClassificationFile, bytes);
+    }
+
+    static std::string Bytes(const Element& root) {
+        const std::vector<std::uint8_t> bytes = Compile(root);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    static Element Item(const char16_t* id, std::vector<Element> children = {}) {
+        return Element{
+            "I", {{names::kClassifyIdAttr, id}, {names::kUnitAttr, u"m"}}, std::move(children)};
+    }
+
+    TempDir folder_;
+};
+
+TEST_F(ClassificationFixtureTest, SearchesFollowPreOrderAndSkipTheRoot) {
+    Element catalog = Item(u"X", {Item(u"A", {Item(u"X")}), Item(u"X"), Item(u"B")});
+    catalog.name = names::kCatalogElement;
+    catalog.children[1].attributes.emplace_back(names::kNameAttr, u"second");
+    catalog.children[0].children[0].attributes.emplace_back(names::kNameAttr, u"first");
+    WriteClassification(Bytes(Element{"root", {}, {catalog}}));
+    ExpectAnswers(
+        folder_.path(),
+        {{"find-id",
+          {"find-id", "X"},
+          R"({"found":true,"item":{"id":"X","name":"first","summary":"first","unit":"m","price":0,"convertUnit":"","factor":0}})"},
+         {"find-summary",
+          {"find-summary", "second", "m"},
+          R"({"found":true,"item":{"id":"X","name":"second","summary":"second","unit":"m","price":0,"convertUnit":"","factor":0}})"},
+         {"no category", {"category-count"}, R"({"count":0})"}});
+}
+
+TEST_F(ClassificationFixtureTest, MissingFileIsCreatedAndReadsEmpty) {
+    fs::create_directories(folder_.path() / "材机分类");
+    ExpectAnswers(folder_.path(), {{"count", {"category-count"}, R"({"count":0})"},
+                                   {"find-id", {"find-id", ""}, R"({"found":false})"}});
+    EXPECT_TRUE(fs::is_regular_file(folder_.path() / kClassificationFile));
+}
+
+TEST_F(ClassificationFixtureTest, MissingFolderExitsWithTheClassificationError) {
+    const ToolResult result = Ask(folder_.path(), {"category-count"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find("材机分类配置无法获取。"), std::string::npos) << result.err;
+}
+
+TEST_F(ClassificationFixtureTest, DamagedFileExitsWithTheReadersMessage) {
+    WriteClassification("XMDX\x01");
+    const ToolResult result = Ask(folder_.path(), {"find-id", "01"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find("header is truncated"), std::string::npos) << result.err;
+}
+
+TEST_F(ClassificationFixtureTest, BadDepthIsAUsageError) {
+    EXPECT_EQ(Ask(kSampleConfig, {"catalog", "--depth", "two"}).exitCode, 2);
+    EXPECT_EQ(Ask(kSampleConfig, {"find-summary", "钢筋"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace kasys::test
