@@ -1,12 +1,11 @@
-# The end-to-end tests run the built program with the built plug-in; the
-# program's JSON and argument classes are tested directly as well.
+# The tests of this folder run the built programs (kasysconfig with the built
+# plug-in, xmdx); the program's JSON and argument classes are tested directly.
 if(TARGET test_tools)
-  if(TARGET kasysconfig)
-    add_dependencies(test_tools kasysconfig)
-  endif()
-  if(TARGET KaSystemConfig)
-    add_dependencies(test_tools KaSystemConfig)
-  endif()
+  foreach(program kasysconfig KaSystemConfig xmdx)
+    if(TARGET ${program})
+      add_dependencies(test_tools ${program})
+    endif()
+  endforeach()
   target_sources(test_tools PRIVATE
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/Json.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CommandArgs.cpp)
