@@ -1,0 +1,32 @@
+#pragma once
+
+// Loads a configuration object the way the service does, with a host whose
+// configuration root is a test folder.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/HostFixture.h"
+
+namespace kasys::test {
+
+// Path-table overrides: key, path (UTF-8).
+using PathOverrides = std::vector<std::pair<const char16_t*, std::string>>;
+
+// Starts a host over `root`, applies `overrides`, creates a Config and calls
+// its Load, then stops the host. The loaded object outlives the host.
+template <class Config>
+std::unique_ptr<Config> LoadHosted(const std::filesystem::path& root,
+                                   const PathOverrides& overrides = {}) {
+    HostFixture host(root);
+    for (const auto& [key, path] : overrides)
+        host.SetPath(key, path);
+    auto config = std::make_unique<Config>();
+    config->Load();
+    return config;
+}
+
+}  // namespace kasys::test

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/CRelateConfig.h"
+#include "config/ConfigLocation.h"
+#include "tests/config/HostedLoad.h"
+
+namespace kasys::test {
+namespace {
+
+constexpr const char* kRuleFile = "基本配置/关联库规则配置.xml";
+
+constexpr const char* kRules = R"(<?xml version="1.0" encoding="utf-8"?>
+<关联库规则配置>
+  <规则 ResLib="Dinge" DesLib="Cailiao;Jixie"/>
+  <规则 ResLib="北京定额" DesLib="北京材料"/>
+  <规则 ResLib="北京定额" DesLib="信息价"/>
+  <规则 ResLib="全角" DesLib="甲；乙"/>
+  <规则 ResLib="空格" DesLib=" 甲 ;乙;;"/>
+  <规则 ResLib="无关联"/>
+  <规则 DesLib="孤立"/>
+  <下级><规则 ResLib="北京定额" DesLib="下级库"/></下级>
+</关联库规则配置>
+)";
+
+struct RelatedCase {
+    const char* label;
+    const char16_t* resLib;
+    const char16_t* desLib;
+    bool related;
+};
+
+class RelateLookup : public testing::TestWithParam<RelatedCase> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempDir;
+        folder_->Write(kRuleFile, kRules);
+        config_ = LoadHosted<CRelateConfig>(folder_->path()).release();
+    }
+    static void TearDownTestSuite() {
+        delete config_;
+        delete folder_;
+    }
+
+    static TempDir* folder_;
+    static CRelateConfig* config_;
+};
+
+TempDir* RelateLookup::folder_ = nullptr;
+CRelateConfig* RelateLookup::config_ = nullptr;
+
+TEST_P(RelateLookup, AnswersFromTheRules) {
+    EXPECT_EQ(config_->IsRelated(GetParam().resLib, GetParam().desLib), GetParam().related);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RelateLookup,
+    testing::Values(RelatedCase{"FirstOfList", u"Dinge", u"Cailiao", true},
+                    RelatedCase{"LastOfList", u"Dinge", u"Jixie", true},
+                    RelatedCase{"NotSymmetric", u"Cailiao", u"Dinge", false},
+                    RelatedCase{"SmallLetters", u"dinge", u"Cailiao", false},
+                    RelatedCase{"TrailingBlank", u"Dinge ", u"Cailiao", false},
+                    RelatedCase{"WholeListIsNoName", u"Dinge", u"Cailiao;Jixie", false},
+                    RelatedCase{"UnionOfFirstRule", u"北京定额", u"北京材料", true},
+                    RelatedCase{"UnionOfSecondRule", u"北京定额", u"信息价", true},
+                    RelatedCase{"SecondLevelNotRead", u"北京定额", u"下级库", false},
+                    RelatedCase{"FullWidthSemicolonNotSplit", u"全角", u"甲；乙", true},
+                    RelatedCase{"FullWidthPieceAlone", u"全角", u"甲", false},
+                    RelatedCase{"BlanksKept", u"空格", u" 甲 ", true},
+                    RelatedCase{"NotTrimmed", u"空格", u"甲", false},
+                    RelatedCase{"AfterBlankPiece", u"空格", u"乙", true},
+                    RelatedCase{"RuleWithoutDesLib", u"无关联", u"甲", false},
+                    RelatedCase{"EmptyDesLibThoughStored", u"空格", u"", false},
+                    RelatedCase{"EmptyResLibThoughStored", u"", u"孤立", false},
+                    RelatedCase{"UnknownResLib", u"上海定额", u"北京材料", false}),
+    [](const testing::TestParamInfo<RelatedCase>& info) { return info.param.label; });
+
+struct SourceCase {
+    const char* label;
+    const char* relativePath;
+    const char* content;
+    // Override of "基本配置", relative to the folder; null keeps the default.
+    // The host ends folder texts with a separator, so the path carries a
+    // doubled one.
+    const char* folderOverride;
+    bool loaded;
+};
+
+class RelateSource : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(RelateSource, ReadsTheFileInTheFolder) {
+    const SourceCase& c = GetParam();
+    TempDir folder;
+    folder.Write(c.relativePath, c.content);
+    PathOverrides overrides;
+    if (c.folderOverride) {
+        overrides.emplace_back(kasys::config::kBasicConfigKey,
+                               (folder.path() / c.folderOverride).string());
+    }
+    auto config = LoadHosted<CRelateConfig>(folder.path(), overrides);
+    EXPECT_EQ(config->IsRelated(u"A", u"B"), c.loaded);
+}
+
+constexpr const char* kOneRule = R"(<规则表><规则 ResLib="A" DesLib="B"/></规则表>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RelateSource,
+    testing::Values(SourceCase{"DoubledSeparator", kRuleFile, kOneRule, nullptr, true},
+                    SourceCase{"FolderOfTheTable", "其他配置/关联库规则配置.xml", kOneRule,
+                               "其他配置", true},
+                    SourceCase{"MissingFile", "其他/关联库规则配置.xml", kOneRule, nullptr, false},
+                    SourceCase{"EmptyFile", kRuleFile, "", nullptr, false},
+                    SourceCase{"MalformedFile", kRuleFile,
+                               "<规则表><规则 ResLib=\"A\" DesLib=\"B\">", nullptr, false}),
+    [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
+
+TEST(RelateWithoutHost, LoadsNothing) {
+    CRelateConfig config;
+    config.Load();
+    EXPECT_FALSE(config.IsRelated(u"A", u"B"));
+}
+
+}  // namespace
+}  // namespace kasys::test
