@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "Gb18030Decoder.h"
 #include "IconvDecoder.h"
 #include "Utf8Validator.h"
 
@@ -58,7 +59,7 @@ XmlTextDecoder::Result XmlTextDecoder::Decode(ByteBuffer source) {
     if (declared.empty() || IsOneOf(declared, {"UTF-8"}))
         return AsUtf8(std::move(source));
     if (IsOneOf(declared, {"GB2312", "GBK", "GB18030"}))
-        return Transcode(source, "GB18030", 0);
+        return Transcoded(Gb18030Decoder::Decode(source.data(), source.size()), "GB18030", 0);
     return Refuse("unsupported encoding " + Quoted(declared));
 }
 
@@ -67,8 +68,8 @@ std::size_t XmlTextDecoder::SourceOffset(const Result& decoded, std::size_t text
     if (!decoded.sourceEncoding)
         return textOffset;
     return decoded.markLength +
-           IconvDecoder::EncodedLength(decoded.sourceEncoding,
-                                       std::string_view(decoded.text.data(), textOffset));
+           IconvConverter::EncodedLength(decoded.sourceEncoding,
+                                         std::string_view(decoded.text.data(), textOffset));
 }
 
 XmlTextDecoder::Result XmlTextDecoder::AsUtf8(ByteBuffer source) {
@@ -82,10 +83,8 @@ XmlTextDecoder::Result XmlTextDecoder::AsUtf8(ByteBuffer source) {
     return result;
 }
 
-XmlTextDecoder::Result XmlTextDecoder::Transcode(const ByteBuffer& source, const char* encoding,
-                                                 std::size_t markLength) {
-    IconvDecoder::Result decoded =
-        IconvDecoder::Decode(encoding, source.data() + markLength, source.size() - markLength);
+XmlTextDecoder::Result XmlTextDecoder::Transcoded(TranscodedText decoded, const char* encoding,
+                                                  std::size_t markLength) {
     Result result;
     result.ok = decoded.ok;
     result.text = std::move(decoded.text);
@@ -99,7 +98,9 @@ XmlTextDecoder::Result XmlTextDecoder::Transcode(const ByteBuffer& source, const
 }
 
 XmlTextDecoder::Result XmlTextDecoder::FromUtf16(const ByteBuffer& source, const char* encoding) {
-    Result result = Transcode(source, encoding, kUtf16LeMark.size());
+    const std::size_t mark = kUtf16LeMark.size();
+    Result result = Transcoded(
+        IconvDecoder::Decode(encoding, source.data() + mark, source.size() - mark), encoding, mark);
     if (!result.ok)
         return result;
     const std::string declared = DeclaredEncoding(View(result.text));

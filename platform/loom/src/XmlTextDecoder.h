@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ByteBuffer.h"
+#include "IconvConverter.h"
 
 namespace loom::access {
 
@@ -40,7 +41,7 @@ public:
 
 private:
     static Result AsUtf8(ByteBuffer source);
-    static Result Transcode(const ByteBuffer& source, const char* encoding, std::size_t markLength);
+    static Result Transcoded(TranscodedText decoded, const char* encoding, std::size_t markLength);
     static Result FromUtf16(const ByteBuffer& source, const char* encoding);
     static Result Refuse(std::string description);
     // The encoding named by the XML declaration at the start of `text`; empty

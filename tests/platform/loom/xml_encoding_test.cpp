@@ -114,6 +114,46 @@ TEST(Gb18030, ReadsFourByteSequencesWhoseBytesLookLikeDigits) {
               u"2");
 }
 
+// Every two-byte code and the four-byte codes of the BMP range, each one that
+// iconv accepts, must read as iconv decodes it.
+std::string DecodeGb18030(const std::string& bytes);
+
+std::string AcceptedCodes(bool fourBytes) {
+    std::string codes;
+    auto keep = [&codes](const std::string& code) {
+        if (!DecodeGb18030(code).empty())
+            codes += code;
+    };
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int second = fourBytes ? 0x30 : 0x40; second <= (fourBytes ? 0x39 : 0xFE); ++second) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(second)};
+            if (!fourBytes) {
+                keep(pair);
+                continue;
+            }
+            for (int third = 0x81; third <= 0xFE && lead <= 0x84; ++third) {
+                for (int fourth = 0x30; fourth <= 0x39; ++fourth) {
+                    keep(pair + static_cast<char>(third) + static_cast<char>(fourth));
+                }
+            }
+        }
+    }
+    return codes;
+}
+
+TEST(Gb18030, ReadsEveryCodeAsIconvDecodesIt) {
+    for (bool fourBytes : {false, true}) {
+        const std::string codes = AcceptedCodes(fourBytes);
+        ASSERT_GT(codes.size(), 20000u);
+        const std::string bytes = Declaration("GB18030") + "<a v=\"" + codes + "\"/>";
+        CXmlDocument document;
+        ASSERT_EQ(document.LoadBuffer(bytes.data(), bytes.size()), 1)
+            << document.GetLoadResult().description.ToUtf8();
+        EXPECT_EQ(document.GetElementRoot()->GetAttrValue(u"v", u""),
+                  CString::FromUtf8(DecodeGb18030(codes)));
+    }
+}
+
 struct WrongFile {
     const char* label;
     std::string bytes;
