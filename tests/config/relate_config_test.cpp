@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RelateSource,
     testing::Values(SourceCase{"DoubledSeparator", kRuleFile, kOneRule, nullptr, true},
                     SourceCase{"FolderOfTheTable", "其他配置/关联库规则配置.xml", kOneRule,
-                               "其他配置", true},
+                               "其他配置/", true},
                     SourceCase{"MissingFile", "其他/关联库规则配置.xml", kOneRule, nullptr, false},
                     SourceCase{"EmptyFile", kRuleFile, "", nullptr, false},
                     SourceCase{"MalformedFile", kRuleFile,

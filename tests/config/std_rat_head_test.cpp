@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StdRatSource,
     testing::Values(SourceCase{"DefaultFolder", kPrefixFile, kOnePrefix, nullptr, true},
                     SourceCase{"FolderOfTheTable", "其他配置/标准定额编号前缀.xml", kOnePrefix,
-                               "其他配置", true},
+                               "其他配置/", true},
                     SourceCase{"MissingFile", "其他/标准定额编号前缀.xml", kOnePrefix, nullptr,
                                false},
                     SourceCase{"EmptyFile", kPrefixFile, "", nullptr, false},
