@@ -24,14 +24,6 @@ constexpr DefaultPath kDefaults[] = {
     {u"二次汇总规则配置", u"二次汇总/"},
 };
 
-bool IsSeparatorEndedKey(const CString& key) {
-    for (const DefaultPath& entry : kDefaults) {
-        if (key == entry.key)
-            return EndsWithSeparator(entry.underRoot);
-    }
-    return false;
-}
-
 }  // namespace
 
 CBaseSysPathConfig::CBaseSysPathConfig(const CString& root) : root_(root) {
@@ -68,8 +60,8 @@ bool CBaseSysPathConfig::LoadOverrides(const CString& file, CString& error) {
     return true;
 }
 
+// An override is taken as written: the plug-in appends file names to folder
+// paths directly, so a folder override is expected to end with a separator.
 void CBaseSysPathConfig::Override(const CString& key, const CString& path) {
-    const bool needsSeparator =
-        IsSeparatorEndedKey(key) && !path.IsEmpty() && !EndsWithSeparator(path);
-    paths_[key] = needsSeparator ? path + u"/" : path;
+    paths_[key] = path;
 }

@@ -59,7 +59,7 @@ TEST(BaseSysConfigTest, IsPublishedAsTheBaseConfigurationService) {
     EXPECT_EQ(service.GetPathConfig(), service.GetPathConfig());
 }
 
-TEST(BaseSysConfigTest, SetPathOverridesOneKeyAndKeepsFolderSeparators) {
+TEST(BaseSysConfigTest, SetPathOverridesOneKeyAsWritten) {
     CBaseSysConfigService service(u"/cfg");
     ISysPathConfig* paths = service.GetPathConfig();
     paths->SetPath(u"基本配置", u"/srv/基本");
@@ -70,7 +70,7 @@ TEST(BaseSysConfigTest, SetPathOverridesOneKeyAndKeepsFolderSeparators) {
     paths->SetPath(nullptr, u"/ignored");
     paths->SetPath(u"排序配置", nullptr);
 
-    EXPECT_EQ(paths->GetPath(u"基本配置"), u"/srv/基本/");
+    EXPECT_EQ(paths->GetPath(u"基本配置"), u"/srv/基本");
     EXPECT_EQ(paths->GetPath(u"材机分类配置"), u"/srv/材机\\");
     EXPECT_EQ(paths->GetPath(u"界面配置"), u"/srv/界面");
     EXPECT_EQ(paths->GetPath(u"资源检索顺序配置"), u"");
@@ -99,7 +99,7 @@ TEST_F(OverrideFileTest, AppliesKeyPathLines) {
                                "  基本配置 =  /srv/ka/基本配置/  \r\n"
                                "排序配置=/srv/ka/排序=旧.xml\n"
                                "   # indented comment\n"
-                               "材机分类配置=材机\n"
+                               "材机分类配置=材机/\n"
                                "资源检索顺序配置=\n"
                                "界面配置=../界面配置");
     CString error = u"untouched";

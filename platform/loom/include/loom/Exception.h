@@ -14,6 +14,11 @@ namespace loom {
 class LOOM_API Exception : public std::exception {
 public:
     Exception(const char16_t* message, const char16_t* detail);
+    Exception(const Exception&) = default;
+    Exception& operator=(const Exception&) = default;
+    // Defined in the library, so that its virtual table lives there and an
+    // exception thrown by a plug-in outlives the plug-in's unloading.
+    ~Exception() override;
 
     const CString& GetMessage() const noexcept { return message_; }
     // The detail text; empty when the thrower passed null.

@@ -13,6 +13,10 @@ class MERIDOL_API MeridolException : public std::runtime_error {
 public:
     explicit MeridolException(const CString& message)
         : std::runtime_error(message.ToUtf8()), message_(message) {}
+    MeridolException(const MeridolException&) = default;
+    MeridolException& operator=(const MeridolException&) = default;
+    // Defined in the library, which so holds the virtual table.
+    ~MeridolException() override;
     const CString& message() const noexcept { return message_; }
 
 private:

@@ -1,0 +1,7 @@
+#include "meridol/MeridolException.h"
+
+namespace meridol::framework {
+
+MeridolException::~MeridolException() = default;
+
+}  // namespace meridol::framework
