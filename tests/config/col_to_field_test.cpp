@@ -242,8 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColToFieldSource,
     testing::Values(
         SourceCase{"DefaultFolder", kMappingFile, kOneColumn, nullptr, true},
-        SourceCase{"OverriddenFolder", "其他配置/列名属性名对应配置.xml", kOneColumn, "其他配置",
+        SourceCase{"OverriddenFolder", "其他配置/列名属性名对应配置.xml", kOneColumn, "其他配置/",
                    true},
+        // The file name is joined to the folder text with nothing between.
+        SourceCase{"NameAppendedDirectly", "其他配置/前缀列名属性名对应配置.xml", kOneColumn,
+                   "其他配置/前缀", true},
         SourceCase{"MissingFile", "其他/列名属性名对应配置.xml", kOneColumn, nullptr, false},
         SourceCase{"EmptyFile", kMappingFile, "", nullptr, false},
         SourceCase{"MalformedFile", kMappingFile,

@@ -260,7 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StandardUnitSource,
     testing::Values(
         SourceCase{"DefaultFolder", kUnitFile, kOneEach, nullptr, true},
-        SourceCase{"OverriddenFolder", "其他配置/标准单位转换配置.xml", kOneEach, "其他配置", true},
+        SourceCase{"OverriddenFolder", "其他配置/标准单位转换配置.xml", kOneEach, "其他配置/",
+                   true},
+        // The file name is joined to the folder text with nothing between.
+        SourceCase{"NameAppendedDirectly", "其他配置/前缀标准单位转换配置.xml", kOneEach,
+                   "其他配置/前缀", true},
         SourceCase{"MissingFile", nullptr, nullptr, nullptr, false},
         SourceCase{"EmptyFile", kUnitFile, "", nullptr, false},
         SourceCase{
