@@ -6,33 +6,44 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Decodes one code point at `pos`, advancing it; malformed input yields U+FFFD
-// and consumes the longest prefix that could have started a valid sequence.
+// Decodes one code point at `pos`, advancing it. Malformed input yields one
+// U+FFFD per maximal subpart of an ill-formed sequence (Unicode's recommended
+// practice): the bytes consumed are those that could still have begun a valid
+// sequence, and the first byte that cannot continue it is left for the next call.
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) return lead;
+    if (lead < 0x80)
+        return lead;
     int length = 0;
     char32_t code = 0;
-    char32_t minimum = 0;
+    unsigned char low = 0x80;  // range of the second byte
+    unsigned char high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 1, code = lead & 0x1F, minimum = 0x80;
+        length = 1, code = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 2, code = lead & 0x0F, minimum = 0x800;
+        length = 2, code = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 3, code = lead & 0x07, minimum = 0x10000;
+        length = 3, code = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;  // no overlong forms
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing above U+10FFFF
     } else {
         return kReplacement;
     }
     for (int i = 0; i < length; ++i) {
-        if (pos >= text.size() || !IsContinuation(static_cast<unsigned char>(text[pos]))) {
+        if (pos >= text.size())
             return kReplacement;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return kReplacement;
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < low || byte > high)
+            return kReplacement;
+        code = (code << 6) | (byte & 0x3F);
+        ++pos;
+        low = 0x80, high = 0xBF;
     }
     return code;
 }
@@ -55,7 +66,9 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-bool IsSpace(char16_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+bool IsSpace(char16_t c) {
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
 
 }  // namespace
 
@@ -94,19 +107,22 @@ std::string CString::ToUtf8() const {
 }
 
 int CString::Find(const CString& part, int start) const {
-    if (start < 0 || static_cast<std::size_t>(start) > text_.size()) return -1;
+    if (start < 0 || static_cast<std::size_t>(start) > text_.size())
+        return -1;
     const auto pos = text_.find(part.text_, static_cast<std::size_t>(start));
     return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
 }
 
 int CString::Find(char16_t c, int start) const {
-    if (start < 0 || static_cast<std::size_t>(start) > text_.size()) return -1;
+    if (start < 0 || static_cast<std::size_t>(start) > text_.size())
+        return -1;
     const auto pos = text_.find(c, static_cast<std::size_t>(start));
     return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
 }
 
 int CString::Replace(const CString& from, const CString& to) {
-    if (from.text_.empty()) return 0;
+    if (from.text_.empty())
+        return 0;
     std::u16string result;
     int count = 0;
     std::size_t pos = 0;
@@ -117,7 +133,8 @@ int CString::Replace(const CString& from, const CString& to) {
         pos = hit + from.text_.size();
         ++count;
     }
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     result.append(text_, pos, std::u16string::npos);
     text_ = std::move(result);
     return count;
@@ -130,41 +147,53 @@ int CString::Remove(char16_t c) {
 }
 
 CString CString::Left(int count) const {
-    if (count <= 0) return {};
+    if (count <= 0)
+        return {};
     return CString(text_.substr(0, static_cast<std::size_t>(count)));
 }
 
-CString CString::Mid(int start) const { return Mid(start, GetLength()); }
+CString CString::Mid(int start) const {
+    return Mid(start, GetLength());
+}
 
 CString CString::Mid(int start, int count) const {
-    if (start < 0) start = 0;
-    if (count <= 0 || start >= GetLength()) return {};
+    if (start < 0)
+        start = 0;
+    if (count <= 0 || start >= GetLength())
+        return {};
     return CString(text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
 
 CString CString::Right(int count) const {
-    if (count <= 0) return {};
-    if (count >= GetLength()) return *this;
+    if (count <= 0)
+        return {};
+    if (count >= GetLength())
+        return *this;
     return CString(text_.substr(text_.size() - static_cast<std::size_t>(count)));
 }
 
 CString& CString::MakeUpper() {
-    for (auto& unit : text_) unit = static_cast<char16_t>(std::towupper(unit));
+    for (auto& unit : text_)
+        unit = static_cast<char16_t>(std::towupper(unit));
     return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
 
 CString& CString::TrimLeft() {
     std::size_t first = 0;
-    while (first < text_.size() && IsSpace(text_[first])) ++first;
+    while (first < text_.size() && IsSpace(text_[first]))
+        ++first;
     text_.erase(0, first);
     return *this;
 }
 
 CString& CString::TrimRight() {
     std::size_t last = text_.size();
-    while (last > 0 && IsSpace(text_[last - 1])) --last;
+    while (last > 0 && IsSpace(text_[last - 1]))
+        --last;
     text_.erase(last);
     return *this;
 }

@@ -43,33 +43,29 @@ TEST_P(InvalidUtf8Test, BecomesReplacementCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvalidUtf8Test,
-    testing::Values(InvalidUtf8Case{"overlong slash",
-                                    "a\xC0\xAF"
-                                    "b",
-                                    u"a" + kFFFD + kFFFD + u"b"},
-                    InvalidUtf8Case{"lone continuation", "\x80x", kFFFD + u"x"},
-                    InvalidUtf8Case{"truncated at end", "x\xE4\xBA", u"x" + kFFFD},
-                    InvalidUtf8Case{"truncated before ASCII",
-                                    "\xE4\xBA"
-                                    "a",
-                                    kFFFD + u"a"},
-                    InvalidUtf8Case{"truncated before lead", "\xE4\xE4\xBA\xBA", kFFFD + u"人"},
-                    InvalidUtf8Case{"invalid lead", "\xFF\xF5", kFFFD + kFFFD},
-                    InvalidUtf8Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", kFFFD}));
-
-// How many U+FFFD a malformed multi-byte sequence gives is the converter's
-// choice; it must give no character of its own and keep what follows.
-TEST(InvalidUtf8Test, OverlongAndEncodedSurrogatesGiveNoCharacter) {
-    for (const std::string bad : {"\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xED\xA0\x80",
-                                  "\xED\xBF\xBF", "\xED\xA0\xBD\xED\xB8\x80"}) {
-        const std::u16string converted = CString::FromUtf8(bad + "x").str();
-        ASSERT_FALSE(converted.empty());
-        EXPECT_EQ(converted.back(), u'x');
-        const std::u16string head = converted.substr(0, converted.size() - 1);
-        EXPECT_FALSE(head.empty());
-        EXPECT_EQ(head.find_first_not_of(u'\uFFFD'), std::u16string::npos);
-    }
-}
+    testing::Values(
+        InvalidUtf8Case{"overlong slash",
+                        "a\xC0\xAF"
+                        "b",
+                        u"a" + kFFFD + kFFFD + u"b"},
+        InvalidUtf8Case{"lone continuation", "\x80x", kFFFD + u"x"},
+        InvalidUtf8Case{"truncated at end", "x\xE4\xBA", u"x" + kFFFD},
+        InvalidUtf8Case{"truncated before ASCII",
+                        "\xE4\xBA"
+                        "a",
+                        kFFFD + u"a"},
+        InvalidUtf8Case{"truncated before lead", "\xE4\xE4\xBA\xBA", kFFFD + u"人"},
+        InvalidUtf8Case{"invalid lead", "\xFF\xF5", kFFFD + kFFFD},
+        // One U+FFFD per maximal subpart: a byte that cannot continue
+        // the sequence begun is not consumed by it.
+        InvalidUtf8Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},
+        InvalidUtf8Case{"overlong three-byte", "\xE0\x80\xAFx", kFFFD + kFFFD + kFFFD + u"x"},
+        InvalidUtf8Case{"overlong four-byte", "\xF0\x80\x80\xAFx",
+                        kFFFD + kFFFD + kFFFD + kFFFD + u"x"},
+        InvalidUtf8Case{"encoded high surrogate", "\xED\xA0\x80x", kFFFD + kFFFD + kFFFD + u"x"},
+        InvalidUtf8Case{"encoded low surrogate", "\xED\xBF\xBFx", kFFFD + kFFFD + kFFFD + u"x"},
+        InvalidUtf8Case{"three-byte lead cut by a bad second byte", "\xE4\x41", kFFFD + u"A"},
+        InvalidUtf8Case{"four-byte lead cut after two bytes", "\xF0\x9F\x98x", kFFFD + u"x"}));
 
 struct LoneSurrogateCase {
     std::u16string utf16;
