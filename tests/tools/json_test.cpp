@@ -89,6 +89,38 @@ TEST(JsonValue, SetOnANonObjectAndAppendOnANonArrayThrow) {
     EXPECT_THROW(object.Append(1), std::logic_error);
 }
 
+TEST(JsonValue, NestedContainersAndEmptyOnesSerialise) {
+    Json inner = Json::MakeObject();
+    inner.Set("a", Json::MakeArray())
+        .Set("b", Json::MakeObject())
+        .Set("c", Json(Json::Array{1, true}));
+    Json outer = Json::MakeArray();
+    outer.Append(inner).Append(Json::MakeArray().Append(Json::MakeArray())).Append(false);
+    EXPECT_EQ(outer.Serialize(), "[{\"a\":[],\"b\":{},\"c\":[1,true]},[[]],false]");
+}
+
+// A catalog tree as deep as a file can nest: built, written and destroyed
+// without running out of stack.
+TEST(JsonValue, MillionLevelsDeepSerialiseAndDestroy) {
+    constexpr std::size_t kDepth = 1'000'000;
+    Json tree = Json::MakeObject();
+    tree.Set("name", "leaf");
+    for (std::size_t level = 1; level < kDepth; ++level) {
+        Json children = Json::MakeArray();
+        children.Append(std::move(tree));
+        Json parent = Json::MakeObject();
+        parent.Set("children", std::move(children));
+        tree = std::move(parent);
+    }
+    std::string expected;
+    for (std::size_t level = 1; level < kDepth; ++level)
+        expected += "{\"children\":[";
+    expected += "{\"name\":\"leaf\"}";
+    for (std::size_t level = 1; level < kDepth; ++level)
+        expected += "]}";
+    EXPECT_TRUE(tree.Serialize() == expected);
+}
+
 TEST(JsonText, ReadableLines) {
     Json objects = Json::MakeArray();
     objects.Append(Json::MakeObject().Set("accessor", "GetUnitConfig").Set("status", "loaded"));

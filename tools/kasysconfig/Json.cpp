@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace kasys::tool {
 namespace {
@@ -65,34 +66,93 @@ std::string QuotedString(const std::string& utf8) {
     return out;
 }
 
-struct Serializer {
-    std::string& out;
+// Compact JSON text of a value of any depth, written with a stack of the open
+// containers instead of recursion.
+class Serializer {
+public:
+    explicit Serializer(std::string& out) : out_(out) {}
 
-    void operator()(std::nullptr_t) const { out += "null"; }
-    void operator()(bool value) const { out += value ? "true" : "false"; }
-    void operator()(double value) const { out += NumberText(value); }
-    void operator()(const std::string& value) const { out += QuotedString(value); }
-    void operator()(const Json::Array& items) const {
-        out += '[';
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i)
-                out += ",";
-            std::visit(*this, items[i].value());
-        }
-        out += ']';
+    void Write(const Json& root) {
+        Open(root);
+        while (!open_.empty())
+            WriteNextOfInnermost();
     }
-    void operator()(const Json::Object& members) const {
-        out += '{';
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i)
-                out += ",";
-            out += QuotedString(members[i].first);
-            out += ":";
-            std::visit(*this, members[i].second.value());
+
+private:
+    struct OpenContainer {
+        const Json* json;
+        std::size_t next = 0;  // index of the next item or member to write
+    };
+
+    // Writes a scalar, or the opening bracket of a container that is then
+    // written item by item.
+    void Open(const Json& value) {
+        if (std::holds_alternative<Json::Array>(value.value())) {
+            out_ += '[';
+            open_.push_back({&value});
+        } else if (std::holds_alternative<Json::Object>(value.value())) {
+            out_ += '{';
+            open_.push_back({&value});
+        } else {
+            WriteScalar(value);
         }
-        out += '}';
     }
+
+    void WriteScalar(const Json& value) {
+        if (const auto* text = std::get_if<std::string>(&value.value()))
+            out_ += QuotedString(*text);
+        else if (const auto* number = std::get_if<double>(&value.value()))
+            out_ += NumberText(*number);
+        else if (const auto* flag = std::get_if<bool>(&value.value()))
+            out_ += *flag ? "true" : "false";
+        else
+            out_ += "null";
+    }
+
+    void WriteNextOfInnermost() {
+        OpenContainer& container = open_.back();
+        const std::size_t index = container.next++;
+        if (const auto* items = std::get_if<Json::Array>(&container.json->value())) {
+            if (index == items->size()) {
+                out_ += ']';
+                open_.pop_back();
+                return;
+            }
+            if (index)
+                out_ += ',';
+            Open((*items)[index]);
+            return;
+        }
+        const auto& members = std::get<Json::Object>(container.json->value());
+        if (index == members.size()) {
+            out_ += '}';
+            open_.pop_back();
+            return;
+        }
+        if (index)
+            out_ += ',';
+        out_ += QuotedString(members[index].first);
+        out_ += ':';
+        Open(members[index].second);
+    }
+
+    std::string& out_;
+    std::vector<OpenContainer> open_;
 };
+
+// Moves the items or member values of a container into `pending`, leaving the
+// container empty.
+void MoveChildrenOut(Json::Array* items, Json::Object* members, std::vector<Json>& pending) {
+    if (items) {
+        for (Json& item : *items)
+            pending.push_back(std::move(item));
+        items->clear();
+    } else if (members) {
+        for (auto& member : *members)
+            pending.push_back(std::move(member.second));
+        members->clear();
+    }
+}
 
 bool IsContainer(const Json& json) {
     return std::holds_alternative<Json::Array>(json.value()) ||
@@ -182,9 +242,22 @@ Json& Json::Append(Json value) {
     return *this;
 }
 
+Json::~Json() {
+    // Nested values are taken out and destroyed one level at a time, so that
+    // each destructor call meets only empty containers.
+    std::vector<Json> pending;
+    MoveChildrenOut(std::get_if<Array>(&value_), std::get_if<Object>(&value_), pending);
+    while (!pending.empty()) {
+        Json value = std::move(pending.back());
+        pending.pop_back();
+        MoveChildrenOut(std::get_if<Array>(&value.value_), std::get_if<Object>(&value.value_),
+                        pending);
+    }
+}
+
 std::string Json::Serialize() const {
     std::string out;
-    std::visit(Serializer{out}, value_);
+    Serializer(out).Write(*this);
     return out;
 }
 

@@ -29,6 +29,14 @@ public:
     Json(Array value) : value_(std::move(value)) {}                    // NOLINT
     Json(Object value) : value_(std::move(value)) {}                   // NOLINT
 
+    // Values nest to any depth (a catalog tree can be a million levels deep):
+    // destroying and serialising use no recursion; copying does.
+    ~Json();
+    Json(const Json&) = default;
+    Json(Json&&) noexcept = default;
+    Json& operator=(const Json&) = default;
+    Json& operator=(Json&&) noexcept = default;
+
     static Json MakeObject() { return Json(Object{}); }
     static Json MakeArray() { return Json(Array{}); }
 
@@ -39,7 +47,8 @@ public:
 
     // Compact JSON; numbers in the shortest form that reads back exactly.
     std::string Serialize() const;
-    // Short readable text: "key: value" lines for an object, nested values indented.
+    // Short readable text: "key: value" lines for an object, nested values
+    // indented. Recursive: for the shallow answers of the commands.
     std::string ToText() const;
 
     const auto& value() const { return value_; }
