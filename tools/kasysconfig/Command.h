@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sysconfig/ISysConfigService.h>
+
 #include "service/IKaSysConfigService.h"
 #include "tools/kasysconfig/Json.h"
 
@@ -37,12 +39,16 @@ struct CommandResult {
     Json json = Json::MakeObject();
     // Text printed without --json instead of json.ToText(), when set.
     std::optional<std::string> text;
+    // The program's exit status once the answer is printed.
+    int exitStatus = 0;
 };
 
 struct CommandContext {
     IKaSysConfigService& service;
     // The command's own arguments (after its name), UTF-8.
     std::vector<std::string> args;
+    // The host's path table, the one the plug-in's loaders ask.
+    ISysPathConfig& paths;
 };
 
 using CommandFunction = CommandResult (*)(CommandContext& context);

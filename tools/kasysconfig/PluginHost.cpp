@@ -33,6 +33,7 @@ void PluginHost::PublishBaseService(const std::string& configRoot,
                                     const std::optional<std::string>& pathsFile) {
     auto* const base = new CBaseSysConfigService(CString::FromUtf8(configRoot));
     const loom::share_ptr<meridol::framework::IService> published(base);
+    paths_ = base->GetPathConfig();
     if (pathsFile) {
         CString error;
         if (!base->LoadOverrides(CString::FromUtf8(*pathsFile), error))

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include <sysconfig/ISysConfigService.h>
+
 #include "service/IKaSysConfigService.h"
 
 namespace kasys::tool {
@@ -30,6 +32,8 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     IKaSysConfigService& Service() { return *service_; }
+    // The base configuration service's path table.
+    ISysPathConfig& Paths() { return *paths_; }
 
     // Drops the program's reference to the service, then unloads the plug-in as
     // the host does (stop, destroy the activator, withdraw its services, close
@@ -44,6 +48,7 @@ private:
     meridol::framework::Framework framework_;
     meridol::framework::Bundle* bundle_ = nullptr;
     loom::share_ptr<IKaSysConfigService> service_;
+    ISysPathConfig* paths_ = nullptr;  // owned by the published base service
 };
 
 }  // namespace kasys::tool

@@ -63,7 +63,7 @@ CommandResult RunHosted(const ProgramOptions& options, const CommandSpec& comman
     const LogInstallation logging(options.log);
     PluginHost host(options.config.value_or(DefaultConfigRoot()), options.paths,
                     options.plugin.value_or(DefaultPluginPath()));
-    CommandContext context{host.Service(), options.args};
+    CommandContext context{host.Service(), options.args, host.Paths()};
     CommandResult result = RunCommand(command, context);
     host.Unload();
     return result;
@@ -79,8 +79,9 @@ int RunProgram(const std::vector<std::string>& args) {
             return kAnswered;
         }
         const CommandSpec& command = FindCommand(options.command);
-        PrintResult(RunHosted(options, command), options.json);
-        return kAnswered;
+        const CommandResult result = RunHosted(options, command);
+        PrintResult(result, options.json);
+        return result.exitStatus;
     } catch (const UsageError& error) {
         return ReportUsageError(error);
     } catch (const std::exception& error) {

@@ -24,8 +24,8 @@ constexpr const char* kHead =
     "  --log FILE|-    write every host log message to FILE (- for standard error)\n"
     "  --help          this text\n"
     "\n"
-    "exit status: 0 answered (found or not), 2 usage error, 3 plug-in or\n"
-    "configuration error\n"
+    "exit status: 0 answered (found or not), 1 check found an error or a warning,\n"
+    "2 usage error, 3 plug-in or configuration error\n"
     "\n"
     "commands:\n";
 

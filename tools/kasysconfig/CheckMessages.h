@@ -1,0 +1,41 @@
+#pragma once
+
+// The words of `kasysconfig check`: short, in the loaders' terms, names in
+// double quotes. Every check builds its messages with these.
+
+#include <atl/CString.h>
+#include <loom/access/XmlDocument.h>
+
+#include <string>
+
+namespace kasys::tool {
+
+// "\"X\"" (UTF-8).
+std::string Quoted(const CString& text);
+// "<Tag>": the element's name in angle brackets.
+std::string TagOf(const loom::access::CXmlElement& element);
+// Whether the element's start tag holds the attribute (empty or not).
+bool HasAttr(const loom::access::CXmlElement& element, const char16_t* name);
+
+// "<Tag> without \"Name\": its rows are ignored" ("with an empty \"Name\"" when
+// the attribute is there but empty): a group element the loader skips or
+// stores where no query reaches it.
+std::string GroupIgnoredMessage(const loom::access::CXmlElement& group, const char16_t* key);
+// "<Tag> with an empty \"Key\": ignored" ("without \"Key\"" when absent): a row
+// the loader skips.
+std::string RowIgnoredMessage(const loom::access::CXmlElement& row, const char16_t* key);
+// "group \"X\" repeats the group of line N and replaces it".
+std::string ReplacedGroupMessage(const CString& key, int earlierLine);
+// "key \"X\" repeats line N; its value replaces the earlier one".
+std::string ReplacedValueMessage(const CString& key, int earlierLine);
+// "unknown <what> \"X\"", e.g. UnknownMessage("project type", text).
+std::string UnknownMessage(const char* what, const CString& text);
+// "\"X\" is not a number".
+std::string NotANumberMessage(const CString& text);
+// "\"ConvertSet\" repeats line N and is ignored": a second element of a name
+// that the loader looks up once.
+std::string IgnoredRepeatMessage(const CString& name, int earlierLine);
+// "<Tag> is ignored": an element that the loader does not read at all.
+std::string IgnoredElementMessage(const loom::access::CXmlElement& element);
+
+}  // namespace kasys::tool

@@ -1,0 +1,62 @@
+#pragma once
+
+// What `kasysconfig check` found: the files it looked at and the problems in
+// them, as lines for editors and CI, as JSON, and as an exit status.
+
+#include <atl/CString.h>
+#include <loom/access/XmlDocument.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/kasysconfig/Json.h"
+
+namespace kasys::tool {
+
+// "note": an optional file is absent. "warning": content the loader ignores,
+// replaces or cannot match. "error": the file cannot be read as the loader
+// needs it, or the loader would raise.
+enum class CheckSeverity { kNote, kWarning, kError };
+
+const char* SeverityText(CheckSeverity severity);
+
+struct CheckProblem {
+    CString file;
+    int line;    // 1-based; 0 when the problem concerns the whole file
+    int column;  // 1-based; 0 when the problem concerns the whole file
+    CheckSeverity severity;
+    std::string message;  // UTF-8
+};
+
+class CheckReport {
+public:
+    // Each file looked at, in the order looked at (missing ones too).
+    void AddFile(const CString& path);
+    void Add(CheckSeverity severity, const CString& file, int line, int column,
+             std::string message);
+    // At the start tag of `at`.
+    void Add(CheckSeverity severity, const CString& file, const loom::access::CXmlElement& at,
+             std::string message);
+
+    const std::vector<CString>& Files() const { return files_; }
+    const std::vector<CheckProblem>& Problems() const { return problems_; }
+
+    // One "file:line:column: severity: message" line per problem, in the order
+    // found; nothing when there is none.
+    std::string Text() const;
+    // {"files": [...], "problems": [{"file", "line", "column", "severity", "message"}...]}
+    Json ToJson() const;
+    // 0 when only notes were found, 1 when an error or a warning was.
+    int ExitStatus() const;
+
+private:
+    std::vector<CString> files_;
+    std::vector<CheckProblem> problems_;
+};
+
+// A path as the report shows it: the operating system's form, with runs of
+// separators (a folder ending in one, joined to a name starting with one)
+// written once.
+std::string ShownPath(const CString& path);
+
+}  // namespace kasys::tool
