@@ -100,10 +100,9 @@ DecimalNumber DecimalNumber::RoundedTo(int places) const {
     const auto length = static_cast<std::int64_t>(digits_.size());
     if (dropped > length)
         return DecimalNumber(negative_, "0", unit);
-    std::string kept = digits_.substr(0, static_cast<std::size_t>(length - dropped));
-    const bool roundUp = digits_[static_cast<std::size_t>(length - dropped)] >= '5';
-    if (kept.empty())
-        kept = "0";
+    const auto keptLength = static_cast<std::size_t>(length - dropped);
+    std::string kept = keptLength ? digits_.substr(0, keptLength) : std::string(1, '0');
+    const bool roundUp = digits_[keptLength] >= '5';
     if (roundUp)
         Increment(kept);
     return DecimalNumber(negative_, std::move(kept), unit);
