@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SourceCase{"DoubledSeparator", kRuleFile, kOneRule, nullptr, true},
                     SourceCase{"FolderOfTheTable", "其他配置/关联库规则配置.xml", kOneRule,
                                "其他配置/", true},
+                    // The backslash between folder text and name is a separator
+                    // of its own, so a folder text without one still works.
+                    SourceCase{"FolderWithoutSeparator", "其他配置/关联库规则配置.xml", kOneRule,
+                               "其他配置", true},
                     SourceCase{"MissingFile", "其他/关联库规则配置.xml", kOneRule, nullptr, false},
                     SourceCase{"EmptyFile", kRuleFile, "", nullptr, false},
                     SourceCase{"MalformedFile", kRuleFile,

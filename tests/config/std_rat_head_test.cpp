@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SourceCase{"DefaultFolder", kPrefixFile, kOnePrefix, nullptr, true},
                     SourceCase{"FolderOfTheTable", "其他配置/标准定额编号前缀.xml", kOnePrefix,
                                "其他配置/", true},
+                    // The file name is joined to the folder text with nothing between.
+                    SourceCase{"NameAppendedDirectly", "其他配置/前缀标准定额编号前缀.xml",
+                               kOnePrefix, "其他配置/前缀", true},
                     SourceCase{"MissingFile", "其他/标准定额编号前缀.xml", kOnePrefix, nullptr,
                                false},
                     SourceCase{"EmptyFile", kPrefixFile, "", nullptr, false},
