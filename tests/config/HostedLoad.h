@@ -16,6 +16,15 @@ namespace kasys::test {
 // Path-table overrides: key, path (UTF-8).
 using PathOverrides = std::vector<std::pair<const char16_t*, std::string>>;
 
+// The override of `key` by a path relative to `root`: none when `relative` is
+// null, an empty path when it is "".
+inline PathOverrides OverrideOf(const char16_t* key, const std::filesystem::path& root,
+                                const char* relative) {
+    if (!relative)
+        return {};
+    return {{key, *relative ? (root / relative).string() : std::string()}};
+}
+
 // Starts a host over `root`, applies `overrides`, creates a Config and calls
 // its Load, then stops the host. The loaded object outlives the host.
 template <class Config>

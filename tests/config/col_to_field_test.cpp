@@ -220,12 +220,8 @@ TEST_P(ColToFieldSource, ReadsTheFileBesideTheFolderText) {
     const SourceCase& c = GetParam();
     TempDir folder;
     folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.folderOverride) {
-        overrides.emplace_back(kasys::config::kBasicConfigKey,
-                               (folder.path() / c.folderOverride).string());
-    }
-    auto config = LoadHosted<CColToFieldConfig>(folder.path(), overrides);
+    auto config = LoadHosted<CColToFieldConfig>(
+        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
     CString name = u"编码";
     EXPECT_EQ(config->ColToField(name, u"", false), c.loaded);
     EXPECT_EQ(name, c.loaded ? u"Code" : u"编码");

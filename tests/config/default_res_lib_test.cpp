@@ -134,12 +134,8 @@ TEST_P(DefaultResLibSource, ReadsTheFileThePathTableNames) {
     const SourceCase& c = GetParam();
     TempDir folder;
     folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.fileOverride) {
-        overrides.emplace_back(kasys::config::kDefaultResLibKey,
-                               (folder.path() / c.fileOverride).string());
-    }
-    auto config = LoadHosted<CDefaultResLibConfig>(folder.path(), overrides);
+    auto config = LoadHosted<CDefaultResLibConfig>(
+        folder.path(), OverrideOf(kasys::config::kDefaultResLibKey, folder.path(), c.fileOverride));
     SpecialtyProject project(ESPEC_CIVIL);
     EXPECT_EQ(config->GetDefaultResLib(u"材料", &project), c.loaded ? u"建筑材料库" : u"");
 }

@@ -280,13 +280,8 @@ TEST_P(FindOrderSource, ReadsOnlyTheFileTheTableNames) {
     const SourceCase& c = GetParam();
     TempDir folder;
     folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.pathOverride) {
-        const std::string path =
-            *c.pathOverride ? (folder.path() / c.pathOverride).string() : std::string();
-        overrides.emplace_back(kasys::config::kFindOrderKey, path);
-    }
-    auto config = LoadHosted<CKaFindOrderConfig>(folder.path(), overrides);
+    auto config = LoadHosted<CKaFindOrderConfig>(
+        folder.path(), OverrideOf(kasys::config::kFindOrderKey, folder.path(), c.pathOverride));
     EXPECT_EQ(FindOrder(*config, u"清单", EPROJECT_BUILDING, ESPEC_CIVIL).has_value(), c.found);
 }
 

@@ -93,12 +93,8 @@ TEST_P(RelateSource, ReadsTheFileInTheFolder) {
     const SourceCase& c = GetParam();
     TempDir folder;
     folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.folderOverride) {
-        overrides.emplace_back(kasys::config::kBasicConfigKey,
-                               (folder.path() / c.folderOverride).string());
-    }
-    auto config = LoadHosted<CRelateConfig>(folder.path(), overrides);
+    auto config = LoadHosted<CRelateConfig>(
+        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
     EXPECT_EQ(config->IsRelated(u"A", u"B"), c.loaded);
 }
 

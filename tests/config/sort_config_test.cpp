@@ -201,12 +201,8 @@ TEST_P(SortSource, ReadsWhatTheFileHolds) {
     const SourceCase& c = GetParam();
     TempDir folder;
     folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.pathOverride) {
-        overrides.emplace_back(kasys::config::kSortConfigKey,
-                               (folder.path() / c.pathOverride).string());
-    }
-    auto config = LoadHosted<CSortConfig>(folder.path(), overrides);
+    auto config = LoadHosted<CSortConfig>(
+        folder.path(), OverrideOf(kasys::config::kSortConfigKey, folder.path(), c.pathOverride));
     CSimpleArray<EResourceType> order;
     order.Add(ERESOURCE_BILL);
     config->GetResourceOrder(order);

@@ -238,12 +238,8 @@ TEST_P(StandardUnitSource, ReadsTheFileBesideTheFolderText) {
     TempDir folder;
     if (c.relativePath)
         folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.folderOverride) {
-        overrides.emplace_back(kasys::config::kBasicConfigKey,
-                               (folder.path() / c.folderOverride).string());
-    }
-    auto config = LoadHosted<CKaStandardUnitCfg>(folder.path(), overrides);
+    auto config = LoadHosted<CKaStandardUnitCfg>(
+        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
     CString text = u"3吨";
     config->ConvertUnit(text);
     EXPECT_EQ(text, c.loaded ? u"3t" : u"3吨");

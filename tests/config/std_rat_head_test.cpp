@@ -86,12 +86,8 @@ TEST_P(StdRatSource, ReadsTheFileBesideTheFolderText) {
     const SourceCase& c = GetParam();
     TempDir folder;
     folder.Write(c.relativePath, c.content);
-    PathOverrides overrides;
-    if (c.folderOverride) {
-        overrides.emplace_back(kasys::config::kBasicConfigKey,
-                               (folder.path() / c.folderOverride).string());
-    }
-    auto config = LoadHosted<CKaStdRatHeadConfig>(folder.path(), overrides);
+    auto config = LoadHosted<CKaStdRatHeadConfig>(
+        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
     EXPECT_EQ(config->IsStdRatCode(u"AB1-1"), c.loaded);
 }
 
