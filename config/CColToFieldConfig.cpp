@@ -3,6 +3,7 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/StringToolkit.h>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 
@@ -23,7 +24,7 @@ void CColToFieldConfig::Load() {
         kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
     if (!folder)
         return;
-    LoadFile(*folder + u"列名属性名对应配置.xml");
+    LoadFile(*folder + kasys::config::kColToFieldFileName);
 }
 
 void CColToFieldConfig::LoadFile(const CString& path) {

@@ -2,40 +2,23 @@
 
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/FileToolkit.h>
-#include <loom/commkit/StringToolkit.h>
 
+#include <utility>
+
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
+#include "config/UnitNameList.h"
 #include "config/XmlWalk.h"
 
 using kasys::config::Attr;
 using kasys::config::ForEachChild;
-
-namespace {
-
-constexpr char16_t kNameSeparator = u',';
-
-// Cuts the text before the first separator off `names` and returns it; the
-// whole text when there is no separator.
-CString TakePiece(CString& names) {
-    const int separator = names.Find(kNameSeparator);
-    if (separator < 0) {
-        CString piece = names;
-        names.Empty();
-        return piece;
-    }
-    CString piece = names.Left(separator);
-    names = names.Mid(separator + 1);
-    return piece;
-}
-
-}  // namespace
 
 void CKaStandardUnitCfg::Load() {
     const std::optional<CString> folder =
         kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
     if (!folder)
         return;
-    const CString path = *folder + u"标准单位转换配置.xml";
+    const CString path = *folder + kasys::config::kStandardUnitFileName;
     // A missing file leaves its folder in place for the user to fill.
     if (!loom::commkit::CFileToolkit::FileExist(path))
         loom::commkit::CFileToolkit::CreateDirectoryW(path);
@@ -65,13 +48,8 @@ void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLev
 }
 
 void CKaStandardUnitCfg::AddReplacement(CString oldNames, const CString& newName) {
-    const int pieces = loom::commkit::CStringToolkit::CountWord(oldNames, kNameSeparator);
-    for (int index = 0; index < pieces; ++index) {
-        CString piece = TakePiece(oldNames);
-        piece.Trim();
-        if (!piece.IsEmpty())
-            replacements_.SetAt(piece, newName);
-    }
+    kasys::config::ForEachUnitName(
+        std::move(oldNames), [&](const CString& name) { replacements_.SetAt(name, newName); });
 }
 
 void CKaStandardUnitCfg::ConvertUnit(CString& text) {

@@ -4,6 +4,7 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/FileToolkit.h>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 
@@ -17,7 +18,7 @@ void CListColumnConfig::Load() {
         kasys::config::LookUpConfigPath(kasys::config::kInterfaceConfigKey);
     if (!folder)
         return;
-    const CString path = *folder + u"\\标准配置\\列配置\\工程量.xml";
+    const CString path = *folder + kasys::config::kListColumnFileName;
     if (!loom::commkit::CFileToolkit::FileExist(path))
         throw loom::Exception((u"找不到列配置文件" + path).GetString(), nullptr);
     LoadFile(path);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 
@@ -17,7 +18,7 @@ std::optional<CString> CRemeberPathConfig::FilePath() {
         kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
     if (!folder)
         return std::nullopt;
-    return *folder + u"记忆路径配置.xml";
+    return *folder + kasys::config::kRememberedPathFileName;
 }
 
 void CRemeberPathConfig::Load() {

@@ -2,12 +2,12 @@
 
 #include <loom/access/XmlDocument.h>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 
 namespace {
 
-constexpr const char16_t* kUnitFile = u"单位下拉菜单配置.xml";
 constexpr const char16_t* kDefaultGroup = u"默认";
 constexpr const char16_t* kNameAttribute = u"Name";
 
@@ -18,7 +18,7 @@ void CUnitConfig::Load() {
         kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
     if (!folder)
         return;
-    LoadFile(*folder + kUnitFile);
+    LoadFile(*folder + kasys::config::kUnitFileName);
 }
 
 void CUnitConfig::LoadFile(const CString& path) {

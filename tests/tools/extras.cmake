@@ -8,5 +8,7 @@ if(TARGET test_tools)
   endforeach()
   target_sources(test_tools PRIVATE
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/Json.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CommandArgs.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CommandArgs.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CheckReport.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/LoadFailure.cpp)
 endif()

@@ -1,0 +1,376 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
+#include "tests/tools/CommandAnswers.h"
+
+namespace kasys::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+const fs::path kFixtures = fs::path(KASYS_SOURCE_DIR) / "tests/tools/check_fixtures";
+
+constexpr const char* kUnitFile = "基本配置/单位下拉菜单配置.xml";
+constexpr const char* kColumnFieldFile = "基本配置/列名属性名对应配置.xml";
+constexpr const char* kRememberedPathFile = "基本配置/记忆路径配置.xml";
+constexpr const char* kDefaultLibraryFile = "基本配置/默认资源库配置.xml";
+constexpr const char* kUnitConversionFile = "基本配置/标准单位转换配置.xml";
+constexpr const char* kListColumnFile = "界面配置/标准配置/列配置/工程量.xml";
+
+// The files of the six tables checked here; the fixture folders hold files of
+// the other checks too, which their own tests look at.
+const std::vector<std::string> kTableFiles = {kColumnFieldFile,    kUnitFile,
+                                              kRememberedPathFile, kDefaultLibraryFile,
+                                              kUnitConversionFile, kListColumnFile};
+
+// Whether a line or a JSON file text (after its opening quote) is about one
+// of the six tables' files.
+bool IsTableFile(std::string_view relative) {
+    return std::any_of(kTableFiles.begin(), kTableFiles.end(), [relative](const std::string& file) {
+        return relative.starts_with(file + ":") || relative.starts_with(file + "\"");
+    });
+}
+
+// Every file below `root` with its bytes.
+std::map<fs::path, std::string> Snapshot(const fs::path& root) {
+    std::map<fs::path, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        std::string bytes;
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        files[fs::relative(entry.path(), root)] = bytes;
+    }
+    return files;
+}
+
+// The output lines, with the configuration root cut off the front of each.
+std::vector<std::string> ReportLines(const std::string& out, const fs::path& root) {
+    const std::string prefix = root.string() + "/";
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix))
+            line.erase(0, prefix.size());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines about the six tables' files.
+std::vector<std::string> TableLines(const std::string& out, const fs::path& root) {
+    std::vector<std::string> lines = ReportLines(out, root);
+    std::erase_if(lines, [](const std::string& line) { return !IsTableFile(line); });
+    return lines;
+}
+
+// A copy of the sample configuration, with some files removed and a fixture
+// folder (if there is one) laid over it.
+class CheckedCopy {
+public:
+    CheckedCopy(const std::string& fixture, const std::vector<std::string>& removed) {
+        fs::copy(SampleConfig(), Root(), fs::copy_options::recursive);
+        for (const std::string& file : removed)
+            fs::remove(Root() / file);
+        if (fs::exists(kFixtures / fixture))
+            fs::copy(kFixtures / fixture, Root(),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    fs::path Root() const { return folder_.path() / "config"; }
+
+    ToolResult Check(bool json = false) const {
+        std::vector<std::string> args = {"--config", Root().string()};
+        if (json)
+            args.push_back("--json");
+        args.push_back("check");
+        return RunTool(args);
+    }
+
+private:
+    TempDir folder_;
+};
+
+struct FixtureCase {
+    const char* kind;  // the fixture folder, if any
+    std::vector<std::string> removed;
+    std::vector<std::string> lines;
+    int exitStatus;
+};
+
+const std::vector<FixtureCase> kFixtureCases = {
+    {"missing-optional",
+     {kColumnFieldFile, kUnitFile, kRememberedPathFile, kDefaultLibraryFile, kUnitConversionFile},
+     {"基本配置/列名属性名对应配置.xml:0:0: note: file not found; the loader reads no entries",
+      "基本配置/单位下拉菜单配置.xml:0:0: note: file not found; the loader reads no entries",
+      "基本配置/记忆路径配置.xml:0:0: note: file not found; the loader reads no entries",
+      "基本配置/默认资源库配置.xml:0:0: note: file not found; the loader reads no entries",
+      "基本配置/标准单位转换配置.xml:0:0: note: file not found; the loader reads no entries"},
+     0},
+    {"missing-list-columns",
+     {kListColumnFile},
+     {"界面配置/标准配置/列配置/工程量.xml:0:0: error: file not found"},
+     1},
+    {"not-a-file",
+     {kUnitFile},
+     {"基本配置/单位下拉菜单配置.xml:0:0: error: cannot read file: not a regular file"},
+     1},
+    {"empty", {}, {"基本配置/列名属性名对应配置.xml:0:0: error: file is empty"}, 1},
+    {"not-well-formed",
+     {},
+     {"基本配置/记忆路径配置.xml:3:3: error: not well-formed: Start-end tags mismatch",
+      "基本配置/默认资源库配置.xml:4:26: error: not well-formed: Error parsing element attribute"},
+     1},
+    {"unsupported-encoding",
+     {},
+     {"基本配置/标准单位转换配置.xml:0:0: error: encoding \"ISO-8859-1\" is not supported"},
+     1},
+    {"invalid-bytes",
+     {},
+     {"基本配置/单位下拉菜单配置.xml:3:16: error: invalid UTF-8 byte sequence",
+      "基本配置/记忆路径配置.xml:1:1: error: invalid UTF-8 byte sequence"},
+     1},
+    {"group-without-key",
+     {},
+     {"基本配置/列名属性名对应配置.xml:6:3: warning: <类型> without \"Type\": its rows are ignored",
+      "基本配置/单位下拉菜单配置.xml:6:3: warning: <Group> without \"Name\": its rows are ignored",
+      "基本配置/单位下拉菜单配置.xml:9:3: warning: <Group> with an empty \"Name\": its rows are "
+      "ignored"},
+     1},
+    {"repeated-group",
+     {},
+     {"基本配置/默认资源库配置.xml:9:3: warning: group \"人工\" repeats the group of line 3 and "
+      "replaces it",
+      "界面配置/标准配置/列配置/工程量.xml:7:5: warning: group \"分部分项\" repeats the group of "
+      "line 4 and replaces it"},
+     1},
+    {"repeated-key",
+     {},
+     {"基本配置/列名属性名对应配置.xml:6:5: warning: key \"编码\" repeats line 4; its value "
+      "replaces the earlier one",
+      "基本配置/列名属性名对应配置.xml:10:5: warning: key \"编码\" repeats line 6; its value "
+      "replaces the earlier one",
+      "基本配置/记忆路径配置.xml:5:3: warning: key \"打开工程\" repeats line 3; its value replaces "
+      "the earlier one",
+      "基本配置/默认资源库配置.xml:5:5: warning: key \"土建\" repeats line 4; its value replaces "
+      "the earlier one",
+      "界面配置/标准配置/列配置/工程量.xml:6:7: warning: key \"清单\" repeats line 5; its value "
+      "replaces the earlier one"},
+     1},
+    {"unknown-enumeration",
+     {},
+     {"基本配置/默认资源库配置.xml:3:3: warning: unknown resource type \"人工费\": its rows are "
+      "ignored",
+      "基本配置/默认资源库配置.xml:6:3: warning: <资源> without \"Type\": its rows are ignored",
+      "基本配置/默认资源库配置.xml:10:5: warning: unknown specialty \"建筑\""},
+     1},
+    {"unit-names",
+     {},
+     {"基本配置/标准单位转换配置.xml:5:5: warning: <Unit> without \"oldUnitName\": ignored",
+      "基本配置/标准单位转换配置.xml:6:5: warning: <Unit> names no unit in \"oldUnitName\": "
+      "ignored",
+      "基本配置/标准单位转换配置.xml:7:5: warning: key \"平米\" repeats line 4; its value replaces "
+      "the earlier one",
+      "基本配置/标准单位转换配置.xml:12:5: warning: \"10m2\" has lower-case letters: it never "
+      "matches",
+      "基本配置/标准单位转换配置.xml:13:5: warning: key \"10M3\" repeats line 11; its value "
+      "replaces the earlier one"},
+     1},
+    {"ignored-elements",
+     {},
+     {"基本配置/标准单位转换配置.xml:6:3: warning: <Conversions> is ignored",
+      "基本配置/标准单位转换配置.xml:9:3: warning: \"ConvertSet\" repeats line 3 and is ignored",
+      "界面配置/标准配置/列配置/工程量.xml:3:3: warning: <showconfig> is ignored",
+      "界面配置/标准配置/列配置/工程量.xml:11:3: warning: \"ShowConfig\" repeats line 6 and is "
+      "ignored"},
+     1},
+    {"lost-at-next-write",
+     {},
+     {"基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the next "
+      "write",
+      "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
+      "write"},
+     1},
+};
+
+TEST(CheckCommand, ReportsEachKindOfProblemAtItsPlace) {
+    for (const FixtureCase& c : kFixtureCases) {
+        const CheckedCopy copy(c.kind, c.removed);
+        const ToolResult result = copy.Check();
+        EXPECT_EQ(result.exitCode, c.exitStatus) << c.kind << ": " << result.err;
+        EXPECT_THAT(TableLines(result.out, copy.Root()), ElementsAreArray(c.lines)) << c.kind;
+        EXPECT_THAT(result.err, IsEmpty()) << c.kind;
+    }
+}
+
+TEST(CheckCommand, ChangesNoFileAndCreatesNone) {
+    for (const FixtureCase& c : kFixtureCases) {
+        const CheckedCopy copy(c.kind, c.removed);
+        const std::map<fs::path, std::string> before = Snapshot(copy.Root());
+        copy.Check();
+        EXPECT_EQ(Snapshot(copy.Root()), before) << c.kind;
+    }
+}
+
+TEST(CheckCommand, SampleConfigurationReportsNothing) {
+    const CheckedCopy copy("", {});
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, IsEmpty());
+}
+
+struct JsonCase {
+    const char* kind;
+    std::vector<std::string> removed;
+    std::string problems;
+};
+
+const std::vector<JsonCase> kJsonCases = {
+    {"missing-list-columns",
+     {kListColumnFile},
+     R"([{"file":"界面配置/标准配置/列配置/工程量.xml","line":0,"column":0,"severity":"error",)"
+     R"("message":"file not found"}])"},
+    {"missing-optional",
+     {kRememberedPathFile},
+     R"([{"file":"基本配置/记忆路径配置.xml","line":0,"column":0,"severity":"note",)"
+     R"("message":"file not found; the loader reads no entries"}])"},
+    {"repeated-group",
+     {},
+     R"([{"file":"基本配置/默认资源库配置.xml","line":9,"column":3,"severity":"warning",)"
+     R"("message":"group \"人工\" repeats the group of line 3 and replaces it"},)"
+     R"({"file":"界面配置/标准配置/列配置/工程量.xml","line":7,"column":5,"severity":"warning",)"
+     R"("message":"group \"分部分项\" repeats the group of line 4 and replaces it"}])"},
+};
+
+// The JSON answer with the configuration root cut off every path.
+std::string RelativeAnswer(const ToolResult& result, const fs::path& root) {
+    std::string answer = Answer(result);
+    const std::string prefix = root.string() + "/";
+    for (std::size_t at = answer.find(prefix); at != std::string::npos; at = answer.find(prefix))
+        answer.erase(at, prefix.size());
+    return answer;
+}
+
+// The entries of the answer's "problems" array that are about the six tables'
+// files, as a JSON array.
+std::string TableProblems(const std::string& answer) {
+    const std::string entryStart = R"({"file":")";
+    std::size_t entry = answer.find(entryStart, answer.find(R"("problems":[)"));
+    std::string kept;
+    while (entry != std::string::npos) {
+        const std::size_t next = answer.find("}," + entryStart, entry);
+        const std::size_t end = next == std::string::npos ? answer.rfind("}]") : next;
+        const std::string text = answer.substr(entry, end + 1 - entry);
+        if (IsTableFile(std::string_view(text).substr(entryStart.size())))
+            kept += (kept.empty() ? "" : ",") + text;
+        entry = next == std::string::npos ? next : next + 2;
+    }
+    return "[" + kept + "]";
+}
+
+TEST(CheckCommand, JsonListsTheProblemsWithTheirPlaces) {
+    for (const JsonCase& c : kJsonCases) {
+        const CheckedCopy copy(c.kind, c.removed);
+        const std::string answer = RelativeAnswer(copy.Check(true), copy.Root());
+        EXPECT_EQ(TableProblems(answer), c.problems) << c.kind << ": " << answer;
+    }
+}
+
+// The files of the six tables are listed in accessor order, a missing one
+// too.
+TEST(CheckCommand, JsonListsTheFilesInAccessorOrder) {
+    const CheckedCopy copy("", {kUnitFile});
+    const std::string answer = RelativeAnswer(copy.Check(true), copy.Root());
+    std::string files;
+    for (const std::string& file : kTableFiles)
+        files += (files.empty() ? "\"" : "\",\"") + file;
+    EXPECT_NE(answer.find(files + "\""), std::string::npos) << answer;
+}
+
+TEST(CheckCommand, ExitStatusTellsNotesFromProblemsAndUsageErrors) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> removed;
+        std::vector<std::string> command;
+        int exitStatus;
+    };
+    const std::vector<Case> cases = {
+        {"nothing found", {}, {"check"}, 0},           {"only a note", {kUnitFile}, {"check"}, 0},
+        {"an error", {kListColumnFile}, {"check"}, 1}, {"an argument", {}, {"check", "extra"}, 2},
+        {"an option", {}, {"check", "--strict"}, 2},
+    };
+    for (const Case& c : cases) {
+        const CheckedCopy copy("", c.removed);
+        std::vector<std::string> args = {"--config", copy.Root().string()};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        EXPECT_EQ(RunTool(args).exitCode, c.exitStatus) << c.label;
+    }
+}
+
+// The path table decides where the files are looked for: the folder or file
+// that --paths names, joined with the file name as the loaders join it.
+TEST(CheckCommand, FollowsThePathTableOverrides) {
+    TempDir folder;
+    const fs::path basic = folder.path() / "elsewhere";
+    folder.Write("elsewhere/单位下拉菜单配置.xml", "<units><Group/></units>");
+    folder.Write("libraries.xml", "<libraries><Type Type=\"未知\"/></libraries>");
+    const fs::path paths = folder.Write(
+        "paths.txt", "基本配置=" + basic.string() +
+                         "/\n默认资源库配置=" + (folder.path() / "libraries.xml").string() + "\n");
+    const CheckedCopy copy("", {});
+    const ToolResult result =
+        RunTool({"--config", copy.Root().string(), "--paths", paths.string(), "check"});
+    const std::vector<std::string> lines = ReportLines(result.out, folder.path());
+    EXPECT_THAT(lines, testing::Contains("elsewhere/单位下拉菜单配置.xml:1:8: warning: <Group> "
+                                         "without \"Name\": its rows are ignored"));
+    EXPECT_THAT(lines, testing::Contains("libraries.xml:1:12: warning: unknown resource type "
+                                         "\"未知\": its rows are ignored"));
+    EXPECT_THAT(lines, testing::Contains("elsewhere/列名属性名对应配置.xml:0:0: note: file not "
+                                         "found; the loader reads no entries"));
+}
+
+constexpr int kDepth = 1000000;
+
+std::string Nested(int opened, int closed) {
+    std::string text;
+    for (int i = 0; i < opened; ++i)
+        text += "<层>";
+    for (int i = 0; i < closed; ++i)
+        text += "</层>";
+    return text;
+}
+
+// Files a million levels deep are walked as far as the loaders walk them;
+// one cut short is reported where the parser stopped.
+TEST(CheckCommand, SurvivesDeepAndCutOffDocuments) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc) << Nested(kDepth, kDepth);
+    std::ofstream(copy.Root() / kListColumnFile, std::ios::trunc)
+        << "<列配置><ShowConfig>" << Nested(kDepth, kDepth) << "</ShowConfig></列配置>";
+    std::ofstream(copy.Root() / kColumnFieldFile, std::ios::trunc) << Nested(kDepth, kDepth - 1);
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(
+        TableLines(result.out, copy.Root()),
+        ElementsAreArray({"基本配置/列名属性名对应配置.xml:1:" + std::to_string(7 * kDepth - 4) +
+                              ": error: not well-formed: Start-end tags mismatch",
+                          std::string("基本配置/单位下拉菜单配置.xml:1:4: warning: <层> "
+                                      "without \"Name\": its rows are ignored")}));
+}
+
+}  // namespace
+}  // namespace kasys::test

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <atl/CString.h>
+#include <loom/access/XmlDocument.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/kasysconfig/CheckReport.h"
+#include "tools/kasysconfig/LoadFailure.h"
+
+namespace kasys::tool {
+namespace {
+
+using loom::access::CXmlLoadResult;
+
+struct Problem {
+    CheckSeverity severity;
+    int line;
+    std::string message;
+};
+
+CheckReport ReportOf(const std::vector<Problem>& problems) {
+    CheckReport report;
+    report.AddFile(u"/c/a.xml");
+    for (const Problem& problem : problems)
+        report.Add(problem.severity, u"/c/a.xml", problem.line, problem.line ? 2 : 0,
+                   problem.message);
+    return report;
+}
+
+TEST(CheckReport, ExitStatusIsOneForAnErrorOrAWarning) {
+    struct Case {
+        const char* label;
+        std::vector<Problem> problems;
+        int exitStatus;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 0},
+        {"notes", {{CheckSeverity::kNote, 0, "a"}, {CheckSeverity::kNote, 0, "b"}}, 0},
+        {"a warning", {{CheckSeverity::kNote, 0, "a"}, {CheckSeverity::kWarning, 3, "b"}}, 1},
+        {"an error", {{CheckSeverity::kError, 0, "a"}}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportOf(c.problems).ExitStatus(), c.exitStatus) << c.label;
+}
+
+TEST(CheckReport, TextHasOneLinePerProblemInTheOrderFound) {
+    const CheckReport report = ReportOf({{CheckSeverity::kWarning, 7, "later \"x\""},
+                                         {CheckSeverity::kError, 0, "whole file"},
+                                         {CheckSeverity::kNote, 1, "first"}});
+    EXPECT_EQ(report.Text(),
+              "/c/a.xml:7:2: warning: later \"x\"\n"
+              "/c/a.xml:0:0: error: whole file\n"
+              "/c/a.xml:1:2: note: first\n");
+    EXPECT_EQ(ReportOf({}).Text(), "");
+}
+
+TEST(CheckReport, JsonListsFilesAndProblems) {
+    CheckReport report = ReportOf({{CheckSeverity::kWarning, 7, "repeats \"组\""}});
+    report.AddFile(u"/c/missing.xml");
+    EXPECT_EQ(report.ToJson().Serialize(),
+              R"({"files":["/c/a.xml","/c/missing.xml"],"problems":[{"file":"/c/a.xml",)"
+              R"("line":7,"column":2,"severity":"warning","message":"repeats \"组\""}]})");
+    EXPECT_EQ(CheckReport().ToJson().Serialize(), R"({"files":[],"problems":[]})");
+}
+
+TEST(CheckReport, ElementProblemsTakeTheStartTagsPlace) {
+    const std::string text = "<r>\n  <a/>\n    <b/></r>";
+    loom::access::CXmlDocument document;
+    ASSERT_TRUE(document.LoadBuffer(text.data(), text.size()));
+    loom::access::CXmlElements* children = document.GetElementRoot()->GetChildElements(1);
+    CheckReport report;
+    report.Add(CheckSeverity::kWarning, u"f.xml", *children->GetAt(0), "a");
+    report.Add(CheckSeverity::kWarning, u"f.xml", *children->GetAt(1), "b");
+    EXPECT_EQ(report.Text(), "f.xml:2:3: warning: a\nf.xml:3:5: warning: b\n");
+}
+
+TEST(ShownPath, WritesSeparatorsTheSystemsWayAndOnce) {
+    struct Case {
+        const char16_t* path;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {u"/c/基本配置/a.xml", "/c/基本配置/a.xml"},
+        {u"/c/界面配置/\\标准配置\\列配置\\工程量.xml", "/c/界面配置/标准配置/列配置/工程量.xml"},
+        {u"/c//d///e", "/c/d/e"},
+        {u"relative\\a.xml", "relative/a.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownPath(c.path), c.shown) << c.shown;
+}
+
+TEST(LoadFailure, TellsFileEncodingAndSyntaxFaultsApart) {
+    struct Case {
+        const char* reason;
+        int line;
+        int column;
+        LoadFailure expected;
+    };
+    const std::vector<Case> cases = {
+        {"cannot open the file: Permission denied",
+         0,
+         0,
+         {0, 0, "cannot read file: cannot open the file: Permission denied"}},
+        {"not a regular file", 0, 0, {0, 0, "cannot read file: not a regular file"}},
+        {"unsupported encoding \"latin9\"", 1, 1, {0, 0, "encoding \"latin9\" is not supported"}},
+        {"encoding \"GBK\" declared in a file with a UTF-8 mark",
+         1,
+         1,
+         {0, 0, "encoding \"GBK\" declared in a file with a UTF-8 mark"}},
+        {"invalid UTF-8 byte sequence", 3, 16, {3, 16, "invalid UTF-8 byte sequence"}},
+        {"incomplete byte sequence in GB18030 text",
+         2,
+         9,
+         {2, 9, "incomplete byte sequence in GB18030 text"}},
+        {"NUL character in UTF-16LE text", 1, 4, {1, 4, "NUL character in UTF-16LE text"}},
+        {"Start-end tags mismatch", 3, 3, {3, 3, "not well-formed: Start-end tags mismatch"}},
+        {"No document element found", 1, 1, {1, 1, "not well-formed: No document element found"}},
+    };
+    for (const Case& c : cases) {
+        CXmlLoadResult result;
+        result.description = CString::FromUtf8(c.reason);
+        result.line = c.line;
+        result.column = c.column;
+        const LoadFailure failure = DescribeLoadFailure(result);
+        EXPECT_EQ(failure.line, c.expected.line) << c.reason;
+        EXPECT_EQ(failure.column, c.expected.column) << c.reason;
+        EXPECT_EQ(failure.message, c.expected.message) << c.reason;
+    }
+}
+
+}  // namespace
+}  // namespace kasys::tool

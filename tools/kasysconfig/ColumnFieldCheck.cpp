@@ -1,0 +1,27 @@
+// Check of the column-to-field mapping: groups keyed by "Type", merged when
+// repeated; within a group a later "Col" replaces the field of an earlier one.
+
+#include "config/ConfigFileNames.h"
+#include "config/ConfigLocation.h"
+#include "tools/kasysconfig/CheckedXmlFile.h"
+#include "tools/kasysconfig/FileCheck.h"
+#include "tools/kasysconfig/KeyedGroupCheck.h"
+
+namespace kasys::tool {
+namespace {
+
+void CheckColumnFields(FileCheckContext& context) {
+    const std::optional<CString> folder = context.Folder(config::kBasicConfigKey);
+    if (!folder)
+        return;
+    CheckedXmlFile file(context.report, *folder + config::kColToFieldFileName,
+                        CheckedXmlFile::IfMissing::kNote);
+    CheckKeyedGroups(
+        file, file.Root(),
+        {u"Type", config::RepeatedGroup::kMerge, UnreachableWhenEmpty, u"Col", u"Field", nullptr});
+}
+
+const FileCheckRegistration kColumnFields{{1, "column-to-field mapping", CheckColumnFields}};
+
+}  // namespace
+}  // namespace kasys::tool
