@@ -1,0 +1,321 @@
+// `kasysconfig check` on the search order, quota prefix, sort, related
+// library, classification and summary rule files: one fixture folder of
+// tests/tools/check_fixtures per kind of problem, with the lines expected.
+
+#include <gtest/gtest.h>
+
+#include <loom/access/XmdxConverter.h>
+#include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxMemoryReadStream.h>
+#include <loom/access/XmdxWriter.h>
+#include <loom/access/XmlDocument.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classification/GbkNames.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
+
+namespace kasys::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace names = kasys::classification;
+
+const fs::path kFixtures = fs::path(KASYS_SOURCE_DIR) / "tests/tools/check_fixtures";
+const std::string kClassificationSource = "材机分类/材机分类配置.xml";
+const std::string kClassificationFile = "材机分类/材机分类配置.xmdx";
+
+// The files of these checks, relative to the configuration root.
+const std::vector<std::string> kCheckedFiles = {kClassificationFile,
+                                                "基本配置/资源检索顺序配置.xml",
+                                                "基本配置/标准定额编号前缀.xml",
+                                                "基本配置/排序配置.xml",
+                                                "基本配置/关联库规则配置.xml",
+                                                "二次汇总/资源二次汇总配置.xml",
+                                                "二次汇总/人工二次汇总配置.xml"};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The XMDX form of an XML text, as `xmdx compile` writes it.
+std::string CompileXmdx(const std::string& xml) {
+    loom::access::CXmlDocument document;
+    EXPECT_TRUE(document.LoadBuffer(xml.data(), xml.size()));
+    return AsText(loom::access::CXmdxConverter::Compile(*document.GetElementRoot()));
+}
+
+// The XML that `xmdx dump` prints for an XMDX document.
+std::string DumpXmdx(const std::string& bytes) {
+    loom::access::CXmdxMemoryReadStream stream(bytes.data(), bytes.size());
+    loom::access::CXmdxDocumentReader document(&stream);
+    return loom::access::CXmdxConverter::Dump(document);
+}
+
+ToolResult Check(const fs::path& root) {
+    return RunTool({"--config", root.string(), "check"});
+}
+
+// The lines of `result` about `files`, with the root and its separator cut off.
+std::vector<std::string> LinesAbout(const fs::path& root, const ToolResult& result,
+                                    const std::vector<std::string>& files) {
+    std::vector<std::string> lines;
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);) {
+        const std::string prefix = root.string() + "/";
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const std::string relative = line.substr(prefix.size());
+        const bool wanted = std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+            return relative.rfind(file + ":", 0) == 0;
+        });
+        if (wanted)
+            lines.push_back(relative);
+    }
+    return lines;
+}
+
+// A configuration root with a copy of a fixture folder, its classification
+// source compiled to the XMDX file beside it.
+class FixtureCopy {
+public:
+    explicit FixtureCopy(const std::string& kind) {
+        fs::copy(kFixtures / kind, temp_.path(), fs::copy_options::recursive);
+        const fs::path source = temp_.path() / kClassificationSource;
+        if (fs::exists(source))
+            WriteFile(temp_.path() / kClassificationFile, CompileXmdx(ReadFile(source)));
+    }
+
+    const fs::path& Root() const { return temp_.path(); }
+
+    // Those of kCheckedFiles that the fixture holds.
+    std::vector<std::string> HeldFiles() const {
+        std::vector<std::string> held;
+        std::copy_if(kCheckedFiles.begin(), kCheckedFiles.end(), std::back_inserter(held),
+                     [this](const std::string& file) { return fs::exists(Root() / file); });
+        return held;
+    }
+
+private:
+    TempDir temp_;
+};
+
+struct FixtureCase {
+    const char* kind;
+    std::vector<std::string> lines;
+};
+
+const std::vector<FixtureCase> kFixtureCases = {
+    {"group-without-key",
+     {"基本配置/资源检索顺序配置.xml:3:3: warning: <资源类型> without \"Type\": its rows are "
+      "ignored",
+      "基本配置/资源检索顺序配置.xml:6:3: warning: <资源类型> with an empty \"Type\": its rows are "
+      "ignored",
+      "基本配置/资源检索顺序配置.xml:9:5: warning: <专业> without \"Name\": its rows are ignored",
+      "基本配置/资源检索顺序配置.xml:10:5: warning: <专业> with an empty \"Name\": its rows are "
+      "ignored",
+      "二次汇总/资源二次汇总配置.xml:3:3: warning: <模板> without \"模板类型\": its rows are "
+      "ignored"}},
+    {"row-with-empty-key",
+     {"基本配置/资源检索顺序配置.xml:6:7: warning: <定额库> without \"Name\": ignored",
+      "基本配置/资源检索顺序配置.xml:7:7: warning: <定额库> with an empty \"Name\": ignored",
+      "基本配置/标准定额编号前缀.xml:4:3: warning: <前缀> without \"Name\": ignored",
+      "基本配置/标准定额编号前缀.xml:5:3: warning: <前缀> with an empty \"Name\": ignored",
+      "基本配置/关联库规则配置.xml:3:3: warning: <规则> without \"ResLib\": ignored",
+      "基本配置/关联库规则配置.xml:4:3: warning: <规则> without \"DesLib\": ignored",
+      "基本配置/关联库规则配置.xml:5:3: warning: <规则> with an empty \"DesLib\": ignored"}},
+    {"repeated-group",
+     {"基本配置/资源检索顺序配置.xml:5:5: warning: group \"土建\" repeats the group of line 4 and "
+      "replaces it",
+      "基本配置/资源检索顺序配置.xml:7:3: warning: group \"材料\" repeats the group of line 3 and "
+      "replaces it",
+      "基本配置/资源检索顺序配置.xml:10:3: warning: group \"材料\" repeats the group of line 7 and "
+      "replaces it"}},
+    {"repeated-key",
+     {"基本配置/排序配置.xml:7:5: warning: key \"人材机汇总\" repeats line 6; its value replaces "
+      "the earlier one",
+      "基本配置/排序配置.xml:10:5: warning: key \"\" repeats line 9; its value replaces the "
+      "earlier "
+      "one"}},
+    {"ignored-elements",
+     {"基本配置/排序配置.xml:7:3: warning: \"ResourceOrder\" repeats line 3 and is ignored",
+      "基本配置/排序配置.xml:8:3: warning: \"SortOrder\" repeats line 4 and is ignored"}},
+    {"unknown-enumeration",
+     {"基本配置/资源检索顺序配置.xml:3:3: warning: unknown resource type \"钢材\": its rows are "
+      "ignored",
+      "基本配置/资源检索顺序配置.xml:8:5: warning: unknown specialty \"建筑工程.土建\": its rows "
+      "are ignored",
+      "基本配置/资源检索顺序配置.xml:12:5: warning: unknown project type \"钢结构工程\": its rows "
+      "are ignored",
+      "基本配置/资源检索顺序配置.xml:16:5: warning: selector \"建筑工程\" is not a project type "
+      "and "
+      "a specialty joined by \".\": its rows are ignored",
+      "基本配置/资源检索顺序配置.xml:17:5: warning: unknown project type \"钢结构工程\": its rows "
+      "are ignored",
+      "基本配置/资源检索顺序配置.xml:17:5: warning: unknown specialty \"焊接\": its rows are "
+      "ignored",
+      "基本配置/排序配置.xml:3:3: warning: unknown resource type \"钢材\"",
+      "基本配置/排序配置.xml:3:3: warning: unknown resource type \"\"",
+      "二次汇总/资源二次汇总配置.xml:4:5: warning: unknown calculation module \"分部\"",
+      "二次汇总/资源二次汇总配置.xml:4:5: warning: unknown calculation module \"\""}},
+    {"never-matches",
+     {"基本配置/资源检索顺序配置.xml:3:3: warning: resource type \"人工\" is never looked up: "
+      "search orders are kept for \"材料\", \"定额\" and \"清单\"",
+      "基本配置/标准定额编号前缀.xml:3:3: warning: prefix \"A\" never matches: codes are judged by "
+      "their first 2 characters",
+      "基本配置/标准定额编号前缀.xml:5:3: warning: prefix \"A12\" never matches: codes are judged "
+      "by their first 2 characters"}},
+    {"not-a-number",
+     {"材机分类/材机分类配置.xmdx:3:3: warning: \"无\" is not a number",
+      "材机分类/材机分类配置.xmdx:5:5: warning: \"12元\" is not a number",
+      "材机分类/材机分类配置.xmdx:5:5: warning: \"1,000\" is not a number",
+      "二次汇总/资源二次汇总配置.xml:4:5: warning: \"1.5x\" is not a number",
+      "二次汇总/资源二次汇总配置.xml:5:5: warning: \"abc\" is not a number",
+      "二次汇总/资源二次汇总配置.xml:6:5: warning: \"1e\" is not a number",
+      "二次汇总/资源二次汇总配置.xml:7:5: warning: \".\" is not a number"}},
+    {"rule-without-variables",
+     {"二次汇总/资源二次汇总配置.xml:4:5: warning: rule without variables never matches",
+      "二次汇总/资源二次汇总配置.xml:5:5: warning: rule without variables never matches"}},
+    {"classification-repeated-id",
+     {"材机分类/材机分类配置.xmdx:8:5: warning: classification ID \"0001\" is used again (first "
+      "at line 5); searches return the first in pre-order",
+      "材机分类/材机分类配置.xmdx:10:5: warning: classification ID \"0001\" is used again (first "
+      "at line 5); searches return the first in pre-order"}},
+    {"classification-repeated-code",
+     {"材机分类/材机分类配置.xmdx:10:5: warning: category code \"A\" repeats line 9; its "
+      "classification ID replaces the earlier one"}},
+    {"classification-unknown-id",
+     {"材机分类/材机分类配置.xmdx:4:5: warning: category entry names ID \"ROOT\" that the catalog "
+      "does not hold",
+      "材机分类/材机分类配置.xmdx:6:5: warning: category entry names ID \"0101 \" that the "
+      "catalog does not hold",
+      "材机分类/材机分类配置.xmdx:7:5: warning: category entry names ID \"\" that the catalog does "
+      "not hold",
+      "材机分类/材机分类配置.xmdx:8:5: warning: category entry names ID \"0102\" that the catalog "
+      "does not hold",
+      "材机分类/材机分类配置.xmdx:17:3: warning: \"Catalog\" repeats line 12 and is ignored",
+      "材机分类/材机分类配置.xmdx:20:3: warning: \"Category\" repeats line 3 and is ignored"}},
+};
+
+TEST(CheckTablesTwoClassificationSummaryTest, EachFixtureReportsItsProblems) {
+    for (const FixtureCase& c : kFixtureCases) {
+        const FixtureCopy fixture(c.kind);
+        const ToolResult result = Check(fixture.Root());
+        EXPECT_EQ(result.exitCode, 1) << c.kind << ": " << result.err;
+        EXPECT_EQ(LinesAbout(fixture.Root(), result, fixture.HeldFiles()), c.lines) << c.kind;
+    }
+}
+
+// The positions of an XMDX file are those of its dump: the classification
+// sources of the fixtures are written as `xmdx dump` prints them, so the
+// lines expected above are lines of the dump.
+TEST(CheckTablesTwoClassificationSummaryTest, ClassificationSourcesAreLaidOutAsTheirDump) {
+    for (const FixtureCase& c : kFixtureCases) {
+        const fs::path source = kFixtures / c.kind / kClassificationSource;
+        if (!fs::exists(source))
+            continue;
+        const std::string xml = ReadFile(source);
+        EXPECT_EQ(DumpXmdx(CompileXmdx(xml)), xml) << c.kind;
+    }
+}
+
+struct FileStateCase {
+    const char* label;
+    std::function<void(const fs::path& file)> prepare;
+    std::string line;
+};
+
+TEST(CheckTablesTwoClassificationSummaryTest, ClassificationFileThatCannotBeRead) {
+    const auto inFolder = [](const std::string& bytes) {
+        return [bytes](const fs::path& file) {
+            fs::create_directories(file.parent_path());
+            WriteFile(file, bytes);
+        };
+    };
+    // A document cut short: the root record, at offset 16, ends past the file.
+    const std::string whole = CompileXmdx("<材机分类配置><Catalog/><Category/></材机分类配置>");
+    const std::string cut = whole.substr(0, whole.size() - 8);
+    const std::string at = kClassificationFile + ":0:0: ";
+    const std::vector<FileStateCase> cases = {
+        {"MissingFolder", [](const fs::path&) {},
+         at + "error: file not found and its folder does not exist: the loader raises "
+              "\"材机分类配置无法获取。\""},
+        {"MissingFile", [](const fs::path& file) { fs::create_directories(file.parent_path()); },
+         at + "note: file not found; the loader creates it empty and reads no entries"},
+        {"Folder", [](const fs::path& file) { fs::create_directories(file); },
+         at + "error: cannot be opened (Is a directory): the loader raises "
+              "\"材机分类配置无法获取。\""},
+        {"Empty", inFolder(""), at + "note: file is empty; the loader reads no entries"},
+        {"TruncatedHeader", inFolder("XMDX\x01"),
+         at + "error: not a valid XMDX document: header is truncated: 5 of 16 bytes (at offset 0)"},
+        {"NotXmdx", inFolder("<材机分类配置/>\n"),
+         at + "error: not a valid XMDX document: not an XMDX document (no \"XMDX\" magic) (at "
+              "offset 0)"},
+        {"TruncatedDocument", inFolder(cut),
+         at + "error: not a valid XMDX document: element end " + std::to_string(whole.size()) +
+             " lies outside its allowed extent 32.." + std::to_string(cut.size()) +
+             " (at offset 16)"},
+    };
+    for (const FileStateCase& c : cases) {
+        const TempDir root;
+        const fs::path file = root.path() / kClassificationFile;
+        c.prepare(file);
+        const fs::file_status before = fs::status(file);
+        const ToolResult result = Check(root.path());
+        EXPECT_EQ(LinesAbout(root.path(), result, {kClassificationFile}),
+                  std::vector<std::string>{c.line})
+            << c.label;
+        // The checker never creates or changes the file.
+        EXPECT_EQ(fs::status(file).type(), before.type()) << c.label;
+    }
+}
+
+// Writes a catalog of `depth` nested items; the first and the deepest have
+// the same classification ID.
+std::string DeepCatalog(std::uint32_t depth) {
+    loom::access::CXmdxWriter writer;
+    writer.BeginElement("root", 1);
+    writer.BeginElement(names::kCatalogElement, 1);
+    for (std::uint32_t level = 1; level <= depth; ++level) {
+        writer.BeginElement("I", level < depth ? 1 : 0);
+        if (level == 1 || level == depth)
+            writer.AddAttribute(names::kClassifyIdAttr, u"X");
+    }
+    for (std::uint32_t level = 0; level < depth + 2; ++level)
+        writer.EndElement();
+    return AsText(writer.Finish());
+}
+
+TEST(CheckTablesTwoClassificationSummaryTest, MillionLevelCatalogIsCheckedToTheBottom) {
+    const TempDir root;
+    fs::create_directories(root.path() / "材机分类");
+    WriteFile(root.path() / kClassificationFile, DeepCatalog(1000000));
+    const ToolResult result = Check(root.path());
+    // Item k stands on dump line 3 + k; the dump indents no deeper than 32 levels.
+    EXPECT_EQ(LinesAbout(root.path(), result, {kClassificationFile}),
+              std::vector<std::string>{kClassificationFile +
+                                       ":1000003:65: warning: classification ID \"X\" is used "
+                                       "again (first at line 4); searches return the first in "
+                                       "pre-order"});
+}
+
+}  // namespace
+}  // namespace kasys::test

@@ -1,0 +1,140 @@
+#include "tools/kasysconfig/ClassificationReading.h"
+
+#include <loom/Exception.h>
+#include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxElmFind.h>
+#include <loom/access/XmdxElmReader.h>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "classification/GbkNames.h"
+#include "tools/kasysconfig/NumberText.h"
+
+namespace kasys::tool {
+namespace {
+
+namespace names = kasys::classification;
+using loom::access::CXmdxElmFind;
+using loom::access::CXmdxElmReader;
+using Part = ClassificationPlace::Part;
+
+ClassificationPlace CatalogItem(std::uint32_t number) {
+    return {Part::kCatalog, number};
+}
+
+// One open item of the catalog walk; kept on the heap, as the walk goes as
+// deep as the document.
+struct OpenItem {
+    explicit OpenItem(CXmdxElmReader element) : reader(std::move(element)), children(reader) {}
+    CXmdxElmReader reader;
+    CXmdxElmFind children;
+};
+
+}  // namespace
+
+ClassificationReading::ClassificationReading(loom::access::CXmdxDocumentReader& document) {
+    CXmdxElmReader root(document);
+    ReadCatalog(root.FindChildElement(names::kCatalogElement));
+    ReadCategory(root.FindChildElement(names::kCategoryElement));
+    FindIgnoredRepeats(root);
+}
+
+void ClassificationReading::FindIgnoredRepeats(CXmdxElmReader& root) {
+    // Of the root's children, the first "Catalog" and the first "Category"
+    // are read. The classification looks at no other child, so damage in
+    // one is no concern of it: the search just ends there.
+    std::optional<std::uint32_t> catalog;
+    std::optional<std::uint32_t> category;
+    try {
+        CXmdxElmFind children(root);
+        for (std::uint32_t position = 0; children.FindNext(); ++position) {
+            const std::string_view name = children->GetElementName();
+            std::optional<std::uint32_t>* first = name == names::kCatalogElement    ? &catalog
+                                                  : name == names::kCategoryElement ? &category
+                                                                                    : nullptr;
+            if (!first)
+                continue;
+            if (!*first) {
+                *first = position;
+                continue;
+            }
+            findings_.push_back({Kind::kIgnoredRepeat,
+                                 {Part::kRootChild, position},
+                                 CString::FromUtf8(name),
+                                 ClassificationPlace{Part::kRootChild, **first}});
+        }
+    } catch (const loom::Exception&) {
+    }
+}
+
+void ClassificationReading::ReadCatalog(CXmdxElmReader catalog) {
+    // The "Catalog" element is the root item: its numbers are read, but the
+    // searches never test it, so its ID is not one the catalog holds.
+    ReadNumber(catalog, names::kPriceAttr, 0);
+    ReadNumber(catalog, names::kConvertFactorAttr, 0);
+    std::uint32_t number = 0;
+    std::vector<std::unique_ptr<OpenItem>> open;
+    open.push_back(std::make_unique<OpenItem>(std::move(catalog)));
+    while (!open.empty()) {
+        OpenItem& top = *open.back();
+        if (!top.children.FindNext()) {
+            open.pop_back();
+            continue;
+        }
+        CXmdxElmReader child(top.children->Detach());
+        ReadItem(child, ++number);
+        if (child.GetChildCount() > 0)
+            open.push_back(std::make_unique<OpenItem>(std::move(child)));
+    }
+}
+
+void ClassificationReading::ReadItem(const CXmdxElmReader& item, std::uint32_t number) {
+    const CString classifyId = item.GetTextAttr(names::kClassifyIdAttr, CString());
+    const auto [first, added] = firstItems_.emplace(classifyId.str(), number);
+    // Items without an ID are not meant to be found by one.
+    if (!added && !classifyId.IsEmpty()) {
+        findings_.push_back({Kind::kRepeatedClassifyId, CatalogItem(number), classifyId,
+                             CatalogItem(first->second)});
+    }
+    ReadNumber(item, names::kPriceAttr, number);
+    ReadNumber(item, names::kConvertFactorAttr, number);
+}
+
+void ClassificationReading::ReadNumber(const CXmdxElmReader& item, const char* attribute,
+                                       std::uint32_t number) {
+    // An absent or empty attribute converts to 0 like any text; only a text
+    // that the conversion reads in part, or not at all, loses what is written.
+    const CString text = item.GetTextAttr(attribute, CString());
+    if (!text.IsEmpty() && !IsWholeNumber(text))
+        findings_.push_back({Kind::kNotANumber, CatalogItem(number), text, std::nullopt});
+}
+
+void ClassificationReading::ReadCategory(CXmdxElmReader category) {
+    struct Entry {
+        std::uint32_t position;
+        CString classifyId;
+    };
+    // Code -> the entry that holds it now.
+    std::unordered_map<std::u16string, Entry> entries;
+    CXmdxElmFind children(category);
+    for (std::uint32_t position = 0; children.FindNext(); ++position) {
+        const ClassificationPlace at{Part::kCategory, position};
+        const CString code = children->GetTextAttr(names::kCodeAttr, CString());
+        const CString classifyId = children->GetTextAttr(names::kClassifyIdAttr, CString());
+        const auto [entry, added] = entries.try_emplace(code.str(), Entry{position, classifyId});
+        if (!added) {
+            // A repeat that maps the code to the same ID loses nothing.
+            if (entry->second.classifyId != classifyId) {
+                findings_.push_back({Kind::kRepeatedCode, at, code,
+                                     ClassificationPlace{Part::kCategory, entry->second.position}});
+            }
+            entry->second = Entry{position, classifyId};
+        }
+        if (!firstItems_.contains(classifyId.str()))
+            findings_.push_back({Kind::kUnknownClassifyId, at, classifyId, std::nullopt});
+    }
+}
+
+}  // namespace kasys::tool

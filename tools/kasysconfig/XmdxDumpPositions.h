@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "tools/kasysconfig/ClassificationPlace.h"
+
+namespace loom::access {
+class CXmdxDocumentReader;
+}
+
+namespace kasys::tool {
+
+// Where elements of a classification document stand in the XML that
+// `xmdx dump` prints for it (docs/xmdx-format.md): the declaration on line 1,
+// then one line for each element's start tag and one for the end tag of each
+// element with children, in document order, indented by two blanks per level
+// up to 32 levels. An XMDX file has no lines of its own, so these are the
+// positions that the checker reports.
+class XmdxDumpPositions {
+public:
+    struct Position {
+        int line = 0;    // 0 when not known
+        int column = 0;  // of the start tag's "<"
+    };
+
+    // Walks the whole document once and keeps the lines of `wanted`. Parts of
+    // the document that the classification never reads may be damaged: the
+    // walk stops there, and the places after it have no line.
+    XmdxDumpPositions(loom::access::CXmdxDocumentReader& document,
+                      const std::set<ClassificationPlace>& wanted);
+
+    // The dump position of `place`; line and column 0 when it is not known.
+    Position Of(const ClassificationPlace& place) const;
+
+private:
+    void Walk(loom::access::CXmdxDocumentReader& document,
+              const std::set<ClassificationPlace>& wanted);
+
+    std::map<ClassificationPlace, Position> positions_;
+};
+
+}  // namespace kasys::tool
