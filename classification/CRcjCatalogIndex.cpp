@@ -1,6 +1,7 @@
 #include "classification/CRcjCatalogIndex.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classification/CRcjCatalogItemCfg.h"
 
@@ -29,6 +30,25 @@ std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {
     return std::uint64_t{hash} << 32 | number;
 }
 
+// Sorts entries made in increasing number order by hash: a stable radix sort
+// on the hash, a byte at a time, keeps the numbers of one hash in order.
+void SortByHash(std::vector<std::uint64_t>& entries) {
+    constexpr int kRadixBits = 8;
+    constexpr std::size_t kBuckets = std::size_t{1} << kRadixBits;
+    std::vector<std::uint64_t> sorted(entries.size());
+    for (int shift = 32; shift < 64; shift += kRadixBits) {
+        std::size_t starts[kBuckets] = {};
+        for (std::uint64_t entry : entries)
+            ++starts[(entry >> shift) & (kBuckets - 1)];
+        std::size_t next = 0;
+        for (std::size_t& start : starts)
+            next += std::exchange(start, next);
+        for (std::uint64_t entry : entries)
+            sorted[starts[(entry >> shift) & (kBuckets - 1)]++] = entry;
+        entries.swap(sorted);
+    }
+}
+
 }  // namespace
 
 CRcjCatalogIndex::CRcjCatalogIndex(CRcjCatalogItemCfg& root) {
@@ -40,8 +60,8 @@ CRcjCatalogIndex::CRcjCatalogIndex(CRcjCatalogItemCfg& root) {
         byClassifyId_.push_back(Entry(ClassifyIdHash(item.ClassifyId()), number));
         bySummary_.push_back(Entry(SummaryHash(item.SummaryName(), item.Unit()), number));
     }
-    std::sort(byClassifyId_.begin(), byClassifyId_.end());
-    std::sort(bySummary_.begin(), bySummary_.end());
+    SortByHash(byClassifyId_);
+    SortByHash(bySummary_);
 }
 
 void CRcjCatalogIndex::NumberTree(CRcjCatalogItemCfg& root) {

@@ -1,82 +1,181 @@
 #include "classification/CRcjCatalogItemCfg.h"
 
 #include <dezevuzuzid/CKaToolkit.h>
-#include <loom/access/XmdxElmFind.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmReader.h>
 
+#include <string_view>
 #include <utility>
 
 #include "classification/CRcjCatalogIndex.h"
+#include "classification/CatalogNumber.h"
 #include "classification/GbkNames.h"
 
-using loom::access::CXmdxElmFind;
+using loom::access::CXmdxElementView;
 using loom::access::CXmdxElmReader;
 namespace names = kasys::classification;
 
-CRcjCatalogItemCfg::~CRcjCatalogItemCfg() {
-    // Children are taken apart level by level instead of through their own
-    // destructors' recursion.
-    std::vector<CRcjCatalogItemCfg*> pending = std::move(children_);
-    while (!pending.empty()) {
-        CRcjCatalogItemCfg* item = pending.back();
-        pending.pop_back();
-        pending.insert(pending.end(), item->children_.begin(), item->children_.end());
-        item->children_.clear();
-        delete item;
+namespace {
+
+// The attributes an item reads, by their place in kAttrNames.
+enum Attr { kClassifyId, kName, kSummaryName, kUnit, kPrice, kConvertUnit, kConvertFactor };
+
+const std::string_view kAttrNames[] = {
+    names::kClassifyIdAttr, names::kNameAttr,        names::kSummaryNameAttr,   names::kUnitAttr,
+    names::kPriceAttr,      names::kConvertUnitAttr, names::kConvertFactorAttr,
+};
+
+// The attribute of that GBK name when an item reads it and `present` does
+// not have it yet (the first attribute of a name counts), added to `present`;
+// -1 otherwise.
+int TakeFirst(std::string_view name, unsigned& present) {
+    for (int attr = 0; attr < static_cast<int>(std::size(kAttrNames)); ++attr) {
+        if (kAttrNames[attr] != name)
+            continue;
+        if ((present & 1u << attr) != 0)
+            return -1;
+        present |= 1u << attr;
+        return attr;
     }
+    return -1;
 }
+
+double EmptyTextNumber() {
+    static const double number = CKaToolkit::StringToDouble(CString());
+    return number;
+}
+
+std::uint32_t ChildCountOf(const CXmdxElementView& element) {
+    return element.ChildCount();
+}
+
+std::uint32_t ChildCountOf(const CXmdxElmReader& element) {
+    return static_cast<std::uint32_t>(element.GetChildCount());
+}
+
+CXmdxElementView OpenChildOf(const CXmdxElementView& element, std::uint32_t index) {
+    return element.Child(index);
+}
+
+CXmdxElmReader OpenChildOf(const CXmdxElmReader& element, std::uint32_t index) {
+    return CXmdxElmReader(element.Get()->OpenChild(static_cast<int>(index)));
+}
+
+}  // namespace
 
 void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element) {
     CXmdxElmReader reader(element);
-    ReadAttributes(reader);
-    BuildDescendants(std::move(reader));
+    ownIndex_.reset();
+    children_.clear();
+    ownItems_ = std::make_unique<CRcjCatalogItemStore>();
+    // A stored record is read in place, without a reader per element; any
+    // other reader through its own operations.
+    if (const CXmdxElementView* view = element ? element->GetView() : nullptr) {
+        ReadAttributes(*view);
+        BuildDescendants(*view);
+    } else {
+        ReadAttributes(reader);
+        if (element)
+            BuildDescendants(std::move(reader));
+    }
     ownIndex_ = std::make_unique<CRcjCatalogIndex>(*this);
 }
 
-void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElmReader& element) {
-    const CString none;
-    classifyId_ = element.GetTextAttr(names::kClassifyIdAttr, none);
-    name_ = element.GetTextAttr(names::kNameAttr, none);
-    summaryName_ = element.GetTextAttr(names::kSummaryNameAttr, none);
-    if (summaryName_.IsEmpty())
-        summaryName_ = name_;
-    unit_ = element.GetTextAttr(names::kUnitAttr, none);
-    price_ = CKaToolkit::StringToDouble(element.GetTextAttr(names::kPriceAttr, none));
-    convertUnit_ = element.GetTextAttr(names::kConvertUnitAttr, none);
-    convertFactor_ =
-        CKaToolkit::StringToDouble(element.GetTextAttr(names::kConvertFactorAttr, none));
-}
-
-void CRcjCatalogItemCfg::BuildDescendants(CXmdxElmReader element) {
-    // Every child element, whatever its name, is an item; the open elements
-    // of the walk are kept on the heap.
-    struct Level {
-        Level(CXmdxElmReader reader, CRcjCatalogItemCfg& item)
-            : reader(std::move(reader)), children(this->reader), item(item) {}
-        CXmdxElmReader reader;
-        CXmdxElmFind children;
-        CRcjCatalogItemCfg& item;
-    };
-    std::vector<std::unique_ptr<Level>> open;
-    open.push_back(std::make_unique<Level>(std::move(element), *this));
-    while (!open.empty()) {
-        Level& top = *open.back();
-        if (!top.children.FindNext()) {
-            open.pop_back();
-            continue;
-        }
-        CXmdxElmReader child(top.children->Detach());
-        CRcjCatalogItemCfg& item = top.item.AddChild();
-        item.ReadAttributes(child);
-        if (child.GetChildCount() > 0)
-            open.push_back(std::make_unique<Level>(std::move(child), item));
+CString* CRcjCatalogItemCfg::TextField(int attribute) {
+    switch (attribute) {
+        case kClassifyId:
+            return &classifyId_;
+        case kName:
+            return &name_;
+        case kSummaryName:
+            return &summaryName_;
+        case kUnit:
+            return &unit_;
+        case kConvertUnit:
+            return &convertUnit_;
+        default:
+            return nullptr;
     }
 }
 
-CRcjCatalogItemCfg& CRcjCatalogItemCfg::AddChild() {
-    auto child = std::make_unique<CRcjCatalogItemCfg>();
-    children_.push_back(child.get());
-    return *child.release();
+double* CRcjCatalogItemCfg::NumberField(int attribute) {
+    switch (attribute) {
+        case kPrice:
+            return &price_;
+        case kConvertFactor:
+            return &convertFactor_;
+        default:
+            return nullptr;
+    }
+}
+
+void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElementView& element) {
+    AttrSet present = 0;
+    element.ForEachRawAttr([this, &present](const CXmdxElementView::RawAttr& raw) {
+        const int attr = TakeFirst(raw.name, present);
+        if (attr < 0)
+            return;
+        if (double* number = NumberField(attr))
+            *number = names::CatalogNumber(raw.value, raw.units);
+        else
+            CXmdxElementView::Decode(raw.value, raw.units, *TextField(attr));
+    });
+    CompleteAttributes(present);
+}
+
+void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElmReader& element) {
+    AttrSet present = 0;
+    if (element.Get()) {
+        element.Get()->ForEachAttr([this, &present](std::string_view name, const CString& value) {
+            const int attr = TakeFirst(name, present);
+            if (attr < 0)
+                return;
+            if (double* number = NumberField(attr))
+                *number = CKaToolkit::StringToDouble(value);
+            else
+                *TextField(attr) = value;
+        });
+    }
+    CompleteAttributes(present);
+}
+
+void CRcjCatalogItemCfg::CompleteAttributes(AttrSet present) {
+    // An absent attribute reads as the empty text, for the numbers too.
+    if ((present & 1u << kPrice) == 0)
+        price_ = EmptyTextNumber();
+    if ((present & 1u << kConvertFactor) == 0)
+        convertFactor_ = EmptyTextNumber();
+    if (summaryName_.IsEmpty())
+        summaryName_ = name_;
+}
+
+template <class Element>
+void CRcjCatalogItemCfg::BuildDescendants(Element element) {
+    // Every child element, whatever its name, is an item; the open elements
+    // of the walk are kept on the heap.
+    struct Level {
+        Element element;
+        CRcjCatalogItemCfg* item;
+        std::uint32_t next;
+    };
+    std::vector<Level> open;
+    children_.reserve(ChildCountOf(element));
+    open.push_back({std::move(element), this, 0});
+    while (!open.empty()) {
+        Level& top = open.back();
+        if (top.next == ChildCountOf(top.element)) {
+            open.pop_back();
+            continue;
+        }
+        Element child = OpenChildOf(top.element, top.next++);
+        CRcjCatalogItemCfg& item = ownItems_->Add();
+        top.item->children_.push_back(&item);
+        item.ReadAttributes(child);
+        if (const std::uint32_t count = ChildCountOf(child); count > 0) {
+            item.children_.reserve(count);
+            open.push_back({std::move(child), &item, 0});
+        }
+    }
 }
 
 IRcjCatalogItemCfg* CRcjCatalogItemCfg::GetChild(int index) {

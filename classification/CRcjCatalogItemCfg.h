@@ -7,22 +7,25 @@
 #include <vector>
 
 #include "classification/CRcjCatalogIndex.h"
+#include "classification/CRcjCatalogItemStore.h"
 #include "service/IRCJStructConfig.h"
 
 namespace loom::access {
 class CXmdxElmReader;
-}
+class CXmdxElementView;
+}  // namespace loom::access
 
 // A classification item of the catalog. Load builds the item and its whole
 // subtree from the element, with an explicit stack instead of recursion, and
-// then indexes the subtree for the two searches; destruction is iterative too,
+// then indexes the subtree for the two searches. The items below the loaded
+// one live in its item store and are destroyed with it, one after the other,
 // so the depth of a catalog costs no machine stack.
 class CRcjCatalogItemCfg : public IRcjCatalogItemCfg {
 public:
     CRcjCatalogItemCfg() = default;
     CRcjCatalogItemCfg(const CRcjCatalogItemCfg&) = delete;
     CRcjCatalogItemCfg& operator=(const CRcjCatalogItemCfg&) = delete;
-    ~CRcjCatalogItemCfg() override;
+    ~CRcjCatalogItemCfg() override = default;
 
     void Load(loom::access::IXmdxElementReader* element) override;
     int GetChildCount() override { return static_cast<int>(children_.size()); }
@@ -48,11 +51,19 @@ public:
     void SetIndexPosition(const CRcjCatalogIndex* index, std::uint32_t first, std::uint32_t last);
 
 private:
-    void ReadAttributes(const loom::access::CXmdxElmReader& element);
-    void BuildDescendants(loom::access::CXmdxElmReader element);
-    CRcjCatalogItemCfg& AddChild();
+    // Which attributes an element had, one bit per attribute read.
+    using AttrSet = unsigned;
 
-    std::vector<CRcjCatalogItemCfg*> children_;  // owned, in document order
+    void ReadAttributes(const loom::access::CXmdxElementView& element);
+    void ReadAttributes(const loom::access::CXmdxElmReader& element);
+    void CompleteAttributes(AttrSet present);
+    CString* TextField(int attribute);
+    double* NumberField(int attribute);
+    template <class Element>
+    void BuildDescendants(Element element);
+
+    std::vector<CRcjCatalogItemCfg*>
+        children_;  // in document order, in the store of the loaded item
     CString classifyId_;
     CString name_;
     CString summaryName_;
@@ -61,8 +72,9 @@ private:
     CString convertUnit_;
     double convertFactor_ = 1.0;
 
-    // The index of the tree built by this item's Load; the other items of
-    // that tree point to it.
+    // The items below and the index of the tree built by this item's Load;
+    // the other items of that tree point to the index.
+    std::unique_ptr<CRcjCatalogItemStore> ownItems_;
     std::unique_ptr<CRcjCatalogIndex> ownIndex_;
     const CRcjCatalogIndex* index_ = nullptr;
     std::uint32_t first_ = 0;

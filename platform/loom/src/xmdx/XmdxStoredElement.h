@@ -2,17 +2,15 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "loom/access/IXmdxElementReader.h"
+#include "loom/access/XmdxElementView.h"
 #include "xmdx/XmdxImage.h"
 
 namespace loom::access {
 
-// An element record of an XMDX image. The constructor checks the record, its
-// attributes and its child offset table against the element's extent, so that
-// every later read stays inside the image; children are checked to follow one
-// another without overlap, which keeps every walk finite.
+// An element record of an XMDX image: a checked view of the record (see
+// CXmdxElementView) with a share of the image that keeps its bytes alive.
 class CXmdxStoredElement : public IXmdxElementReader {
 public:
     // The empty element: no name, no attributes, no children.
@@ -22,31 +20,21 @@ public:
     CXmdxStoredElement(std::shared_ptr<const CXmdxImage> image, std::uint64_t offset,
                        std::uint64_t minStart, std::uint64_t limit);
 
-    std::string_view GetName() const override;
-    int GetAttrCount() const override { return static_cast<int>(attrCount_); }
+    std::string_view GetName() const override { return view_.Name(); }
+    int GetAttrCount() const override { return static_cast<int>(view_.AttrCount()); }
     bool FindAttr(std::string_view name, CString& value) const override;
     void ForEachAttr(const AttrVisitor& visit) const override;
-    int GetChildCount() const override { return static_cast<int>(childCount_); }
+    int GetChildCount() const override { return static_cast<int>(view_.ChildCount()); }
     IXmdxElementReader* OpenChild(int index) const override;
     IXmdxElementReader* OpenChild(std::string_view name) const override;
+    const CXmdxElementView* GetView() const override { return &view_; }
 
 private:
-    void Require(std::uint64_t at, std::uint64_t size, const char* what) const;
-    void CheckAttributes();
-    void CheckChildTable() const;
-    std::uint64_t ChildOffset(std::uint32_t index) const;
-    std::string_view ChildName(std::uint64_t childOffset) const;
-    CString DecodeValue(std::uint64_t at, std::uint32_t units) const;
+    CXmdxStoredElement(std::shared_ptr<const CXmdxImage> image, const CXmdxElementView& view)
+        : image_(std::move(image)), view_(view) {}
 
     std::shared_ptr<const CXmdxImage> image_;
-    std::uint64_t offset_ = 0;
-    std::uint64_t end_ = 0;
-    std::uint32_t nameLength_ = 0;
-    std::uint32_t attrCount_ = 0;
-    std::uint32_t childCount_ = 0;
-    std::uint64_t childTable_ = 0;
-    std::uint64_t attributes_ = 0;
-    std::uint64_t contentEnd_ = 0;
+    CXmdxElementView view_;
 };
 
 }  // namespace loom::access

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "loom/Export.h"
+#include "loom/access/XmdxElementView.h"
 
 namespace loom::access {
 
@@ -37,6 +38,10 @@ public:
     // A new reader for the first child named `name`, or for an empty element (no
     // name, no attributes, no children) when there is none; the caller owns it.
     virtual IXmdxElementReader* OpenChild(std::string_view name) const = 0;
+    // The checked record behind the reader, for reading a whole subtree in
+    // place without opening a reader per element; it lives as long as the
+    // reader. Null for a reader that is not backed by a stored record.
+    virtual const CXmdxElementView* GetView() const { return nullptr; }
 };
 
 }  // namespace loom::access
