@@ -45,22 +45,35 @@ TEST(CheckReport, ExitStatusIsOneForAnErrorOrAWarning) {
         EXPECT_EQ(ReportOf(c.problems).ExitStatus(), c.exitStatus) << c.label;
 }
 
-TEST(CheckReport, TextHasOneLinePerProblemInTheOrderFound) {
-    const CheckReport report = ReportOf({{CheckSeverity::kWarning, 7, "later \"x\""},
-                                         {CheckSeverity::kError, 0, "whole file"},
-                                         {CheckSeverity::kNote, 1, "first"}});
+TEST(CheckReport, TextHasOneLinePerProblemInFileThenPositionOrder) {
+    CheckReport report;
+    report.AddFile(u"/c/a.xml");
+    report.AddFile(u"/c/b.xml");
+    report.Add(CheckSeverity::kWarning, u"/c/b.xml", 2, 1, "b later");
+    report.Add(CheckSeverity::kWarning, u"/c/a.xml", 7, 2, "a later \"x\"");
+    report.Add(CheckSeverity::kWarning, u"/c/a.xml", 3, 9, "a earlier");
+    report.Add(CheckSeverity::kError, u"/c/b.xml", 1, 5, "b first");
+    report.Add(CheckSeverity::kNote, u"/c/a.xml", 7, 2, "a later, found later");
+    report.Add(CheckSeverity::kError, u"/c/a.xml", 0, 0, "a whole file");
+    report.Add(CheckSeverity::kWarning, u"/c/a.xml", 3, 4, "a earliest");
     EXPECT_EQ(report.Text(),
-              "/c/a.xml:7:2: warning: later \"x\"\n"
-              "/c/a.xml:0:0: error: whole file\n"
-              "/c/a.xml:1:2: note: first\n");
+              "/c/a.xml:0:0: error: a whole file\n"
+              "/c/a.xml:3:4: warning: a earliest\n"
+              "/c/a.xml:3:9: warning: a earlier\n"
+              "/c/a.xml:7:2: warning: a later \"x\"\n"
+              "/c/a.xml:7:2: note: a later, found later\n"
+              "/c/b.xml:1:5: error: b first\n"
+              "/c/b.xml:2:1: warning: b later\n");
     EXPECT_EQ(ReportOf({}).Text(), "");
 }
 
 TEST(CheckReport, JsonListsFilesAndProblems) {
-    CheckReport report = ReportOf({{CheckSeverity::kWarning, 7, "repeats \"组\""}});
+    CheckReport report =
+        ReportOf({{CheckSeverity::kWarning, 7, "repeats \"组\""}, {CheckSeverity::kError, 0, "x"}});
     report.AddFile(u"/c/missing.xml");
     EXPECT_EQ(report.ToJson().Serialize(),
               R"({"files":["/c/a.xml","/c/missing.xml"],"problems":[{"file":"/c/a.xml",)"
+              R"("line":0,"column":0,"severity":"error","message":"x"},{"file":"/c/a.xml",)"
               R"("line":7,"column":2,"severity":"warning","message":"repeats \"组\""}]})");
     EXPECT_EQ(CheckReport().ToJson().Serialize(), R"({"files":[],"problems":[]})");
 }

@@ -3,6 +3,7 @@
 #include <loom/commkit/FileToolkit.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace kasys::tool {
@@ -45,12 +46,36 @@ void CheckReport::Add(CheckSeverity severity, const CString& file,
     Add(severity, file, at.GetSourceLine(), at.GetSourceColumn(), std::move(message));
 }
 
+std::size_t CheckReport::FileIndex(const CString& file) const {
+    return static_cast<std::size_t>(std::find(files_.begin(), files_.end(), file) - files_.begin());
+}
+
+std::vector<const CheckProblem*> CheckReport::InFileOrder() const {
+    struct Placed {
+        std::size_t file;
+        const CheckProblem* problem;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(problems_.size());
+    for (const CheckProblem& problem : problems_)
+        placed.push_back({FileIndex(problem.file), &problem});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.file, a.problem->line, a.problem->column) <
+               std::tie(b.file, b.problem->line, b.problem->column);
+    });
+    std::vector<const CheckProblem*> ordered;
+    ordered.reserve(placed.size());
+    for (const Placed& entry : placed)
+        ordered.push_back(entry.problem);
+    return ordered;
+}
+
 std::string CheckReport::Text() const {
     std::string text;
-    for (const CheckProblem& problem : problems_) {
-        text += ShownPath(problem.file) + ":" + std::to_string(problem.line) + ":" +
-                std::to_string(problem.column) + ": " + SeverityText(problem.severity) + ": " +
-                problem.message + "\n";
+    for (const CheckProblem* problem : InFileOrder()) {
+        text += ShownPath(problem->file) + ":" + std::to_string(problem->line) + ":" +
+                std::to_string(problem->column) + ": " + SeverityText(problem->severity) + ": " +
+                problem->message + "\n";
     }
     return text;
 }
@@ -60,13 +85,13 @@ Json CheckReport::ToJson() const {
     for (const CString& file : files_)
         files.Append(ShownPath(file));
     Json problems = Json::MakeArray();
-    for (const CheckProblem& problem : problems_) {
+    for (const CheckProblem* problem : InFileOrder()) {
         Json entry = Json::MakeObject();
-        entry.Set("file", ShownPath(problem.file));
-        entry.Set("line", problem.line);
-        entry.Set("column", problem.column);
-        entry.Set("severity", SeverityText(problem.severity));
-        entry.Set("message", problem.message);
+        entry.Set("file", ShownPath(problem->file));
+        entry.Set("line", problem->line);
+        entry.Set("column", problem->column);
+        entry.Set("severity", SeverityText(problem->severity));
+        entry.Set("message", problem->message);
         problems.Append(std::move(entry));
     }
     Json report = Json::MakeObject();

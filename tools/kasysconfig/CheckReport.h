@@ -41,15 +41,21 @@ public:
     const std::vector<CString>& Files() const { return files_; }
     const std::vector<CheckProblem>& Problems() const { return problems_; }
 
-    // One "file:line:column: severity: message" line per problem, in the order
-    // found; nothing when there is none.
+    // One "file:line:column: severity: message" line per problem; nothing when
+    // there is none. Problems come in the order of their files, and within a
+    // file by line and column (whole-file problems first).
     std::string Text() const;
-    // {"files": [...], "problems": [{"file", "line", "column", "severity", "message"}...]}
+    // {"files": [...], "problems": [{"file", "line", "column", "severity", "message"}...]},
+    // the problems in the order of Text.
     Json ToJson() const;
     // 0 when only notes were found, 1 when an error or a warning was.
     int ExitStatus() const;
 
 private:
+    std::vector<const CheckProblem*> InFileOrder() const;
+    // The position of `file` in files_; files never added come last.
+    std::size_t FileIndex(const CString& file) const;
+
     std::vector<CString> files_;
     std::vector<CheckProblem> problems_;
 };
