@@ -5,7 +5,9 @@
 #include <loom/access/XmdxElmFind.h>
 #include <loom/access/XmdxElmReader.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -45,25 +47,20 @@ void ClassificationReading::FindIgnoredRepeats(CXmdxElmReader& root) {
     // Of the root's children, the first "Catalog" and the first "Category"
     // are read. The classification looks at no other child, so damage in
     // one is no concern of it: the search just ends there.
-    std::optional<std::uint32_t> catalog;
-    std::optional<std::uint32_t> category;
+    std::map<std::string, std::uint32_t> firstPositions;
     try {
         CXmdxElmFind children(root);
         for (std::uint32_t position = 0; children.FindNext(); ++position) {
             const std::string_view name = children->GetElementName();
-            std::optional<std::uint32_t>* first = name == names::kCatalogElement    ? &catalog
-                                                  : name == names::kCategoryElement ? &category
-                                                                                    : nullptr;
-            if (!first)
+            if (name != names::kCatalogElement && name != names::kCategoryElement)
                 continue;
-            if (!*first) {
-                *first = position;
-                continue;
+            const auto [first, added] = firstPositions.try_emplace(std::string(name), position);
+            if (!added) {
+                findings_.push_back({Kind::kIgnoredRepeat,
+                                     {Part::kRootChild, position},
+                                     CString::FromUtf8(name),
+                                     ClassificationPlace{Part::kRootChild, first->second}});
             }
-            findings_.push_back({Kind::kIgnoredRepeat,
-                                 {Part::kRootChild, position},
-                                 CString::FromUtf8(name),
-                                 ClassificationPlace{Part::kRootChild, **first}});
         }
     } catch (const loom::Exception&) {
     }

@@ -47,11 +47,6 @@ struct OpenElement {
     std::uint32_t nextChild = 0;  // position of the next child
 };
 
-bool IsEmptyDocument(const CXmdxElmReader& root) {
-    return root.GetElementName().empty() && root.Get()->GetAttrCount() == 0 &&
-           root.GetChildCount() == 0;
-}
-
 // Numbers the elements as the classification reads them, in document order.
 class PlaceCounter {
 public:
@@ -104,7 +99,9 @@ XmdxDumpPositions::XmdxDumpPositions(loom::access::CXmdxDocumentReader& document
 void XmdxDumpPositions::Walk(loom::access::CXmdxDocumentReader& document,
                              const std::set<ClassificationPlace>& wanted) {
     CXmdxElmReader root(document);
-    if (IsEmptyDocument(root) || root.GetChildCount() == 0)
+    // An empty document prints no element; a root without children holds
+    // nothing the classification reads.
+    if (root.GetChildCount() == 0)
         return;
     int line = 2;  // the root's start tag, after the declaration
     PlaceCounter counter;
