@@ -233,6 +233,41 @@ TEST(CheckCommand, SampleConfigurationReportsNothing) {
     EXPECT_THAT(result.out, IsEmpty());
 }
 
+// The broken sample folder of the README holds one example of each kind of
+// problem.
+TEST(CheckCommand, BrokenSampleShowsEachExample) {
+    const fs::path broken = fs::path(KASYS_SOURCE_DIR) / "examples/broken-config";
+    const ToolResult result = RunTool({"--config", broken.string(), "check"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(
+        TableLines(result.out, broken),
+        ElementsAreArray({
+            "基本配置/列名属性名对应配置.xml:8:3: warning: <类型> without \"Type\": its rows are "
+            "ignored",
+            "基本配置/列名属性名对应配置.xml:12:5: warning: key \"编码\" repeats line 5; its value "
+            "replaces the earlier one",
+            "基本配置/单位下拉菜单配置.xml:9:5: error: not well-formed: Start-end tags mismatch",
+            "基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the "
+            "next write",
+            "基本配置/记忆路径配置.xml:5:3: warning: key \"打开工程\" repeats line 3; its value "
+            "replaces the earlier one",
+            "基本配置/默认资源库配置.xml:9:5: warning: unknown specialty \"建筑\"",
+            "基本配置/默认资源库配置.xml:11:3: warning: group \"人工\" repeats the group of line 4 "
+            "and replaces it",
+            "基本配置/默认资源库配置.xml:14:3: warning: unknown resource type \"人工费\": its rows "
+            "are ignored",
+            "基本配置/标准单位转换配置.xml:6:5: warning: <Unit> without \"oldUnitName\": ignored",
+            "基本配置/标准单位转换配置.xml:7:5: warning: key \"平米\" repeats line 5; its value "
+            "replaces the earlier one",
+            "基本配置/标准单位转换配置.xml:10:5: warning: \"10m3\" has lower-case letters: it "
+            "never "
+            "matches",
+            "基本配置/标准单位转换配置.xml:12:3: warning: \"ConvertSet\" repeats line 4 and is "
+            "ignored",
+            "界面配置/标准配置/列配置/工程量.xml:0:0: error: file not found",
+        }));
+}
+
 struct JsonCase {
     const char* kind;
     std::vector<std::string> removed;
