@@ -2,22 +2,23 @@
 
 #include <loom/Exception.h>
 #include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmFind.h>
 #include <loom/access/XmdxElmReader.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "classification/GbkNames.h"
 #include "tools/kasysconfig/NumberText.h"
+#include "tools/kasysconfig/XmdxElements.h"
 
 namespace kasys::tool {
 namespace {
 
 namespace names = kasys::classification;
+using loom::access::CXmdxElementView;
 using loom::access::CXmdxElmFind;
 using loom::access::CXmdxElmReader;
 using Part = ClassificationPlace::Part;
@@ -26,19 +27,15 @@ ClassificationPlace CatalogItem(std::uint32_t number) {
     return {Part::kCatalog, number};
 }
 
-// One open item of the catalog walk; kept on the heap, as the walk goes as
-// deep as the document.
-struct OpenItem {
-    explicit OpenItem(CXmdxElmReader element) : reader(std::move(element)), children(reader) {}
-    CXmdxElmReader reader;
-    CXmdxElmFind children;
-};
-
 }  // namespace
 
 ClassificationReading::ClassificationReading(loom::access::CXmdxDocumentReader& document) {
     CXmdxElmReader root(document);
-    ReadCatalog(root.FindChildElement(names::kCatalogElement));
+    {
+        // The catalog is read in place, through the records behind its reader.
+        const CXmdxElmReader catalog = root.FindChildElement(names::kCatalogElement);
+        ReadCatalog(ViewOf(catalog));
+    }
     ReadCategory(root.FindChildElement(names::kCategoryElement));
     FindIgnoredRepeats(root);
 }
@@ -66,29 +63,33 @@ void ClassificationReading::FindIgnoredRepeats(CXmdxElmReader& root) {
     }
 }
 
-void ClassificationReading::ReadCatalog(CXmdxElmReader catalog) {
+void ClassificationReading::ReadCatalog(const CXmdxElementView& catalog) {
     // The "Catalog" element is the root item: its numbers are read, but the
-    // searches never test it, so its ID is not one the catalog holds.
+    // searches never test it, so its ID is not one the catalog holds. The
+    // open elements of the walk are kept on the heap.
     ReadNumber(catalog, names::kPriceAttr, 0);
     ReadNumber(catalog, names::kConvertFactorAttr, 0);
+    struct Level {
+        CXmdxElementView element;
+        std::uint32_t next;
+    };
     std::uint32_t number = 0;
-    std::vector<std::unique_ptr<OpenItem>> open;
-    open.push_back(std::make_unique<OpenItem>(std::move(catalog)));
+    std::vector<Level> open{{catalog, 0}};
     while (!open.empty()) {
-        OpenItem& top = *open.back();
-        if (!top.children.FindNext()) {
+        Level& top = open.back();
+        if (top.next == top.element.ChildCount()) {
             open.pop_back();
             continue;
         }
-        CXmdxElmReader child(top.children->Detach());
+        const CXmdxElementView child = top.element.Child(top.next++);
         ReadItem(child, ++number);
-        if (child.GetChildCount() > 0)
-            open.push_back(std::make_unique<OpenItem>(std::move(child)));
+        if (child.ChildCount() > 0)
+            open.push_back({child, 0});
     }
 }
 
-void ClassificationReading::ReadItem(const CXmdxElmReader& item, std::uint32_t number) {
-    const CString classifyId = item.GetTextAttr(names::kClassifyIdAttr, CString());
+void ClassificationReading::ReadItem(const CXmdxElementView& item, std::uint32_t number) {
+    const CString classifyId = TextAttr(item, names::kClassifyIdAttr);
     const auto [first, added] = firstItems_.emplace(classifyId.str(), number);
     // Items without an ID are not meant to be found by one.
     if (!added && !classifyId.IsEmpty()) {
@@ -99,11 +100,11 @@ void ClassificationReading::ReadItem(const CXmdxElmReader& item, std::uint32_t n
     ReadNumber(item, names::kConvertFactorAttr, number);
 }
 
-void ClassificationReading::ReadNumber(const CXmdxElmReader& item, const char* attribute,
+void ClassificationReading::ReadNumber(const CXmdxElementView& item, const char* attribute,
                                        std::uint32_t number) {
     // An absent or empty attribute converts to 0 like any text; only a text
     // that the conversion reads in part, or not at all, loses what is written.
-    const CString text = item.GetTextAttr(attribute, CString());
+    const CString text = TextAttr(item, attribute);
     if (!text.IsEmpty() && !IsWholeNumber(text))
         findings_.push_back({Kind::kNotANumber, CatalogItem(number), text, std::nullopt});
 }

@@ -10,6 +10,7 @@
 
 namespace loom::access {
 class CXmdxDocumentReader;
+class CXmdxElementView;
 class CXmdxElmReader;
 }  // namespace loom::access
 
@@ -41,9 +42,9 @@ public:
     const std::vector<Finding>& Findings() const { return findings_; }
 
 private:
-    void ReadCatalog(loom::access::CXmdxElmReader catalog);
-    void ReadItem(const loom::access::CXmdxElmReader& item, std::uint32_t number);
-    void ReadNumber(const loom::access::CXmdxElmReader& item, const char* attribute,
+    void ReadCatalog(const loom::access::CXmdxElementView& catalog);
+    void ReadItem(const loom::access::CXmdxElementView& item, std::uint32_t number);
+    void ReadNumber(const loom::access::CXmdxElementView& item, const char* attribute,
                     std::uint32_t number);
     void ReadCategory(loom::access::CXmdxElmReader category);
     void FindIgnoredRepeats(loom::access::CXmdxElmReader& root);

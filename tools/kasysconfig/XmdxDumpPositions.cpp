@@ -2,22 +2,22 @@
 
 #include <loom/Exception.h>
 #include <loom/access/XmdxDocumentReader.h>
-#include <loom/access/XmdxElmFind.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmReader.h>
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "classification/GbkNames.h"
+#include "tools/kasysconfig/XmdxElements.h"
 
 namespace kasys::tool {
 namespace {
 
 namespace names = kasys::classification;
-using loom::access::CXmdxElmFind;
+using loom::access::CXmdxElementView;
 using loom::access::CXmdxElmReader;
 using Part = ClassificationPlace::Part;
 
@@ -34,17 +34,6 @@ enum class Region {
     kCatalog,   // the "Catalog" element and its descendants: items
     kCategory,  // the "Category" element: its children are entries
     kOther,     // anything else, entries' descendants included
-};
-
-// One open element of the walk, kept on the heap as the walk goes as deep as
-// the document. Only elements with children are opened.
-struct OpenElement {
-    OpenElement(CXmdxElmReader element, Region region)
-        : reader(std::move(element)), children(reader), region(region) {}
-    CXmdxElmReader reader;
-    CXmdxElmFind children;
-    Region region;
-    std::uint32_t nextChild = 0;  // position of the next child
 };
 
 // Numbers the elements as the classification reads them, in document order.
@@ -66,16 +55,18 @@ public:
         return Region::kOther;
     }
 
-    // The places of a child of `parent` that lies in `region`: the
-    // "Catalog" element is a child of the root and an item.
-    std::vector<ClassificationPlace> PlacesOf(OpenElement& parent, Region region) {
+    // The places of child `position` of an element of `parent`'s region,
+    // the child lying in `region`: the "Catalog" element is a child of the
+    // root and an item.
+    std::vector<ClassificationPlace> PlacesOf(Region parent, std::uint32_t position,
+                                              Region region) {
         std::vector<ClassificationPlace> places;
-        if (parent.region == Region::kRoot)
-            places.push_back({Part::kRootChild, parent.nextChild++});
+        if (parent == Region::kRoot)
+            places.push_back({Part::kRootChild, position});
         if (region == Region::kCatalog)
             places.push_back({Part::kCatalog, nextItem_++});
-        if (parent.region == Region::kCategory)
-            places.push_back({Part::kCategory, parent.nextChild++});
+        if (parent == Region::kCategory)
+            places.push_back({Part::kCategory, position});
         return places;
     }
 
@@ -98,31 +89,41 @@ XmdxDumpPositions::XmdxDumpPositions(loom::access::CXmdxDocumentReader& document
 
 void XmdxDumpPositions::Walk(loom::access::CXmdxDocumentReader& document,
                              const std::set<ClassificationPlace>& wanted) {
-    CXmdxElmReader root(document);
+    // Read in place, through the records behind the root's reader.
+    const CXmdxElmReader rootReader(document);
+    const CXmdxElementView root = ViewOf(rootReader);
     // An empty document prints no element; a root without children holds
     // nothing the classification reads.
-    if (root.GetChildCount() == 0)
+    if (root.ChildCount() == 0)
         return;
+    // The open elements, kept on the heap as the walk goes as deep as the
+    // document; only elements with children are opened.
+    struct Level {
+        CXmdxElementView element;
+        Region region;
+        std::uint32_t next;
+    };
     int line = 2;  // the root's start tag, after the declaration
     PlaceCounter counter;
-    std::vector<std::unique_ptr<OpenElement>> open;
-    open.push_back(std::make_unique<OpenElement>(std::move(root), Region::kRoot));
+    std::vector<Level> open;
+    open.push_back({root, Region::kRoot, 0});
     while (!open.empty()) {
-        OpenElement& top = *open.back();
-        if (!top.children.FindNext()) {
+        Level& top = open.back();
+        if (top.next == top.element.ChildCount()) {
             ++line;  // its end tag
             open.pop_back();
             continue;
         }
-        CXmdxElmReader child(top.children->Detach());
+        const std::uint32_t position = top.next++;
+        const CXmdxElementView child = top.element.Child(position);
         ++line;
-        const Region region = counter.RegionOf(top.region, child.GetElementName());
-        for (const ClassificationPlace& place : counter.PlacesOf(top, region)) {
+        const Region region = counter.RegionOf(top.region, child.Name());
+        for (const ClassificationPlace& place : counter.PlacesOf(top.region, position, region)) {
             if (wanted.contains(place))
                 positions_[place] = Position{line, StartTagColumn(open.size())};
         }
-        if (child.GetChildCount() > 0)
-            open.push_back(std::make_unique<OpenElement>(std::move(child), region));
+        if (child.ChildCount() > 0)
+            open.push_back({child, region, 0});
     }
 }
 
