@@ -237,6 +237,60 @@ TEST(CheckTablesTwoClassificationSummaryTest, ClassificationSourcesAreLaidOutAsT
     }
 }
 
+const fs::path kBrokenConfig = fs::path(KASYS_SOURCE_DIR) / "examples/broken-config";
+
+// The broken sample folder holds one example of each kind of problem.
+TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
+    const ToolResult result = Check(kBrokenConfig);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string xmdx = kClassificationFile;
+    const std::string findOrder = "基本配置/资源检索顺序配置.xml";
+    const std::string prefixes = "基本配置/标准定额编号前缀.xml";
+    const std::string sort = "基本配置/排序配置.xml";
+    const std::string summary = "二次汇总/资源二次汇总配置.xml";
+    const std::vector<std::string> expected = {
+        xmdx +
+            ":6:7: warning: classification ID \"0101\" is used again (first at line 5); "
+            "searches return the first in pre-order",
+        xmdx + ":9:7: warning: \"480元\" is not a number",
+        xmdx +
+            ":15:5: warning: category code \"02010001\" repeats line 14; its classification "
+            "ID replaces the earlier one",
+        xmdx + ":15:5: warning: category entry names ID \"0202\" that the catalog does not hold",
+        findOrder + ":7:7: warning: <资源库> without \"Name\": ignored",
+        findOrder + ":9:5: warning: unknown specialty \"建筑\": its rows are ignored",
+        findOrder + ":12:5: warning: group \"土建\" repeats the group of line 5 and replaces it",
+        findOrder + ":16:3: warning: <资源类型> without \"Type\": its rows are ignored",
+        findOrder +
+            ":21:3: warning: resource type \"人工\" is never looked up: search orders are "
+            "kept for \"材料\", \"定额\" and \"清单\"",
+        prefixes +
+            ":4:3: warning: prefix \"A10\" never matches: codes are judged by their first "
+            "2 characters",
+        prefixes + ":5:3: warning: <前缀> without \"Name\": ignored",
+        sort + ":3:3: warning: unknown resource type \"机具\"",
+        sort +
+            ":7:5: warning: key \"人材机汇总\" repeats line 5; its value replaces the earlier "
+            "one",
+        sort + ":9:3: warning: \"SortOrder\" repeats line 4 and is ignored",
+        "基本配置/关联库规则配置.xml:5:3: warning: <规则> without \"ResLib\": ignored",
+        summary + ":5:5: warning: unknown calculation module \"人材机\"",
+        summary + ":5:5: warning: \"0.35元\" is not a number",
+        summary + ":6:5: warning: rule without variables never matches",
+        summary + ":8:3: warning: <模板> without \"模板类型\": its rows are ignored",
+        "二次汇总/人工二次汇总配置.xml:0:0: note: file not found; the loader reads no entries"};
+    EXPECT_EQ(LinesAbout(kBrokenConfig, result, kCheckedFiles), expected);
+}
+
+// The XMDX file of the broken sample is the compiled form of the XML beside
+// it, which is laid out as its dump.
+TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleClassificationIsItsSourceCompiled) {
+    const std::string xml = ReadFile(kBrokenConfig / kClassificationSource);
+    const std::string compiled = CompileXmdx(xml);
+    EXPECT_EQ(ReadFile(kBrokenConfig / kClassificationFile), compiled);
+    EXPECT_EQ(DumpXmdx(compiled), xml);
+}
+
 struct FileStateCase {
     const char* label;
     std::function<void(const fs::path& file)> prepare;
