@@ -3,7 +3,6 @@
 #include <loom/commkit/FileToolkit.h>
 
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <utility>
 

@@ -1,5 +1,7 @@
 #include "tools/kasysconfig/KeyHistory.h"
 
+#include <utility>
+
 #include "tools/kasysconfig/CheckMessages.h"
 
 namespace kasys::tool {
