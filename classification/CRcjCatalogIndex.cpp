@@ -51,8 +51,12 @@ void SortByHash(std::vector<std::uint64_t>& entries) {
 
 }  // namespace
 
-CRcjCatalogIndex::CRcjCatalogIndex(CRcjCatalogItemCfg& root) {
-    NumberTree(root);
+std::uint32_t CRcjCatalogIndex::Number(CRcjCatalogItemCfg& item) {
+    items_.push_back(&item);
+    return static_cast<std::uint32_t>(items_.size() - 1);
+}
+
+void CRcjCatalogIndex::Complete() {
     byClassifyId_.reserve(items_.size());
     bySummary_.reserve(items_.size());
     for (std::uint32_t number = 0; number < items_.size(); ++number) {
@@ -62,29 +66,6 @@ CRcjCatalogIndex::CRcjCatalogIndex(CRcjCatalogItemCfg& root) {
     }
     SortByHash(byClassifyId_);
     SortByHash(bySummary_);
-}
-
-void CRcjCatalogIndex::NumberTree(CRcjCatalogItemCfg& root) {
-    struct Visit {
-        CRcjCatalogItemCfg* item;
-        std::uint32_t first;
-        std::size_t nextChild;
-    };
-    std::vector<Visit> open{{&root, 0, 0}};
-    items_.push_back(&root);
-    while (!open.empty()) {
-        Visit& top = open.back();
-        const std::vector<CRcjCatalogItemCfg*>& children = top.item->Children();
-        if (top.nextChild == children.size()) {
-            top.item->SetIndexPosition(this, top.first,
-                                       static_cast<std::uint32_t>(items_.size() - 1));
-            open.pop_back();
-            continue;
-        }
-        CRcjCatalogItemCfg* child = children[top.nextChild++];
-        open.push_back({child, static_cast<std::uint32_t>(items_.size()), 0});
-        items_.push_back(child);
-    }
 }
 
 template <class Matches>

@@ -16,10 +16,18 @@ class CRcjCatalogItemCfg;
 // followed by an exact comparison of the keys.
 class CRcjCatalogIndex {
 public:
-    // Numbers the tree under `root` and tells every item its position.
-    explicit CRcjCatalogIndex(CRcjCatalogItemCfg& root);
+    // The items are numbered while the tree is built, in pre-order; the key
+    // tables are made once all are there.
+    CRcjCatalogIndex() = default;
     CRcjCatalogIndex(const CRcjCatalogIndex&) = delete;
     CRcjCatalogIndex& operator=(const CRcjCatalogIndex&) = delete;
+
+    // The next number, given to `item`.
+    std::uint32_t Number(CRcjCatalogItemCfg& item);
+    // The number given last.
+    std::uint32_t LastNumber() const { return static_cast<std::uint32_t>(items_.size() - 1); }
+    // Makes the key tables of the numbered items.
+    void Complete();
 
     // The first item numbered in (after, last] with that classification ID, or null.
     CRcjCatalogItemCfg* FindByClassifyId(std::uint32_t after, std::uint32_t last,
@@ -29,7 +37,6 @@ public:
                                       const CString& summaryName, const CString& unit) const;
 
 private:
-    void NumberTree(CRcjCatalogItemCfg& root);
     template <class Matches>
     CRcjCatalogItemCfg* FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
                                   std::uint32_t after, std::uint32_t last, Matches matches) const;

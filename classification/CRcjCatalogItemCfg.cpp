@@ -4,6 +4,7 @@
 #include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmReader.h>
 
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -20,17 +21,64 @@ namespace {
 // The attributes an item reads, by their place in kAttrNames.
 enum Attr { kClassifyId, kName, kSummaryName, kUnit, kPrice, kConvertUnit, kConvertFactor };
 
-const std::string_view kAttrNames[] = {
-    names::kClassifyIdAttr, names::kNameAttr,        names::kSummaryNameAttr,   names::kUnitAttr,
-    names::kPriceAttr,      names::kConvertUnitAttr, names::kConvertFactorAttr,
+// A name of at most eight bytes as one number, for comparing names at once.
+struct PackedName {
+    std::size_t length = 0;
+    std::uint64_t bytes = 0;
+
+    static PackedName Of(std::string_view name) {
+        PackedName packed;
+        if (name.size() > sizeof packed.bytes)
+            return packed;  // longer than every name read, matches none
+        packed.length = name.size();
+        // Copies of a fixed size, so that each is one load.
+        switch (name.size()) {
+            case 8:
+                std::memcpy(&packed.bytes, name.data(), 8);
+                break;
+            case 7:
+                std::memcpy(&packed.bytes, name.data(), 7);
+                break;
+            case 6:
+                std::memcpy(&packed.bytes, name.data(), 6);
+                break;
+            case 5:
+                std::memcpy(&packed.bytes, name.data(), 5);
+                break;
+            case 4:
+                std::memcpy(&packed.bytes, name.data(), 4);
+                break;
+            case 3:
+                std::memcpy(&packed.bytes, name.data(), 3);
+                break;
+            case 2:
+                std::memcpy(&packed.bytes, name.data(), 2);
+                break;
+            case 1:
+                std::memcpy(&packed.bytes, name.data(), 1);
+                break;
+            default:
+                break;
+        }
+        return packed;
+    }
+    bool operator==(const PackedName&) const = default;
+};
+
+const PackedName kAttrNames[] = {
+    PackedName::Of(names::kClassifyIdAttr),    PackedName::Of(names::kNameAttr),
+    PackedName::Of(names::kSummaryNameAttr),   PackedName::Of(names::kUnitAttr),
+    PackedName::Of(names::kPriceAttr),         PackedName::Of(names::kConvertUnitAttr),
+    PackedName::Of(names::kConvertFactorAttr),
 };
 
 // The attribute of that GBK name when an item reads it and `present` does
 // not have it yet (the first attribute of a name counts), added to `present`;
 // -1 otherwise.
 int TakeFirst(std::string_view name, unsigned& present) {
+    const PackedName packed = PackedName::Of(name);
     for (int attr = 0; attr < static_cast<int>(std::size(kAttrNames)); ++attr) {
-        if (kAttrNames[attr] != name)
+        if (!(kAttrNames[attr] == packed))
             continue;
         if ((present & 1u << attr) != 0)
             return -1;
@@ -65,9 +113,9 @@ CXmdxElmReader OpenChildOf(const CXmdxElmReader& element, std::uint32_t index) {
 
 void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element) {
     CXmdxElmReader reader(element);
-    ownIndex_.reset();
     children_.clear();
     ownItems_ = std::make_unique<CRcjCatalogItemStore>();
+    ownIndex_ = std::make_unique<CRcjCatalogIndex>();
     // A stored record is read in place, without a reader per element; any
     // other reader through its own operations.
     if (const CXmdxElementView* view = element ? element->GetView() : nullptr) {
@@ -77,8 +125,10 @@ void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element) {
         ReadAttributes(reader);
         if (element)
             BuildDescendants(std::move(reader));
+        else
+            SetIndexPosition(ownIndex_.get(), ownIndex_->Number(*this), 0);
     }
-    ownIndex_ = std::make_unique<CRcjCatalogIndex>(*this);
+    ownIndex_->Complete();
 }
 
 CString* CRcjCatalogItemCfg::TextField(int attribute) {
@@ -153,17 +203,22 @@ template <class Element>
 void CRcjCatalogItemCfg::BuildDescendants(Element element) {
     // Every child element, whatever its name, is an item; the open elements
     // of the walk are kept on the heap.
+    // Items are numbered for the index as they are made, in pre-order, and
+    // learn the last number of their subtree when it is complete.
     struct Level {
         Element element;
         CRcjCatalogItemCfg* item;
+        std::uint32_t first;
         std::uint32_t next;
     };
+    CRcjCatalogIndex& index = *ownIndex_;
     std::vector<Level> open;
     children_.reserve(ChildCountOf(element));
-    open.push_back({std::move(element), this, 0});
+    open.push_back({std::move(element), this, index.Number(*this), 0});
     while (!open.empty()) {
         Level& top = open.back();
         if (top.next == ChildCountOf(top.element)) {
+            top.item->SetIndexPosition(&index, top.first, index.LastNumber());
             open.pop_back();
             continue;
         }
@@ -171,9 +226,12 @@ void CRcjCatalogItemCfg::BuildDescendants(Element element) {
         CRcjCatalogItemCfg& item = ownItems_->Add();
         top.item->children_.push_back(&item);
         item.ReadAttributes(child);
+        const std::uint32_t number = index.Number(item);
         if (const std::uint32_t count = ChildCountOf(child); count > 0) {
             item.children_.reserve(count);
-            open.push_back({std::move(child), &item, 0});
+            open.push_back({std::move(child), &item, number, 0});
+        } else {
+            item.SetIndexPosition(&index, number, number);
         }
     }
 }

@@ -2,8 +2,10 @@
 
 #include <atl/CString.h>
 #include <dezevuzuzid/CKaToolkit.h>
-
 #include <loom/access/XmdxElementView.h>
+
+#include <string_view>
+#include <utility>
 
 namespace kasys::classification {
 
@@ -16,11 +18,13 @@ constexpr std::int64_t kLargestExactPower = 22;
 constexpr std::uint64_t kLargestExactMantissa = std::uint64_t{1} << 53;
 constexpr std::uint32_t kMostSignificantDigits = 19;
 constexpr std::uint32_t kMostExponentDigits = 4;
+// Longer texts are rare enough to go through the toolkit.
+constexpr std::uint32_t kLongestQuickText = 40;
 
 // Reads the text as the toolkit's scan does, keeping the digits in an integer.
 class QuickScan {
 public:
-    QuickScan(const std::uint8_t* bytes, std::uint32_t units) : bytes_(bytes), units_(units) {}
+    explicit QuickScan(std::u16string_view text) : at_(text.data()), end_(at_ + text.size()) {}
 
     // False when the text needs the toolkit's conversion.
     bool Convert(double& result) {
@@ -29,10 +33,10 @@ public:
         std::uint32_t digits = ReadDigits();
         std::uint32_t fractionDigits = 0;
         if (Peek() == u'.') {
-            const std::uint32_t point = pos_++;
+            const char16_t* point = at_++;
             fractionDigits = ReadDigits();
             if (digits + fractionDigits == 0)
-                pos_ = point;
+                at_ = point;
             digits += fractionDigits;
         }
         if (tooLong_)
@@ -49,41 +53,34 @@ public:
             exponent > kLargestExactPower) {
             return false;
         }
-        const double magnitude = exponent >= 0
-                                     ? static_cast<double>(mantissa_) * kPowersOfTen[exponent]
-                                     : static_cast<double>(mantissa_) / kPowersOfTen[-exponent];
+        const auto mantissa = static_cast<double>(mantissa_);
+        const double magnitude =
+            exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
         result = negative ? -magnitude : magnitude;
         return true;
     }
 
 private:
-    char16_t Peek() const { return pos_ < units_ ? UnitAt(pos_) : u'\0'; }
-    char16_t UnitAt(std::uint32_t at) const {
-        return static_cast<char16_t>(bytes_[2 * at] | bytes_[2 * at + 1] << 8);
-    }
+    char16_t Peek() const { return at_ < end_ ? *at_ : u'\0'; }
     static bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
     void SkipLeadingSpace() {
-        while (pos_ < units_) {
-            const char16_t c = UnitAt(pos_);
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r')
-                return;
-            ++pos_;
-        }
+        while (at_ < end_ && (*at_ == u' ' || (*at_ >= u'\t' && *at_ <= u'\r')))
+            ++at_;
     }
 
     bool ReadSign() {
         const char16_t c = Peek();
         if (c != u'+' && c != u'-')
             return false;
-        ++pos_;
+        ++at_;
         return c == u'-';
     }
 
     std::uint32_t ReadDigits() {
-        const std::uint32_t start = pos_;
-        for (; pos_ < units_ && IsDigit(UnitAt(pos_)); ++pos_) {
-            const auto digit = static_cast<std::uint64_t>(UnitAt(pos_) - u'0');
+        const char16_t* start = at_;
+        for (; at_ < end_ && IsDigit(*at_); ++at_) {
+            const auto digit = static_cast<std::uint64_t>(*at_ - u'0');
             if (mantissa_ == 0 && digit == 0)
                 continue;
             if (++significant_ > kMostSignificantDigits) {
@@ -92,7 +89,7 @@ private:
             }
             mantissa_ = mantissa_ * 10 + digit;
         }
-        return pos_ - start;
+        return static_cast<std::uint32_t>(at_ - start);
     }
 
     // An exponent part "e[sign]digits" when there is one; false when it is
@@ -100,22 +97,21 @@ private:
     bool ReadExponent(std::int64_t& exponent) {
         if (Peek() != u'e' && Peek() != u'E')
             return true;
-        ++pos_;
+        ++at_;
         const bool negative = ReadSign();
         std::uint32_t count = 0;
         std::int64_t value = 0;
-        for (; pos_ < units_ && IsDigit(UnitAt(pos_)); ++pos_, ++count) {
+        for (; at_ < end_ && IsDigit(*at_); ++at_, ++count) {
             if (count == kMostExponentDigits)
                 return false;
-            value = value * 10 + (UnitAt(pos_) - u'0');
+            value = value * 10 + (*at_ - u'0');
         }
         exponent = negative ? -value : value;
         return true;
     }
 
-    const std::uint8_t* bytes_;
-    std::uint32_t units_;
-    std::uint32_t pos_ = 0;
+    const char16_t* at_;
+    const char16_t* end_;
     std::uint64_t mantissa_ = 0;
     std::uint32_t significant_ = 0;
     bool tooLong_ = false;
@@ -124,9 +120,13 @@ private:
 }  // namespace
 
 double CatalogNumber(const std::uint8_t* bytes, std::uint32_t units) {
-    double result = 0;
-    if (QuickScan(bytes, units).Convert(result))
-        return result;
+    if (units <= kLongestQuickText) {
+        char16_t text[kLongestQuickText];
+        loom::access::CXmdxElementView::CopyUnits(bytes, units, text);
+        double result = 0;
+        if (QuickScan(std::u16string_view(text, units)).Convert(result))
+            return result;
+    }
     CString text;
     loom::access::CXmdxElementView::Decode(bytes, units, text);
     return CKaToolkit::StringToDouble(std::move(text));

@@ -50,7 +50,10 @@ TEST(CatalogNumberTest, GivesTheToolkitsBitsForEveryForm) {
         u"9007199254740992", u"9007199254740993", u"18446744073709551615",
         u"12345678901234567890123", u"0.1234567890123456789", u"1e23", u"1e-23", u"8.5e-23",
         u"1.7976931348623157e308", u"1e309", u"-1e309", u"4.9e-324", u"1e-400", u"1e0000001",
-        u"123456789012345678e-5", u"0.000000000000000000000000000001"};
+        u"123456789012345678e-5", u"0.000000000000000000000000000001",
+        // around the longest text converted directly
+        std::u16string(37, u' ') + u"1.5", std::u16string(38, u' ') + u"1.5",
+        std::u16string(37, u'0') + u"1.5", std::u16string(38, u'0') + u"1.5"};
     for (const std::u16string& text : cases)
         ExpectSameBits(text);
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
@@ -82,6 +84,60 @@ TEST_F(ElementOwnershipTest, CategoryLoadReleasesEveryReaderOnce) {
     category.Load(Counted(names::kCategoryElement));
     EXPECT_EQ(alive_, 0);
     EXPECT_EQ(category.GetCount(), 1);
+}
+
+// Items described by all their values, in pre-order, one line each.
+std::vector<std::string> Describe(IRcjCatalogItemCfg* root) {
+    std::vector<std::string> lines;
+    std::vector<IRcjCatalogItemCfg*> pending{root};
+    while (!pending.empty()) {
+        IRcjCatalogItemCfg* item = pending.back();
+        pending.pop_back();
+        lines.push_back(
+            (item->GetClassifyID() + u"|" + item->GetName() + u"|" + item->GetSummaryName() + u"|" +
+             item->GetUnit() + u"|" + item->GetConvertUnit())
+                .ToUtf8() +
+            "|" + std::to_string(item->GetPrice()) + "|" +
+            std::to_string(item->GetConvertFactor()) + "|" + std::to_string(item->GetChildCount()));
+        for (int i = item->GetChildCount(); i-- > 0;)
+            pending.push_back(item->GetChild(i));
+    }
+    return lines;
+}
+
+TEST(CatalogReaderKindsTest, ReadersWithoutStoredRecordsGiveTheSameTree) {
+    // Stored elements are read in place; any other reader through its own
+    // operations. Both must give the same items, with the first of repeated
+    // attributes, the conversions of absent numbers and the summary fallback.
+    const auto item = [](std::vector<std::pair<std::string, std::u16string>> attributes,
+                         std::vector<Element> children = {}) {
+        return Element{"i", std::move(attributes), std::move(children)};
+    };
+    const Element catalog{
+        names::kCatalogElement,
+        {{names::kClassifyIdAttr, u"R"}, {names::kPriceAttr, u"1.25"}},
+        {item({{names::kClassifyIdAttr, u"A"},
+               {names::kNameAttr, u"钢筋"},
+               {names::kNameAttr, u"later"},
+               {names::kPriceAttr, u" 4000.50"},
+               {names::kConvertFactorAttr, u"1e3"},
+               {names::kUnitAttr, u"t"},
+               {names::kConvertUnitAttr, u"kg"}},
+              {item({{names::kSummaryNameAttr, u"汇总"}, {names::kPriceAttr, u"x"}}), item({})}),
+         item({{names::kSummaryNameAttr, u""}, {names::kNameAttr, u"水泥"}})}};
+    kasys::test::LoadedDocument loaded(kasys::test::Compile(Element{"root", {}, {catalog}}));
+    CRCJCatalogConfig stored;
+    stored.Load(loaded.Child(names::kCatalogElement));
+    int alive = 0;
+    CRCJCatalogConfig foreign;
+    foreign.Load(new CountingReader(loaded.Child(names::kCatalogElement), alive));
+    EXPECT_EQ(alive, 0);
+    const std::vector<std::string> expected{
+        "R|||||1.250000|0.000000|2", "A|钢筋|钢筋|t|kg|4000.500000|1000.000000|2",
+        "||汇总|||0.000000|0.000000|0", "|||||0.000000|0.000000|0",
+        "|水泥|水泥|||0.000000|0.000000|0"};
+    EXPECT_EQ(Describe(stored.GetRootItem()), expected);
+    EXPECT_EQ(Describe(foreign.GetRootItem()), expected);
 }
 
 }  // namespace

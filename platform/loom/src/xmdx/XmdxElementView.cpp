@@ -50,13 +50,11 @@ CXmdxElementView::CXmdxElementView(const std::uint8_t* bytes, std::uint64_t offs
     CheckChildTable();
 }
 
-void CXmdxElementView::Require(std::uint64_t at, std::uint64_t size, const char* what) const {
-    if (at > end_ || end_ - at < size) {
-        CXmdxImage::Fail(std::string(what) + " of " + Number(size) +
-                             " bytes runs past the end of the element at offset " +
-                             Number(offset_) + " (which ends at " + Number(end_) + ")",
-                         at);
-    }
+void CXmdxElementView::FailPastEnd(std::uint64_t at, std::uint64_t size, const char* what) const {
+    CXmdxImage::Fail(std::string(what) + " of " + Number(size) +
+                         " bytes runs past the end of the element at offset " + Number(offset_) +
+                         " (which ends at " + Number(end_) + ")",
+                     at);
 }
 
 void CXmdxElementView::CheckAttributes() {
@@ -137,13 +135,17 @@ std::uint32_t CXmdxElementView::FindChild(std::string_view name) const {
 
 void CXmdxElementView::Decode(const std::uint8_t* bytes, std::uint32_t units, CString& value) {
     std::u16string text(units, u'\0');
+    CopyUnits(bytes, units, text.data());
+    value = CString(std::move(text));
+}
+
+void CXmdxElementView::CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text) {
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(text.data(), bytes, std::size_t{2} * units);
+        std::memcpy(text, bytes, std::size_t{2} * units);
     } else {
         for (std::uint32_t i = 0; i < units; ++i)
             text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
-    value = CString(std::move(text));
 }
 
 }  // namespace loom::access

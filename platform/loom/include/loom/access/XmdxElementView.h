@@ -68,6 +68,8 @@ public:
 
     // `value` becomes the text of `units` UTF-16LE code units at `bytes`.
     static void Decode(const std::uint8_t* bytes, std::uint32_t units, CString& value);
+    // Copies `units` UTF-16LE code units at `bytes` to `text`.
+    static void CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text);
 
 private:
     static constexpr std::uint64_t kRecordHeaderSize = 16;
@@ -81,7 +83,11 @@ private:
         return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
     }
-    void Require(std::uint64_t at, std::uint64_t size, const char* what) const;
+    void Require(std::uint64_t at, std::uint64_t size, const char* what) const {
+        if (at > end_ || end_ - at < size)
+            FailPastEnd(at, size, what);
+    }
+    [[noreturn]] void FailPastEnd(std::uint64_t at, std::uint64_t size, const char* what) const;
     void CheckAttributes();
     void CheckChildTable() const;
     std::uint64_t ChildOffset(std::uint32_t index) const {
