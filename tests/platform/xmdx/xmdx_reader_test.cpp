@@ -130,6 +130,35 @@ TEST(XmdxWriterTest, ValuesKeepEveryCodeUnit) {
     EXPECT_EQ(root.Get()->GetAttrCount(), 3);
 }
 
+TEST(XmdxWriterTest, ValuesOfEveryLengthAndPlaceReadBack) {
+    // Short values are decoded through a buffer on the stack, long ones
+    // directly; names of odd and even length put values at odd and even offsets.
+    std::vector<std::u16string> values;
+    for (std::size_t length : {0, 1, 7, 8, 63, 64, 65, 300}) {
+        std::u16string value;
+        for (std::size_t i = 0; i < length; ++i)
+            value += static_cast<char16_t>(i % 3 == 0 ? 0 : 0xD800 + i);
+        values.push_back(value);
+    }
+    CXmdxWriter writer;
+    writer.BeginElement("E", 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        writer.AddAttribute(std::string(1 + i % 2, 'a') + std::to_string(i), values[i]);
+    }
+    writer.EndElement();
+    CXmdxMemoryReadStream stream(writer.Finish());
+    CXmdxDocumentReader document(&stream);
+    CXmdxElmReader root(document);
+    std::vector<std::u16string> visited;
+    root.Get()->ForEachAttr(
+        [&visited](std::string_view, const CString& value) { visited.push_back(value.str()); });
+    EXPECT_EQ(visited, values);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string name = std::string(1 + i % 2, 'a') + std::to_string(i);
+        EXPECT_EQ(root.GetTextAttr(name.c_str(), u"none").str(), values[i]) << name;
+    }
+}
+
 TEST(XmdxWriterTest, NoRootIsTheEmptyDocument) {
     CXmdxWriter writer;
     EXPECT_TRUE(writer.Finish().empty());

@@ -134,6 +134,14 @@ std::uint32_t CXmdxElementView::FindChild(std::string_view name) const {
 }
 
 void CXmdxElementView::Decode(const std::uint8_t* bytes, std::uint32_t units, CString& value) {
+    // Most values are short: copied once to the stack and once into the text.
+    constexpr std::uint32_t kShortValue = 64;
+    if (units <= kShortValue) {
+        char16_t text[kShortValue];
+        CopyUnits(bytes, units, text);
+        value = CString(text, units);
+        return;
+    }
     std::u16string text(units, u'\0');
     CopyUnits(bytes, units, text.data());
     value = CString(std::move(text));
