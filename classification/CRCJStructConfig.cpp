@@ -14,11 +14,11 @@
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
 #include "classification/GbkNames.h"
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 
 namespace {
 
-constexpr const char16_t* kFileName = u"材机分类配置.xmdx";
 namespace names = kasys::classification;
 
 // Reads the record from the open file. The reading chain is released in the
@@ -47,7 +47,8 @@ void CRCJStructConfig::Load() {
         kasys::config::LookUpConfigPath(kasys::config::kClassificationKey);
     if (!folder)
         return;
-    const std::string path = loom::commkit::CFileToolkit::ToSystemPath(*folder + kFileName);
+    const std::string path =
+        loom::commkit::CFileToolkit::ToSystemPath(*folder + kasys::config::kClassificationFileName);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0)
         throw loom::Exception(u"材机分类配置无法获取。", nullptr);

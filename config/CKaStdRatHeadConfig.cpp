@@ -3,6 +3,7 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/FileToolkit.h>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 
@@ -17,7 +18,7 @@ void CKaStdRatHeadConfig::Load() {
         kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
     if (!folder)
         return;
-    const CString path = *folder + u"标准定额编号前缀.xml";
+    const CString path = *folder + kasys::config::kStdRatHeadFileName;
     if (!loom::commkit::CFileToolkit::FileExist(path))
         return;
     LoadFile(path);

@@ -5,6 +5,7 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/FileToolkit.h>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 
@@ -17,7 +18,7 @@ void CRelateConfig::Load() {
         return;
     // Joined with a separator of its own: a folder that already ends in one
     // gives a doubled separator, which the file layer accepts.
-    const CString path = *folder + u"\\关联库规则配置.xml";
+    const CString path = *folder + kasys::config::kRelateFileName;
     if (!loom::commkit::CFileToolkit::FileExist(path))
         return;
     LoadFile(path);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/XmlWalk.h"
 #include "summary/CAgainColItem.h"
@@ -14,9 +15,6 @@ using kasys::config::ForEachChild;
 using loom::access::CXmlElement;
 
 namespace {
-
-constexpr const char16_t* kRuleFileName = u"资源二次汇总配置.xml";
-constexpr const char16_t* kLaborFileName = u"人工二次汇总配置.xml";
 
 // The file's path: the folder text of the path table with the name appended
 // as it is (the folder text ends with its separator); nothing when the folder
@@ -37,7 +35,7 @@ CAgainCollectCfg::~CAgainCollectCfg() {
 }
 
 void CAgainCollectCfg::Load() {
-    const std::optional<CString> path = SummaryFilePath(kRuleFileName);
+    const std::optional<CString> path = SummaryFilePath(kasys::config::kSummaryRuleFileName);
     if (!path || !loom::commkit::CFileToolkit::FileExist(*path))
         return;
     loom::access::CXmlDocument document;
@@ -78,7 +76,7 @@ CXmlElement* CAgainCollectCfg::LoadLaborFile() {
     loom::commkit::CCriticalSectionSync guard(lock_);
     if (CXmlElement* const root = laborRoot_.load(std::memory_order_relaxed))
         return root;  // loaded by a caller that held the lock before us
-    const std::optional<CString> path = SummaryFilePath(kLaborFileName);
+    const std::optional<CString> path = SummaryFilePath(kasys::config::kLaborRuleFileName);
     if (!path || !laborDocument_.LoadFile(*path, loom::access::DOC_FORMAT_AUTO))
         return nullptr;
     CXmlElement* const root = laborDocument_.GetElementRoot();
