@@ -1,29 +1,48 @@
 #include "classification/CRcjCatalogIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "classification/CRcjCatalogItemCfg.h"
 
 namespace {
 
-constexpr std::uint32_t kFnvOffset = 2166136261u;
-constexpr std::uint32_t kFnvPrime = 16777619u;
+constexpr std::uint64_t kSeed = 0x243F6A8885A308D3u;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
 
-std::uint32_t HashUnits(std::uint32_t hash, const CString& text) {
-    for (char16_t unit : text.view())
-        hash = (hash ^ unit) * kFnvPrime;
-    return hash;
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
+    hash = (hash ^ chunk) * kMultiplier;
+    return hash ^ hash >> 29;
+}
+
+// Hashes the text's code units four at a time.
+std::uint64_t HashUnits(std::uint64_t hash, const CString& text) {
+    const std::u16string_view units = text.view();
+    std::size_t at = 0;
+    for (; units.size() - at >= 4; at += 4) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, units.data() + at, sizeof chunk);
+        hash = Mix(hash, chunk);
+    }
+    std::uint64_t rest = 0;
+    for (int shift = 0; at < units.size(); ++at, shift += 16)
+        rest |= std::uint64_t{units[at]} << shift;
+    return Mix(hash, rest);
+}
+
+std::uint32_t Folded(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> 32 ^ hash);
 }
 
 std::uint32_t ClassifyIdHash(const CString& classifyId) {
-    return HashUnits(kFnvOffset, classifyId);
+    return Folded(HashUnits(kSeed, classifyId));
 }
 
 std::uint32_t SummaryHash(const CString& summaryName, const CString& unit) {
     // The length keeps ("ab", "c") and ("a", "bc") apart.
-    const auto length = static_cast<std::uint32_t>(summaryName.GetLength());
-    return HashUnits((HashUnits(kFnvOffset, summaryName) ^ length) * kFnvPrime, unit);
+    const auto length = static_cast<std::uint64_t>(summaryName.GetLength());
+    return Folded(HashUnits(Mix(HashUnits(kSeed, summaryName), length), unit));
 }
 
 std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {
@@ -31,9 +50,9 @@ std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {
 }
 
 // Sorts entries made in increasing number order by hash: a stable radix sort
-// on the hash, a byte at a time, keeps the numbers of one hash in order.
+// on the hash, eleven bits at a time, keeps the numbers of one hash in order.
 void SortByHash(std::vector<std::uint64_t>& entries) {
-    constexpr int kRadixBits = 8;
+    constexpr int kRadixBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kRadixBits;
     std::vector<std::uint64_t> sorted(entries.size());
     for (int shift = 32; shift < 64; shift += kRadixBits) {
