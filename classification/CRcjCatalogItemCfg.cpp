@@ -72,17 +72,28 @@ const PackedName kAttrNames[] = {
     PackedName::Of(names::kConvertFactorAttr),
 };
 
-// The attribute of that GBK name when an item reads it and `present` does
-// not have it yet (the first attribute of a name counts), added to `present`;
-// -1 otherwise.
-int TakeFirst(std::string_view name, unsigned& present) {
+// The attributes of an element read so far.
+struct AttrsSeen {
+    unsigned present = 0;  // one bit per attribute
+    int last = -1;
+};
+
+// The attribute of that GBK name when an item reads it and has not seen it
+// yet (the first attribute of a name counts), marked as seen; -1 otherwise.
+// Files usually keep the order of kAttrNames, so the search starts after the
+// attribute seen last.
+int TakeFirst(std::string_view name, AttrsSeen& seen) {
     const PackedName packed = PackedName::Of(name);
-    for (int attr = 0; attr < static_cast<int>(std::size(kAttrNames)); ++attr) {
+    constexpr int kCount = static_cast<int>(std::size(kAttrNames));
+    int attr = seen.last;
+    for (int step = 0; step < kCount; ++step) {
+        attr = attr + 1 == kCount ? 0 : attr + 1;
         if (!(kAttrNames[attr] == packed))
             continue;
-        if ((present & 1u << attr) != 0)
+        if ((seen.present & 1u << attr) != 0)
             return -1;
-        present |= 1u << attr;
+        seen.present |= 1u << attr;
+        seen.last = attr;
         return attr;
     }
     return -1;
@@ -160,9 +171,9 @@ double* CRcjCatalogItemCfg::NumberField(int attribute) {
 }
 
 void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElementView& element) {
-    AttrSet present = 0;
-    element.ForEachRawAttr([this, &present](const CXmdxElementView::RawAttr& raw) {
-        const int attr = TakeFirst(raw.name, present);
+    AttrsSeen seen;
+    element.ForEachRawAttr([this, &seen](const CXmdxElementView::RawAttr& raw) {
+        const int attr = TakeFirst(raw.name, seen);
         if (attr < 0)
             return;
         if (double* number = NumberField(attr))
@@ -170,14 +181,14 @@ void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElementView& element) {
         else
             CXmdxElementView::Decode(raw.value, raw.units, *TextField(attr));
     });
-    CompleteAttributes(present);
+    CompleteAttributes(seen.present);
 }
 
 void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElmReader& element) {
-    AttrSet present = 0;
+    AttrsSeen seen;
     if (element.Get()) {
-        element.Get()->ForEachAttr([this, &present](std::string_view name, const CString& value) {
-            const int attr = TakeFirst(name, present);
+        element.Get()->ForEachAttr([this, &seen](std::string_view name, const CString& value) {
+            const int attr = TakeFirst(name, seen);
             if (attr < 0)
                 return;
             if (double* number = NumberField(attr))
@@ -186,7 +197,7 @@ void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElmReader& element) {
                 *TextField(attr) = value;
         });
     }
-    CompleteAttributes(present);
+    CompleteAttributes(seen.present);
 }
 
 void CRcjCatalogItemCfg::CompleteAttributes(AttrSet present) {

@@ -1,6 +1,5 @@
 #include "loom/access/XmdxElementView.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -145,15 +144,6 @@ void CXmdxElementView::Decode(const std::uint8_t* bytes, std::uint32_t units, CS
     std::u16string text(units, u'\0');
     CopyUnits(bytes, units, text.data());
     value = CString(std::move(text));
-}
-
-void CXmdxElementView::CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(text, bytes, std::size_t{2} * units);
-    } else {
-        for (std::uint32_t i = 0; i < units; ++i)
-            text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    }
 }
 
 }  // namespace loom::access

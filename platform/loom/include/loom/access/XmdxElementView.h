@@ -2,7 +2,10 @@
 
 #include <atl/CString.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "loom/Export.h"
@@ -69,7 +72,14 @@ public:
     // `value` becomes the text of `units` UTF-16LE code units at `bytes`.
     static void Decode(const std::uint8_t* bytes, std::uint32_t units, CString& value);
     // Copies `units` UTF-16LE code units at `bytes` to `text`.
-    static void CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text);
+    static void CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(text, bytes, std::size_t{2} * units);
+        } else {
+            for (std::uint32_t i = 0; i < units; ++i)
+                text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        }
+    }
 
 private:
     static constexpr std::uint64_t kRecordHeaderSize = 16;
