@@ -2,8 +2,9 @@
 
 #include <atl/CString.h>
 
+#include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "tools/kasysconfig/ClassificationPlace.h"
@@ -38,20 +39,42 @@ public:
     // Throws loom::Exception where the classification's reading throws.
     explicit ClassificationReading(loom::access::CXmdxDocumentReader& document);
 
-    // In the order the classification meets them.
+    // In document order of the elements they concern, as the classification
+    // meets them.
     const std::vector<Finding>& Findings() const { return findings_; }
 
 private:
+    // Values are kept as stored (XmdxElements.h), as the document outlives
+    // the reading. Repeats and look-ups work on tables sorted by the hash of
+    // a value, then the value: equal values lie side by side, and only values
+    // of equal hash are compared.
+    struct StoredKey {
+        std::uint32_t hash;
+        std::string_view value;
+    };
+    struct Item {
+        StoredKey classifyId;
+        std::uint32_t number;
+    };
+    struct Entry {
+        StoredKey code;
+        StoredKey classifyId;
+        std::uint32_t position;
+    };
+
+    static StoredKey KeyOf(const loom::access::CXmdxElementView& element, const char* attribute);
     void ReadCatalog(const loom::access::CXmdxElementView& catalog);
-    void ReadItem(const loom::access::CXmdxElementView& item, std::uint32_t number);
     void ReadNumber(const loom::access::CXmdxElementView& item, const char* attribute,
                     std::uint32_t number);
-    void ReadCategory(loom::access::CXmdxElmReader category);
+    void FindRepeatedClassifyIds();
+    void ReadCategory(const loom::access::CXmdxElementView& category);
+    void FindRepeatedCodes(std::vector<Entry> entries);
+    void FindUnknownClassifyIds(std::vector<Entry> entries);
     void FindIgnoredRepeats(loom::access::CXmdxElmReader& root);
 
     std::vector<Finding> findings_;
-    // Classification ID of the catalog's items below "Catalog" -> its first item.
-    std::unordered_map<std::u16string, std::uint32_t> firstItems_;
+    // The items below "Catalog"; after the catalog, sorted by ID and number.
+    std::vector<Item> items_;
 };
 
 }  // namespace kasys::tool

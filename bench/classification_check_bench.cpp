@@ -1,0 +1,169 @@
+// `kasysconfig check` on the classification against the classification's own
+// load, on generated documents of 10,000 and 1,000,000 items with as many
+// category entries: the reading of the check, the extra walk that finds the
+// dump positions of its findings, and the heap that each keeps.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxElmReader.h>
+#include <loom/access/XmdxMemoryReadStream.h>
+#include <loom/access/XmdxWriter.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "classification/CRCJCatalogConfig.h"
+#include "classification/CRCJCategoryConfig.h"
+#include "classification/GbkNames.h"
+#include "tools/kasysconfig/ClassificationReading.h"
+#include "tools/kasysconfig/XmdxDumpPositions.h"
+
+namespace {
+
+namespace names = kasys::classification;
+using kasys::tool::ClassificationPlace;
+
+constexpr std::uint32_t kGroupSize = 100;
+
+std::u16string Ascii(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// A catalog of `count` items in groups of 100 under the "Catalog" element,
+// and one category entry for each item; IDs are unique, so the check finds
+// nothing.
+std::vector<std::uint8_t> Generate(std::uint32_t count) {
+    loom::access::CXmdxWriter writer;
+    const std::uint32_t groups = (count + kGroupSize - 1) / kGroupSize;
+    writer.BeginElement("材机分类", 2);
+    writer.BeginElement(names::kCatalogElement, groups);
+    for (std::uint32_t group = 0; group < groups; ++group) {
+        const std::uint32_t first = group * kGroupSize;
+        const std::uint32_t size = std::min(kGroupSize, count - first);
+        writer.BeginElement("分类", size);
+        writer.AddAttribute(names::kClassifyIdAttr, Ascii("G" + std::to_string(group)));
+        writer.AddAttribute(names::kNameAttr, u"分组");
+        for (std::uint32_t item = first; item < first + size; ++item) {
+            writer.BeginElement("分类", 0);
+            writer.AddAttribute(names::kClassifyIdAttr, Ascii(std::to_string(1000000000 + item)));
+            writer.AddAttribute(names::kNameAttr, u"热轧带肋钢筋 HRB400");
+            writer.AddAttribute(names::kUnitAttr, u"t");
+            writer.AddAttribute(names::kPriceAttr,
+                                Ascii(std::to_string(4000 + item % 1000) + ".50"));
+            writer.AddAttribute(names::kConvertUnitAttr, u"kg");
+            writer.AddAttribute(names::kConvertFactorAttr, u"1000");
+            writer.EndElement();
+        }
+        writer.EndElement();
+    }
+    writer.EndElement();
+    writer.BeginElement(names::kCategoryElement, count);
+    for (std::uint32_t item = 0; item < count; ++item) {
+        writer.BeginElement("材机", 0);
+        writer.AddAttribute(names::kCodeAttr, Ascii("C" + std::to_string(item)));
+        writer.AddAttribute(names::kClassifyIdAttr, Ascii(std::to_string(1000000000 + item)));
+        writer.EndElement();
+    }
+    writer.EndElement();
+    writer.EndElement();
+    return writer.Finish();
+}
+
+const std::vector<std::uint8_t>& Document(std::int64_t count) {
+    static std::map<std::int64_t, std::vector<std::uint8_t>> documents;
+    auto& bytes = documents[count];
+    if (bytes.empty())
+        bytes = Generate(static_cast<std::uint32_t>(count));
+    return bytes;
+}
+
+// What the classification's load builds from the document.
+struct Loaded {
+    std::unique_ptr<CRCJCatalogConfig> catalog = std::make_unique<CRCJCatalogConfig>();
+    std::unique_ptr<CRCJCategoryConfig> category = std::make_unique<CRCJCategoryConfig>();
+};
+
+std::unique_ptr<Loaded> Load(loom::access::IRandomReadStream& stream) {
+    loom::access::CXmdxDocumentReader document(&stream);
+    loom::access::CXmdxElmReader root(document);
+    auto loaded = std::make_unique<Loaded>();
+    loaded->catalog->Load(root.FindChildElement(names::kCatalogElement).Detach());
+    loaded->category->Load(root.FindChildElement(names::kCategoryElement).Detach());
+    return loaded;
+}
+
+std::size_t Check(loom::access::IRandomReadStream& stream) {
+    loom::access::CXmdxDocumentReader document(&stream);
+    return kasys::tool::ClassificationReading(document).Findings().size();
+}
+
+// The dump position of the last category entry: a walk over every element.
+int LastEntryLine(loom::access::IRandomReadStream& stream, std::uint32_t count) {
+    loom::access::CXmdxDocumentReader document(&stream);
+    const ClassificationPlace last{ClassificationPlace::Part::kCategory, count - 1};
+    return kasys::tool::XmdxDumpPositions(document, std::set{last}).Of(last).line;
+}
+
+// Heap that the result of `work` keeps, the document it was read from gone:
+// the loaded tables, or the check's table of classification IDs (its table of
+// codes lives only while the category is read).
+template <class Work>
+double HeapOf(Work work) {
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    const auto result = work();
+    const std::size_t after = mallinfo2().uordblks;
+    benchmark::DoNotOptimize(&result);
+    return static_cast<double>(after - before);
+}
+
+void Counters(benchmark::State& state, double heap) {
+    const double file = static_cast<double>(Document(state.range(0)).size());
+    state.counters["xmdx_bytes"] = file;
+    state.counters["heap_per_xmdx_byte"] = heap / file;
+}
+
+void BM_ClassificationLoad(benchmark::State& state) {
+    loom::access::CXmdxMemoryReadStream stream(Document(state.range(0)));
+    for (auto _ : state) {
+        auto loaded = Load(stream);
+        benchmark::DoNotOptimize(loaded.get());
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
+    Counters(state, HeapOf([&] { return Load(stream); }));
+}
+
+void BM_ClassificationCheck(benchmark::State& state) {
+    loom::access::CXmdxMemoryReadStream stream(Document(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Check(stream));
+    Counters(state, HeapOf([&] {
+                 loom::access::CXmdxDocumentReader document(&stream);
+                 return std::make_unique<kasys::tool::ClassificationReading>(document);
+             }));
+}
+
+void BM_CheckPositions(benchmark::State& state) {
+    loom::access::CXmdxMemoryReadStream stream(Document(state.range(0)));
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LastEntryLine(stream, count));
+    Counters(state, 0);
+}
+
+constexpr std::int64_t kSmall = 10000;
+constexpr std::int64_t kLarge = 1000000;
+
+BENCHMARK(BM_ClassificationLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassificationCheck)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPositions)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
+}  // namespace
