@@ -378,6 +378,26 @@ TEST(CheckCommand, FollowsThePathTableOverrides) {
                                          "found; the loader reads no entries"));
 }
 
+// A file full of repeated rows lists its first thousand problems and counts
+// the others, so that the report stays small.
+TEST(CheckCommand, ListsAThousandProblemsOfAFileAndCountsTheRest) {
+    const CheckedCopy copy("", {});
+    std::string rows;
+    for (int field = 0; field < 1005; ++field)
+        rows += "<列 Col=\"编码\" Field=\"F" + std::to_string(field) + "\"/>\n";
+    std::ofstream(copy.Root() / kColumnFieldFile, std::ios::trunc) << "<m><类型 Type=\"其他\">\n"
+                                                                   << rows << "</类型></m>";
+    const std::vector<std::string> lines = TableLines(copy.Check().out, copy.Root());
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines.front(),
+              "基本配置/列名属性名对应配置.xml:0:0: warning: 4 more problems of this file are not "
+              "listed");
+    EXPECT_EQ(
+        lines.back(),
+        "基本配置/列名属性名对应配置.xml:1002:1: warning: key \"编码\" repeats line 1001; its "
+        "value replaces the earlier one");
+}
+
 constexpr int kDepth = 1000000;
 
 std::string Nested(int opened, int closed) {

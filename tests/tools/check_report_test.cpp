@@ -67,6 +67,21 @@ TEST(CheckReport, TextHasOneLinePerProblemInFileThenPositionOrder) {
     EXPECT_EQ(ReportOf({}).Text(), "");
 }
 
+TEST(CheckReport, CountsTheProblemsOfAFileBeyondTheListedOnes) {
+    CheckReport report(2);
+    report.AddFile(u"/c/a.xml");
+    report.AddFile(u"/c/b.xml");
+    for (int line = 1; line <= 5; ++line)
+        report.Add(CheckSeverity::kWarning, u"/c/a.xml", line, 1, "a" + std::to_string(line));
+    report.Add(CheckSeverity::kError, u"/c/b.xml", 0, 0, "b");
+    EXPECT_EQ(report.Text(),
+              "/c/a.xml:0:0: warning: 3 more problems of this file are not listed\n"
+              "/c/a.xml:1:1: warning: a1\n"
+              "/c/a.xml:2:1: warning: a2\n"
+              "/c/b.xml:0:0: error: b\n");
+    EXPECT_EQ(report.ExitStatus(), 1);
+}
+
 TEST(CheckReport, JsonListsFilesAndProblems) {
     CheckReport report =
         ReportOf({{CheckSeverity::kWarning, 7, "repeats \"组\""}, {CheckSeverity::kError, 0, "x"}});

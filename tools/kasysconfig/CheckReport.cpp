@@ -36,14 +36,32 @@ void CheckReport::AddFile(const CString& path) {
     files_.push_back(path);
 }
 
+bool CheckReport::MakeRoom(const CString& file) {
+    Tally& tally = tallies_[file];
+    if (tally.listed < listedPerFile_) {
+        ++tally.listed;
+        return true;
+    }
+    if (tally.unlisted++ == 0) {
+        tally.summary = problems_.size();
+        problems_.push_back(CheckProblem{file, 0, 0, CheckSeverity::kWarning, std::string()});
+    }
+    problems_[tally.summary].message =
+        std::to_string(tally.unlisted) + " more problems of this file are not listed";
+    return false;
+}
+
 void CheckReport::Add(CheckSeverity severity, const CString& file, int line, int column,
                       std::string message) {
-    problems_.push_back(CheckProblem{file, line, column, severity, std::move(message)});
+    if (MakeRoom(file))
+        problems_.push_back(CheckProblem{file, line, column, severity, std::move(message)});
 }
 
 void CheckReport::Add(CheckSeverity severity, const CString& file,
                       const loom::access::CXmlElement& at, std::string message) {
-    Add(severity, file, at.GetSourceLine(), at.GetSourceColumn(), std::move(message));
+    if (MakeRoom(file))
+        problems_.push_back(CheckProblem{file, at.GetSourceLine(), at.GetSourceColumn(), severity,
+                                         std::move(message)});
 }
 
 std::size_t CheckReport::FileIndex(const CString& file) const {

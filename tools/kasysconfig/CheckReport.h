@@ -6,6 +6,8 @@
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,20 @@ struct CheckProblem {
 
 class CheckReport {
 public:
+    // Problems listed for one file at most. A file full of repeated rows would
+    // otherwise give a report many times the size of the file; the further
+    // problems are counted in one warning of the file.
+    static constexpr std::size_t kListedPerFile = 1000;
+
+    explicit CheckReport(std::size_t listedPerFile = kListedPerFile)
+        : listedPerFile_(listedPerFile) {}
+
     // Each file looked at, in the order looked at (missing ones too).
     void AddFile(const CString& path);
     void Add(CheckSeverity severity, const CString& file, int line, int column,
              std::string message);
-    // At the start tag of `at`.
+    // At the start tag of `at`, whose place is worked out only for a problem
+    // that is listed.
     void Add(CheckSeverity severity, const CString& file, const loom::access::CXmlElement& at,
              std::string message);
 
@@ -52,12 +63,22 @@ public:
     int ExitStatus() const;
 
 private:
+    struct Tally {
+        std::size_t listed = 0;
+        std::size_t unlisted = 0;
+        std::size_t summary = 0;  // index of the warning that counts the unlisted ones
+    };
+
+    // Whether a further problem of `file` is listed; counts it otherwise.
+    bool MakeRoom(const CString& file);
     std::vector<const CheckProblem*> InFileOrder() const;
     // The position of `file` in files_; files never added come last.
     std::size_t FileIndex(const CString& file) const;
 
+    std::size_t listedPerFile_;
     std::vector<CString> files_;
     std::vector<CheckProblem> problems_;
+    std::map<CString, Tally> tallies_;
 };
 
 // A path as the report shows it: the operating system's form, with runs of

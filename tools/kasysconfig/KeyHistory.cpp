@@ -9,9 +9,9 @@ namespace kasys::tool {
 std::optional<KeyHistory::Entry> KeyHistory::Record(const CString& key,
                                                     const loom::access::CXmlElement& at,
                                                     const CString& value) {
-    Entry latest{at.GetSourceLine(), value};
-    if (Entry* earlier = entries_.Find(key)) {
-        std::optional<Entry> replaced = std::move(*earlier);
+    Latest latest{&at, value};
+    if (Latest* earlier = entries_.Find(key)) {
+        Entry replaced{earlier->element->GetSourceLine(), std::move(earlier->value)};
         *earlier = std::move(latest);
         return replaced;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The keys a check has met so far in one table of a loader, with the line and
-// value of the latest element under each: what a repeated key replaces.
+// The keys a check has met so far in one table of a loader, with the element
+// and value of the latest under each: what a repeated key replaces. Lines are
+// worked out only for repeats, as telling an element's line takes a count
+// through the text before it.
 
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
@@ -20,8 +22,8 @@ public:
         CString value;
     };
 
-    // The entry recorded earlier under `key`, if any; `key` then holds `at`'s
-    // line and `value`.
+    // The entry recorded earlier under `key`, if any; `key` then holds `at`
+    // and `value`. The elements must outlive the history.
     std::optional<Entry> Record(const CString& key, const loom::access::CXmlElement& at,
                                 const CString& value = CString());
 
@@ -32,7 +34,12 @@ public:
                      const CString& value);
 
 private:
-    TvLoomEx::data::CQkMap<CString, Entry> entries_;
+    struct Latest {
+        const loom::access::CXmlElement* element = nullptr;
+        CString value;
+    };
+
+    TvLoomEx::data::CQkMap<CString, Latest> entries_;
 };
 
 }  // namespace kasys::tool

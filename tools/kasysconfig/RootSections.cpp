@@ -10,8 +10,8 @@ namespace kasys::tool {
 
 void CheckRootSections(CheckedXmlFile& file, loom::access::CXmlElement* root,
                        std::initializer_list<const char16_t*> names) {
-    // The line of the first child of each name: the one the loader reads.
-    TvLoomEx::data::CQkMap<CString, int> firstLines;
+    // The first child of each name: the one the loader reads.
+    TvLoomEx::data::CQkMap<CString, const loom::access::CXmlElement*> firsts;
     config::ForEachChild(root, [&](loom::access::CXmlElement& child) {
         const CString name = child.GetElementName();
         const bool read = std::any_of(names.begin(), names.end(),
@@ -20,10 +20,10 @@ void CheckRootSections(CheckedXmlFile& file, loom::access::CXmlElement* root,
             file.Warn(child, IgnoredElementMessage(child));
             return;
         }
-        if (const int* first = firstLines.Find(name))
-            file.Warn(child, IgnoredRepeatMessage(name, *first));
+        if (const loom::access::CXmlElement* const* first = firsts.Find(name))
+            file.Warn(child, IgnoredRepeatMessage(name, (*first)->GetSourceLine()));
         else
-            firstLines.SetAt(name, child.GetSourceLine());
+            firsts.SetAt(name, &child);
     });
 }
 
