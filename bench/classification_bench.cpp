@@ -4,17 +4,24 @@
 // memory of the loaded catalog against the size of the XMDX file.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <pugixml.hpp>
 
 #include <loom/access/XmdxDocumentReader.h>
 #include <loom/access/XmdxElmFind.h>
 #include <loom/access/XmdxElmReader.h>
+#include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/access/XmdxMemoryReadStream.h>
 #include <loom/access/XmdxWriter.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +120,16 @@ const GeneratedCatalog& Catalog(std::int64_t count) {
     return found->second;
 }
 
+// Freed memory stays with the process (no trimming, no separate mappings for
+// large blocks), and every load or parse runs once before it is timed: the
+// timings compare the work of loading and parsing, not the kernel handing
+// out fresh pages, which depends on what ran before.
+const bool kKeepFreedMemory = [] {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    return true;
+}();
+
 // The stream stands for the open file: the document reader copies its bytes
 // once, as it reads a file once.
 std::unique_ptr<CRCJCatalogConfig> LoadCatalog(loom::access::IRandomReadStream& stream) {
@@ -148,6 +165,7 @@ void SizeCounters(benchmark::State& state, const GeneratedCatalog& generated) {
 void BM_XmdxCatalogLoad(benchmark::State& state) {
     const GeneratedCatalog& generated = Catalog(state.range(0));
     loom::access::CXmdxMemoryReadStream stream(generated.xmdx);
+    LoadCatalog(stream);
     for (auto _ : state) {
         auto catalog = LoadCatalog(stream);
         benchmark::DoNotOptimize(catalog.get());
@@ -158,38 +176,97 @@ void BM_XmdxCatalogLoad(benchmark::State& state) {
     SizeCounters(state, generated);
 }
 
+// The generated document in a file (in the page cache after the first read),
+// removed when the run ends.
+class XmdxFile {
+public:
+    explicit XmdxFile(const std::vector<std::uint8_t>& bytes)
+        : path_(std::filesystem::temp_directory_path() /
+                ("classification_bench_" + std::to_string(getpid()) + ".xmdx")) {
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    ~XmdxFile() { std::filesystem::remove(path_); }
+    XmdxFile(const XmdxFile&) = delete;
+    XmdxFile& operator=(const XmdxFile&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The load as the structure configuration does it: open, read through a file
+// stream, close.
+std::unique_ptr<CRCJCatalogConfig> LoadCatalogFile(const std::filesystem::path& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    std::unique_ptr<CRCJCatalogConfig> catalog;
+    {
+        loom::access::CFileDataReadStream stream(
+            reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)));
+        catalog = LoadCatalog(stream);
+    }
+    close(descriptor);
+    return catalog;
+}
+
+void BM_XmdxCatalogLoadFromFile(benchmark::State& state) {
+    const GeneratedCatalog& generated = Catalog(state.range(0));
+    const XmdxFile file(generated.xmdx);
+    if (!LoadCatalogFile(file.Path())) {
+        state.SkipWithError("the generated file cannot be opened");
+        return;
+    }
+    for (auto _ : state) {
+        auto catalog = LoadCatalogFile(file.Path());
+        benchmark::DoNotOptimize(catalog.get());
+        state.PauseTiming();
+        catalog.reset();
+        state.ResumeTiming();
+    }
+    SizeCounters(state, generated);
+}
+
+// Every element and attribute visited, values decoded: the document-level
+// work that corresponds to a DOM parse. Gives the number of code units read.
+std::size_t WalkDocument(loom::access::IRandomReadStream& stream) {
+    loom::access::CXmdxDocumentReader document(&stream);
+    struct Level {
+        explicit Level(loom::access::IXmdxElementReader* e) : reader(e), find(reader) {}
+        loom::access::CXmdxElmReader reader;
+        loom::access::CXmdxElmFind find;
+    };
+    std::vector<std::unique_ptr<Level>> open;
+    open.push_back(std::make_unique<Level>(document.CreateRootReader()));
+    std::size_t units = 0;
+    while (!open.empty()) {
+        Level& top = *open.back();
+        if (!top.find.FindNext()) {
+            open.pop_back();
+            continue;
+        }
+        open.push_back(std::make_unique<Level>(top.find->Detach()));
+        open.back()->reader.Get()->ForEachAttr(
+            [&units](std::string_view, const CString& value) { units += value.GetLength(); });
+    }
+    return units;
+}
+
 void BM_XmdxDocumentWalk(benchmark::State& state) {
-    // Every element and attribute visited, values decoded: the document-level
-    // work that corresponds to a DOM parse.
     const GeneratedCatalog& generated = Catalog(state.range(0));
     loom::access::CXmdxMemoryReadStream stream(generated.xmdx);
-    for (auto _ : state) {
-        loom::access::CXmdxDocumentReader document(&stream);
-        struct Level {
-            explicit Level(loom::access::IXmdxElementReader* e) : reader(e), find(reader) {}
-            loom::access::CXmdxElmReader reader;
-            loom::access::CXmdxElmFind find;
-        };
-        std::vector<std::unique_ptr<Level>> open;
-        open.push_back(std::make_unique<Level>(document.CreateRootReader()));
-        std::size_t units = 0;
-        while (!open.empty()) {
-            Level& top = *open.back();
-            if (!top.find.FindNext()) {
-                open.pop_back();
-                continue;
-            }
-            open.push_back(std::make_unique<Level>(top.find->Detach()));
-            open.back()->reader.Get()->ForEachAttr(
-                [&units](std::string_view, const CString& value) { units += value.GetLength(); });
-        }
-        benchmark::DoNotOptimize(units);
-    }
+    WalkDocument(stream);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WalkDocument(stream));
     SizeCounters(state, generated);
 }
 
 void BM_PugixmlParse(benchmark::State& state) {
     const GeneratedCatalog& generated = Catalog(state.range(0));
+    pugi::xml_document().load_buffer(generated.xml.data(), generated.xml.size());
     for (auto _ : state) {
         pugi::xml_document document;
         benchmark::DoNotOptimize(document.load_buffer(generated.xml.data(), generated.xml.size()));
@@ -280,6 +357,7 @@ constexpr std::int64_t kSmall = 10'000;
 constexpr std::int64_t kLarge = 1'000'000;
 
 BENCHMARK(BM_XmdxCatalogLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmdxCatalogLoadFromFile)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmdxDocumentWalk)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadedCatalogMemory)
