@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
@@ -36,9 +36,9 @@ std::u16string Ascii(const std::string& text) {
 }
 
 // A catalog of `count` items in groups of 100 under the "Catalog" element,
-// and one category entry for each item; IDs are unique, so the check finds
-// nothing.
-std::vector<std::uint8_t> Generate(std::uint32_t count) {
+// and one category entry for each item. With unique IDs the check finds
+// nothing; with `oneId` every item but the first repeats the first's ID.
+std::vector<std::uint8_t> Generate(std::uint32_t count, bool oneId) {
     loom::access::CXmdxWriter writer;
     const std::uint32_t groups = (count + kGroupSize - 1) / kGroupSize;
     writer.BeginElement("材机分类", 2);
@@ -51,7 +51,8 @@ std::vector<std::uint8_t> Generate(std::uint32_t count) {
         writer.AddAttribute(names::kNameAttr, u"分组");
         for (std::uint32_t item = first; item < first + size; ++item) {
             writer.BeginElement("分类", 0);
-            writer.AddAttribute(names::kClassifyIdAttr, Ascii(std::to_string(1000000000 + item)));
+            writer.AddAttribute(names::kClassifyIdAttr,
+                                Ascii(std::to_string(1000000000 + (oneId ? 0 : item))));
             writer.AddAttribute(names::kNameAttr, u"热轧带肋钢筋 HRB400");
             writer.AddAttribute(names::kUnitAttr, u"t");
             writer.AddAttribute(names::kPriceAttr,
@@ -75,11 +76,11 @@ std::vector<std::uint8_t> Generate(std::uint32_t count) {
     return writer.Finish();
 }
 
-const std::vector<std::uint8_t>& Document(std::int64_t count) {
-    static std::map<std::int64_t, std::vector<std::uint8_t>> documents;
-    auto& bytes = documents[count];
+const std::vector<std::uint8_t>& Document(std::int64_t count, bool oneId = false) {
+    static std::map<std::pair<std::int64_t, bool>, std::vector<std::uint8_t>> documents;
+    auto& bytes = documents[{count, oneId}];
     if (bytes.empty())
-        bytes = Generate(static_cast<std::uint32_t>(count));
+        bytes = Generate(static_cast<std::uint32_t>(count), oneId);
     return bytes;
 }
 
@@ -107,7 +108,7 @@ std::size_t Check(loom::access::IRandomReadStream& stream) {
 int LastEntryLine(loom::access::IRandomReadStream& stream, std::uint32_t count) {
     loom::access::CXmdxDocumentReader document(&stream);
     const ClassificationPlace last{ClassificationPlace::Part::kCategory, count - 1};
-    return kasys::tool::XmdxDumpPositions(document, std::set{last}).Of(last).line;
+    return kasys::tool::XmdxDumpPositions(document, {last}).Of(last).line;
 }
 
 // Heap that the result of `work` keeps, the document it was read from gone:
@@ -116,15 +117,19 @@ int LastEntryLine(loom::access::IRandomReadStream& stream, std::uint32_t count) 
 template <class Work>
 double HeapOf(Work work) {
     malloc_trim(0);
-    const std::size_t before = mallinfo2().uordblks;
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;  // small blocks and mapped ones
+    };
+    const std::size_t before = inUse();
     const auto result = work();
-    const std::size_t after = mallinfo2().uordblks;
+    const std::size_t after = inUse();
     benchmark::DoNotOptimize(&result);
     return static_cast<double>(after - before);
 }
 
-void Counters(benchmark::State& state, double heap) {
-    const double file = static_cast<double>(Document(state.range(0)).size());
+void Counters(benchmark::State& state, double heap, bool oneId = false) {
+    const double file = static_cast<double>(Document(state.range(0), oneId).size());
     state.counters["xmdx_bytes"] = file;
     state.counters["heap_per_xmdx_byte"] = heap / file;
 }
@@ -159,11 +164,36 @@ void BM_CheckPositions(benchmark::State& state) {
     Counters(state, 0);
 }
 
+// Every item but the first repeats the first's ID, and every category entry
+// but the first names an ID that the catalog does not hold: a finding at
+// nearly every element, and the positions of all of them.
+std::size_t CheckWithPositions(loom::access::IRandomReadStream& stream) {
+    loom::access::CXmdxDocumentReader document(&stream);
+    const kasys::tool::ClassificationReading reading(document);
+    std::vector<ClassificationPlace> wanted;
+    for (const auto& finding : reading.Findings())
+        wanted.push_back(finding.at);
+    const kasys::tool::XmdxDumpPositions positions(document, std::move(wanted));
+    return reading.Findings().size();
+}
+
+void BM_CheckEveryItemRepeated(benchmark::State& state) {
+    loom::access::CXmdxMemoryReadStream stream(Document(state.range(0), true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckWithPositions(stream));
+    Counters(state, HeapOf([&] {
+                 loom::access::CXmdxDocumentReader document(&stream);
+                 return std::make_unique<kasys::tool::ClassificationReading>(document);
+             }),
+             true);
+}
+
 constexpr std::int64_t kSmall = 10000;
 constexpr std::int64_t kLarge = 1000000;
 
 BENCHMARK(BM_ClassificationLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassificationCheck)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPositions)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckEveryItemRepeated)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace

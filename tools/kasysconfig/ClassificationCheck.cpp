@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,23 +68,24 @@ std::string ReasonOf(const loom::Exception& error) {
     return std::string(message.starts_with(kPrefix) ? message.substr(kPrefix.size()) : message);
 }
 
-// The message of a finding; `earlierLine` is where the earlier element stands.
+// The message of a finding, while its document lives; `earlierLine` is where
+// the earlier element stands.
 std::string MessageOf(const Finding& finding, int earlierLine) {
     const std::string line = std::to_string(earlierLine);
+    const CString text = ClassificationReading::TextOf(finding);
     switch (finding.kind) {
         case Kind::kRepeatedClassifyId:
-            return "classification ID " + Quoted(finding.text) + " is used again (first at line " +
-                   line + "); searches return the first in pre-order";
+            return "classification ID " + Quoted(text) + " is used again (first at line " + line +
+                   "); searches return the first in pre-order";
         case Kind::kNotANumber:
-            return NotANumberMessage(finding.text);
+            return NotANumberMessage(text);
         case Kind::kRepeatedCode:
-            return "category code " + Quoted(finding.text) + " repeats line " + line +
+            return "category code " + Quoted(text) + " repeats line " + line +
                    "; its classification ID replaces the earlier one";
         case Kind::kIgnoredRepeat:
-            return IgnoredRepeatMessage(finding.text, earlierLine);
+            return IgnoredRepeatMessage(text, earlierLine);
         case Kind::kUnknownClassifyId:
-            return "category entry names ID " + Quoted(finding.text) +
-                   " that the catalog does not hold";
+            return "category entry names ID " + Quoted(text) + " that the catalog does not hold";
     }
     return {};
 }
@@ -152,13 +152,13 @@ private:
         const std::vector<Finding>& findings = reading.Findings();
         if (findings.empty())
             return;
-        std::set<ClassificationPlace> wanted;
+        std::vector<ClassificationPlace> wanted;
         for (const Finding& finding : findings) {
-            wanted.insert(finding.at);
+            wanted.push_back(finding.at);
             if (finding.earlier)
-                wanted.insert(*finding.earlier);
+                wanted.push_back(*finding.earlier);
         }
-        const XmdxDumpPositions positions(document, wanted);
+        const XmdxDumpPositions positions(document, std::move(wanted));
         for (const Finding& finding : findings) {
             const XmdxDumpPositions::Position at = positions.Of(finding.at);
             const int earlierLine = finding.earlier ? positions.Of(*finding.earlier).line : 0;

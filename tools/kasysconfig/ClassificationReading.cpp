@@ -71,6 +71,12 @@ ClassificationReading::ClassificationReading(loom::access::CXmdxDocumentReader& 
     });
 }
 
+CString ClassificationReading::TextOf(const Finding& finding) {
+    if (finding.kind == Kind::kIgnoredRepeat)
+        return CString::FromUtf8(finding.value);  // "Catalog" or "Category"
+    return DecodeStored(finding.value);
+}
+
 void ClassificationReading::ReadCatalog(const CXmdxElementView& catalog) {
     // The "Catalog" element is the root item: its numbers are read, but the
     // searches never test it, so its ID is not one the catalog holds. The
@@ -106,10 +112,8 @@ void ClassificationReading::ReadNumber(const CXmdxElementView& item, const char*
     const std::string_view stored = StoredAttr(item, attribute);
     if (stored.empty())
         return;
-    CString text = DecodeStored(stored);
-    if (!IsWholeNumber(text))
-        findings_.push_back(
-            {Kind::kNotANumber, CatalogItem(number), std::move(text), std::nullopt});
+    if (!IsWholeNumber(DecodeStored(stored)))
+        findings_.push_back({Kind::kNotANumber, CatalogItem(number), stored, std::nullopt});
 }
 
 void ClassificationReading::FindRepeatedClassifyIds() {
@@ -124,7 +128,7 @@ void ClassificationReading::FindRepeatedClassifyIds() {
             first = next;
         } else if (!id.value.empty()) {
             findings_.push_back({Kind::kRepeatedClassifyId, CatalogItem(items_[next].number),
-                                 DecodeStored(id.value), CatalogItem(items_[first].number)});
+                                 id.value, CatalogItem(items_[first].number)});
         }
     }
 }
@@ -153,7 +157,7 @@ void ClassificationReading::FindRepeatedCodes(std::vector<Entry> entries) {
         if (Ordered(entry.code) == Ordered(earlier.code) &&
             entry.classifyId.value != earlier.classifyId.value) {
             findings_.push_back({Kind::kRepeatedCode, CategoryEntry(entry.position),
-                                 DecodeStored(entry.code.value), CategoryEntry(earlier.position)});
+                                 entry.code.value, CategoryEntry(earlier.position)});
         }
     }
 }
@@ -169,7 +173,7 @@ void ClassificationReading::FindUnknownClassifyIds(std::vector<Entry> entries) {
             ++item;
         if (item == items_.end() || Ordered(item->classifyId) != Ordered(entry.classifyId)) {
             findings_.push_back({Kind::kUnknownClassifyId, CategoryEntry(entry.position),
-                                 DecodeStored(entry.classifyId.value), std::nullopt});
+                                 entry.classifyId.value, std::nullopt});
         }
     }
 }
@@ -189,7 +193,7 @@ void ClassificationReading::FindIgnoredRepeats(CXmdxElmReader& root) {
             if (!added) {
                 findings_.push_back({Kind::kIgnoredRepeat,
                                      {Part::kRootChild, position},
-                                     CString::FromUtf8(name),
+                                     name,
                                      ClassificationPlace{Part::kRootChild, first->second}});
             }
         }

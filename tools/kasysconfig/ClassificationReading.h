@@ -23,25 +23,30 @@ namespace kasys::tool {
 class ClassificationReading {
 public:
     enum class Kind {
-        kRepeatedClassifyId,  // text: the ID; earlier: its first item
-        kNotANumber,          // text: the attribute's value
-        kRepeatedCode,        // text: the code; earlier: the entry it replaces
-        kUnknownClassifyId,   // text: the ID
-        kIgnoredRepeat,       // text: the element's name; earlier: the one read
+        kRepeatedClassifyId,  // value: the ID; earlier: its first item
+        kNotANumber,          // value: the attribute's
+        kRepeatedCode,        // value: the code; earlier: the entry it replaces
+        kUnknownClassifyId,   // value: the ID
+        kIgnoredRepeat,       // value: the element's name; earlier: the one read
     };
+    // Kept small, as a file may hold a finding in every element: the value
+    // lies in the document, which must outlive the finding.
     struct Finding {
         Kind kind;
         ClassificationPlace at;
-        CString text;
+        std::string_view value;  // as stored (UTF-16LE), or the name (8-bit)
         std::optional<ClassificationPlace> earlier;
     };
 
     // Throws loom::Exception where the classification's reading throws.
     explicit ClassificationReading(loom::access::CXmdxDocumentReader& document);
 
-    // In document order of the elements they concern, as the classification
-    // meets them.
+    // By the elements they concern: root children, items in pre-order,
+    // category entries.
     const std::vector<Finding>& Findings() const { return findings_; }
+
+    // The finding's value as text.
+    static CString TextOf(const Finding& finding);
 
 private:
     // Values are kept as stored (XmdxElements.h), as the document outlives

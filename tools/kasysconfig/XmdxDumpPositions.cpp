@@ -55,19 +55,17 @@ public:
         return Region::kOther;
     }
 
-    // The places of child `position` of an element of `parent`'s region,
-    // the child lying in `region`: the "Catalog" element is a child of the
-    // root and an item.
-    std::vector<ClassificationPlace> PlacesOf(Region parent, std::uint32_t position,
-                                              Region region) {
-        std::vector<ClassificationPlace> places;
+    // Calls visit(place) for each place of child `position` of an element
+    // of `parent`'s region, the child lying in `region`: the "Catalog"
+    // element is a child of the root and an item.
+    template <class Visit>
+    void ForEachPlace(Region parent, std::uint32_t position, Region region, Visit visit) {
         if (parent == Region::kRoot)
-            places.push_back({Part::kRootChild, position});
+            visit(ClassificationPlace{Part::kRootChild, position});
         if (region == Region::kCatalog)
-            places.push_back({Part::kCatalog, nextItem_++});
+            visit(ClassificationPlace{Part::kCatalog, nextItem_++});
         if (parent == Region::kCategory)
-            places.push_back({Part::kCategory, position});
-        return places;
+            visit(ClassificationPlace{Part::kCategory, position});
     }
 
 private:
@@ -79,16 +77,24 @@ private:
 }  // namespace
 
 XmdxDumpPositions::XmdxDumpPositions(loom::access::CXmdxDocumentReader& document,
-                                     const std::set<ClassificationPlace>& wanted) {
+                                     std::vector<ClassificationPlace> wanted)
+    : wanted_(std::move(wanted)) {
+    std::sort(wanted_.begin(), wanted_.end());
+    wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+    positions_.resize(wanted_.size());
+    for (std::size_t part = 0; part < cursors_.size(); ++part) {
+        const ClassificationPlace start{static_cast<Part>(part), 0};
+        cursors_[part] = static_cast<std::size_t>(
+            std::lower_bound(wanted_.begin(), wanted_.end(), start) - wanted_.begin());
+    }
     try {
-        Walk(document, wanted);
+        Walk(document);
     } catch (const loom::Exception&) {
         // Damage where the classification does not read: the rest has no position.
     }
 }
 
-void XmdxDumpPositions::Walk(loom::access::CXmdxDocumentReader& document,
-                             const std::set<ClassificationPlace>& wanted) {
+void XmdxDumpPositions::Walk(loom::access::CXmdxDocumentReader& document) {
     // Read in place, through the records behind the root's reader.
     const CXmdxElmReader rootReader(document);
     const CXmdxElementView root = ViewOf(rootReader);
@@ -118,18 +124,27 @@ void XmdxDumpPositions::Walk(loom::access::CXmdxDocumentReader& document,
         const CXmdxElementView child = top.element.Child(position);
         ++line;
         const Region region = counter.RegionOf(top.region, child.Name());
-        for (const ClassificationPlace& place : counter.PlacesOf(top.region, position, region)) {
-            if (wanted.contains(place))
-                positions_[place] = Position{line, StartTagColumn(open.size())};
-        }
+        const Position at{line, StartTagColumn(open.size())};
+        counter.ForEachPlace(top.region, position, region,
+                             [&](const ClassificationPlace& place) { Record(place, at); });
         if (child.ChildCount() > 0)
             open.push_back({child, region, 0});
     }
 }
 
+void XmdxDumpPositions::Record(const ClassificationPlace& place, Position position) {
+    std::size_t& cursor = cursors_[static_cast<std::size_t>(place.part)];
+    while (cursor < wanted_.size() && wanted_[cursor] < place)
+        ++cursor;
+    if (cursor < wanted_.size() && wanted_[cursor] == place)
+        positions_[cursor] = position;
+}
+
 XmdxDumpPositions::Position XmdxDumpPositions::Of(const ClassificationPlace& place) const {
-    const auto found = positions_.find(place);
-    return found == positions_.end() ? Position() : found->second;
+    const auto found = std::lower_bound(wanted_.begin(), wanted_.end(), place);
+    if (found == wanted_.end() || *found != place)
+        return Position();
+    return positions_[static_cast<std::size_t>(found - wanted_.begin())];
 }
 
 }  // namespace kasys::tool

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
-#include <set>
+#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "tools/kasysconfig/ClassificationPlace.h"
 
@@ -24,20 +25,25 @@ public:
         int column = 0;  // of the start tag's "<"
     };
 
-    // Walks the whole document once and keeps the lines of `wanted`. Parts of
-    // the document that the classification never reads may be damaged: the
-    // walk stops there, and the places after it have no line.
+    // Walks the whole document once and keeps the positions of `wanted` (in
+    // any order, repeats allowed). Parts of the document that the
+    // classification never reads may be damaged: the walk stops there, and
+    // the places after it have no position.
     XmdxDumpPositions(loom::access::CXmdxDocumentReader& document,
-                      const std::set<ClassificationPlace>& wanted);
+                      std::vector<ClassificationPlace> wanted);
 
     // The dump position of `place`; line and column 0 when it is not known.
     Position Of(const ClassificationPlace& place) const;
 
 private:
-    void Walk(loom::access::CXmdxDocumentReader& document,
-              const std::set<ClassificationPlace>& wanted);
+    void Walk(loom::access::CXmdxDocumentReader& document);
+    // Keeps `position` when `place` is wanted. The walk meets the places of
+    // each part in increasing order, so each part's cursor only moves on.
+    void Record(const ClassificationPlace& place, Position position);
 
-    std::map<ClassificationPlace, Position> positions_;
+    std::vector<ClassificationPlace> wanted_;  // sorted, without repeats
+    std::vector<Position> positions_;          // of wanted_[i]
+    std::array<std::size_t, 3> cursors_{};     // the next wanted place of each part
 };
 
 }  // namespace kasys::tool
