@@ -115,7 +115,9 @@ TEST(XmdxEmptyDocumentTest, EmptyStreamIsARootWithNothing) {
 }
 
 TEST(XmdxWriterTest, ValuesKeepEveryCodeUnit) {
-    const std::u16string value = u"a\0b 钢\U0001F600\xD800\n";
+    using namespace std::string_literals;
+    const std::u16string value = u"a\0b 钢\U0001F600\xD800\n"s;  // NUL and lone surrogate kept
+    ASSERT_EQ(value.size(), 9u);
     CXmdxWriter writer;
     writer.BeginElement("E", 0);
     writer.AddAttribute("", u"empty name");
