@@ -119,43 +119,42 @@ TEST(ShownPath, WritesSeparatorsTheSystemsWayAndOnce) {
         EXPECT_EQ(ShownPath(c.path), c.shown) << c.shown;
 }
 
+// Real documents through the document library, so the step that failed is
+// the library's own account and not a guess from its wording.
 TEST(LoadFailure, TellsFileEncodingAndSyntaxFaultsApart) {
     struct Case {
-        const char* reason;
-        int line;
-        int column;
+        const char* label;
+        std::string bytes;
         LoadFailure expected;
     };
     const std::vector<Case> cases = {
-        {"cannot open the file: Permission denied",
-         0,
-         0,
-         {0, 0, "cannot read file: cannot open the file: Permission denied"}},
-        {"not a regular file", 0, 0, {0, 0, "cannot read file: not a regular file"}},
-        {"unsupported encoding \"latin9\"", 1, 1, {0, 0, "encoding \"latin9\" is not supported"}},
-        {"encoding \"GBK\" declared in a file with a UTF-8 mark",
-         1,
-         1,
+        {"UnsupportedEncoding",
+         "<?xml version=\"1.0\" encoding=\"latin9\"?><a/>",
+         {0, 0, "encoding \"latin9\" is not supported"}},
+        {"DeclarationContradictsMark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"GBK\"?><a/>",
          {0, 0, "encoding \"GBK\" declared in a file with a UTF-8 mark"}},
-        {"invalid UTF-8 byte sequence", 3, 16, {3, 16, "invalid UTF-8 byte sequence"}},
-        {"incomplete byte sequence in GB18030 text",
-         2,
-         9,
-         {2, 9, "incomplete byte sequence in GB18030 text"}},
-        {"NUL character in UTF-16LE text", 1, 4, {1, 4, "NUL character in UTF-16LE text"}},
-        {"Start-end tags mismatch", 3, 3, {3, 3, "not well-formed: Start-end tags mismatch"}},
-        {"No document element found", 1, 1, {1, 1, "not well-formed: No document element found"}},
+        {"InvalidUtf8", "<a>\n  <b x=\"\xC0\xAF\"/></a>", {2, 9, "invalid UTF-8 byte sequence"}},
+        {"TagsMismatch", "<a>\n<b>\n</a>", {3, 3, "not well-formed: Start-end tags mismatch"}},
+        {"NoElement", "   ", {1, 3, "not well-formed: No document element found"}},
     };
     for (const Case& c : cases) {
-        CXmlLoadResult result;
-        result.description = CString::FromUtf8(c.reason);
-        result.line = c.line;
-        result.column = c.column;
-        const LoadFailure failure = DescribeLoadFailure(result);
-        EXPECT_EQ(failure.line, c.expected.line) << c.reason;
-        EXPECT_EQ(failure.column, c.expected.column) << c.reason;
-        EXPECT_EQ(failure.message, c.expected.message) << c.reason;
+        loom::access::CXmlDocument document;
+        ASSERT_FALSE(document.LoadBuffer(c.bytes.data(), c.bytes.size())) << c.label;
+        const LoadFailure failure = DescribeLoadFailure(document.GetLoadResult());
+        EXPECT_EQ(failure.message, c.expected.message) << c.label;
+        EXPECT_EQ(failure.line, c.expected.line) << c.label;
+        EXPECT_EQ(failure.column, c.expected.column) << c.label;
     }
+}
+
+TEST(LoadFailure, AFileThatCannotBeReadHasNoPosition) {
+    loom::access::CXmlDocument document;
+    ASSERT_FALSE(document.LoadFile(u"/nonexistent-folder/a.xml", loom::access::DOC_FORMAT_AUTO));
+    const LoadFailure failure = DescribeLoadFailure(document.GetLoadResult());
+    EXPECT_EQ(failure.line, 0);
+    EXPECT_EQ(failure.column, 0);
+    EXPECT_TRUE(failure.message.starts_with("cannot read file: ")) << failure.message;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ int CXmlDocumentImpl::LoadFile(const CString& path) {
     std::optional<FileSnapshot> snapshot =
         FileSnapshot::Read(loom::commkit::CFileToolkit::ToSystemPath(path), error);
     if (!snapshot)
-        return Fail(error);
+        return Fail(error, CXmlLoadFailure::kFile);
     ByteBuffer bytes = std::move(snapshot->bytes());
     file_ = std::move(snapshot);
     return Load(std::move(bytes));
@@ -138,7 +138,9 @@ TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element)
 int CXmlDocumentImpl::Load(ByteBuffer bytes) {
     XmlTextDecoder::Result decoded = XmlTextDecoder::Decode(std::move(bytes));
     if (!decoded.ok)
-        return FailAt(decoded.description, decoded, decoded.faultInText);
+        return FailAt(decoded.description,
+                      decoded.refused ? CXmlLoadFailure::kEncoding : CXmlLoadFailure::kInvalidText,
+                      decoded, decoded.faultInText);
     const std::size_t size = decoded.text.size();
     // The document takes the text over and parses it where it lies.
     const pugi::xml_parse_result parsed = document_.load_buffer_inplace_own(
@@ -146,23 +148,26 @@ int CXmlDocumentImpl::Load(ByteBuffer bytes) {
     if (!parsed)
         return FailParse(parsed);
     root_ = NewHandle(document_.document_element());
-    result_ = CXmlLoadResult{true, CString(), 0, 0, 0};
+    result_ = CXmlLoadResult{true, CString(), 0, 0, 0, CXmlLoadFailure::kNone};
     return 1;
 }
 
-int CXmlDocumentImpl::Fail(const std::string& description) {
-    result_ = CXmlLoadResult{false, CString::FromUtf8(description), 0, 0, 0};
+int CXmlDocumentImpl::Fail(const std::string& description, CXmlLoadFailure failure) {
+    result_ = CXmlLoadResult{false, CString::FromUtf8(description), 0, 0, 0, failure};
     MakeNew();
     return 0;
 }
 
-int CXmlDocumentImpl::FailAt(const std::string& description, const XmlTextDecoder::Result& text,
-                             std::size_t offsetInText) {
+int CXmlDocumentImpl::FailAt(const std::string& description, CXmlLoadFailure failure,
+                             const XmlTextDecoder::Result& text, std::size_t offsetInText) {
     const TextPositions::Position position =
         TextPositions(std::string(text.text.data(), text.text.size())).At(offsetInText);
-    result_ = CXmlLoadResult{false, CString::FromUtf8(description),
-                             XmlTextDecoder::SourceOffset(text, offsetInText), position.line,
-                             position.column};
+    result_ = CXmlLoadResult{false,
+                             CString::FromUtf8(description),
+                             XmlTextDecoder::SourceOffset(text, offsetInText),
+                             position.line,
+                             position.column,
+                             failure};
     MakeNew();
     return 0;
 }
@@ -172,8 +177,8 @@ int CXmlDocumentImpl::FailParse(const pugi::xml_parse_result& parsed) {
     const auto offset = static_cast<std::size_t>(parsed.offset);
     std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
     if (original)
-        return FailAt(parsed.description(), *original, offset);
-    const int failed = Fail(parsed.description());
+        return FailAt(parsed.description(), CXmlLoadFailure::kSyntax, *original, offset);
+    const int failed = Fail(parsed.description(), CXmlLoadFailure::kSyntax);
     result_.offset = offset;
     return failed;
 }

@@ -48,9 +48,9 @@ public:
 
 private:
     int Load(ByteBuffer bytes);
-    int Fail(const std::string& description);
-    int FailAt(const std::string& description, const XmlTextDecoder::Result& text,
-               std::size_t offsetInText);
+    int Fail(const std::string& description, CXmlLoadFailure failure);
+    int FailAt(const std::string& description, CXmlLoadFailure failure,
+               const XmlTextDecoder::Result& text, std::size_t offsetInText);
     int FailParse(const pugi::xml_parse_result& parsed);
     void Clear();
     void MakeNew();

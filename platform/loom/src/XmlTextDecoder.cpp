@@ -113,6 +113,7 @@ XmlTextDecoder::Result XmlTextDecoder::FromUtf16(const ByteBuffer& source, const
 XmlTextDecoder::Result XmlTextDecoder::Refuse(std::string description) {
     Result result;
     result.description = std::move(description);
+    result.refused = true;
     return result;
 }
 

@@ -29,6 +29,9 @@ public:
         // On failure: what is wrong, and where in `text`.
         std::string description;
         std::size_t faultInText = 0;
+        // On failure: true when the encoding itself was refused (no byte was
+        // decoded), false when bytes at `faultInText` are not valid in it.
+        bool refused = false;
         // How `text` relates to the source bytes, for SourceOffset().
         const char* sourceEncoding = nullptr;  // iconv name; null: `text` is the source
         std::size_t markLength = 0;            // bytes of a BOM that `text` leaves out

@@ -73,6 +73,8 @@ public:
     static void Decode(const std::uint8_t* bytes, std::uint32_t units, CString& value);
     // Copies `units` UTF-16LE code units at `bytes` to `text`.
     static void CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text) {
+        if (units == 0)  // an empty value may come with null pointers
+            return;
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(text, bytes, std::size_t{2} * units);
         } else {

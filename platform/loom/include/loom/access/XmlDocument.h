@@ -23,14 +23,24 @@ class CXmlElement;
 class CXmlElements;
 class CXmlDocumentImpl;
 
+// Which step of a load failed.
+enum class CXmlLoadFailure {
+    kNone,         // the load succeeded
+    kFile,         // the file could not be read
+    kEncoding,     // the encoding is not one the library reads, or contradicts the mark
+    kInvalidText,  // bytes that are not valid in the file's encoding
+    kSyntax,       // text that is not well-formed XML
+};
+
 // What the last LoadFile saw: for diagnostics; callers of the interface only
 // see LoadFile's result.
 struct LOOM_API CXmlLoadResult {
     bool ok = false;
-    CString description;    // the parser's reason, or the file error; empty when ok
-    std::size_t offset = 0; // byte offset in the file where reading stopped
-    int line = 0;           // 1-based line of that offset (0 when unknown)
-    int column = 0;         // 1-based column of that offset (0 when unknown)
+    CString description;     // the parser's reason, or the file error; empty when ok
+    std::size_t offset = 0;  // byte offset in the file where reading stopped
+    int line = 0;            // 1-based line of that offset (0 when unknown)
+    int column = 0;          // 1-based column of that offset (0 when unknown)
+    CXmlLoadFailure failure = CXmlLoadFailure::kNone;
 };
 
 // The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).
