@@ -70,8 +70,12 @@ std::string DumpXmdx(const std::string& bytes) {
     return loom::access::CXmdxConverter::Dump(document);
 }
 
+// Runs `check` on the root; it writes nothing to standard error (a sanitizer
+// report would land there).
 ToolResult Check(const fs::path& root) {
-    return RunTool({"--config", root.string(), "check"});
+    ToolResult result = RunTool({"--config", root.string(), "check"});
+    EXPECT_EQ(result.err, "") << root;
+    return result;
 }
 
 // The lines of `result` about `files`, with the root and its separator cut off.
