@@ -16,6 +16,7 @@
 #include "classification/GbkNames.h"
 #include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
+#include "config/LoaderMessages.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void CRCJStructConfig::Load() {
         loom::commkit::CFileToolkit::ToSystemPath(*folder + kasys::config::kClassificationFileName);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        throw loom::Exception(u"材机分类配置无法获取。", nullptr);
+        throw loom::Exception(kasys::config::kClassificationUnavailable, nullptr);
     std::unique_ptr<RCJStruct> record;
     try {
         record = ReadRecord(descriptor);

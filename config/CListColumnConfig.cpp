@@ -6,6 +6,7 @@
 
 #include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
+#include "config/LoaderMessages.h"
 #include "config/XmlWalk.h"
 
 using kasys::config::EmptyGroupKey;
@@ -20,7 +21,7 @@ void CListColumnConfig::Load() {
         return;
     const CString path = *folder + kasys::config::kListColumnFileName;
     if (!loom::commkit::CFileToolkit::FileExist(path))
-        throw loom::Exception((u"找不到列配置文件" + path).GetString(), nullptr);
+        throw loom::Exception((kasys::config::kListColumnFileMissing + path).GetString(), nullptr);
     LoadFile(path);
 }
 

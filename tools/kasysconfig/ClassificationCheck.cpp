@@ -22,6 +22,7 @@
 
 #include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
+#include "config/LoaderMessages.h"
 #include "tools/kasysconfig/CheckMessages.h"
 #include "tools/kasysconfig/ClassificationReading.h"
 #include "tools/kasysconfig/FileCheck.h"
@@ -34,7 +35,8 @@ using Finding = ClassificationReading::Finding;
 using Kind = ClassificationReading::Kind;
 
 // What the classification throws when it cannot open its file.
-const std::string kLoaderRaises = "the loader raises \"材机分类配置无法获取。\"";
+const std::string kLoaderRaises =
+    "the loader raises \"" + ToUtf8(CString(kasys::config::kClassificationUnavailable)) + "\"";
 
 // Closes the descriptor it is given.
 class OpenFile {
@@ -181,8 +183,7 @@ void CheckClassification(FileCheckContext& context) {
     ClassificationFileCheck(context.report, *folder + kasys::config::kClassificationFileName).Run();
 }
 
-const FileCheckRegistration kClassification{
-    {0, "material and machine classification", CheckClassification}};
+const FileCheckRegistration kClassification{{0, CheckClassification}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -21,7 +21,7 @@ void CheckColumnFields(FileCheckContext& context) {
         {u"Type", config::RepeatedGroup::kMerge, UnreachableWhenEmpty, u"Col", u"Field", nullptr});
 }
 
-const FileCheckRegistration kColumnFields{{1, "column-to-field mapping", CheckColumnFields}};
+const FileCheckRegistration kColumnFields{{1, CheckColumnFields}};
 
 }  // namespace
 }  // namespace kasys::tool

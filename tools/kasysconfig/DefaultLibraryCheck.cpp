@@ -42,8 +42,7 @@ void CheckDefaultLibraries(FileCheckContext& context) {
                       u"ResLib", UnknownSpecialty});
 }
 
-const FileCheckRegistration kDefaultLibraries{
-    {4, "default resource libraries", CheckDefaultLibraries}};
+const FileCheckRegistration kDefaultLibraries{{4, CheckDefaultLibraries}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -32,7 +32,6 @@ using FileCheckFunction = void (*)(FileCheckContext& context);
 
 struct FileCheckSpec {
     int order;
-    const char* name;  // what is checked, e.g. "unit lists"
     FileCheckFunction run;
 };
 

@@ -137,7 +137,7 @@ void CheckFindOrder(FileCheckContext& context) {
     FindOrderCheck(file).Run();
 }
 
-const FileCheckRegistration kFindOrder{{7, "resource search order", CheckFindOrder}};
+const FileCheckRegistration kFindOrder{{7, CheckFindOrder}};
 
 }  // namespace
 }  // namespace kasys::tool

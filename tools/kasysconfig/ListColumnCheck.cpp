@@ -32,7 +32,7 @@ void CheckListColumns(FileCheckContext& context) {
                       nullptr, kEntryListFlag});
 }
 
-const FileCheckRegistration kListColumns{{6, "list columns", CheckListColumns}};
+const FileCheckRegistration kListColumns{{6, CheckListColumns}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -35,7 +35,7 @@ void CheckRelate(FileCheckContext& context) {
     CheckRules(file);
 }
 
-const FileCheckRegistration kRelate{{10, "related library rules", CheckRelate}};
+const FileCheckRegistration kRelate{{10, CheckRelate}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -42,7 +42,7 @@ void CheckRememberedPaths(FileCheckContext& context) {
     });
 }
 
-const FileCheckRegistration kRememberedPaths{{3, "remembered paths", CheckRememberedPaths}};
+const FileCheckRegistration kRememberedPaths{{3, CheckRememberedPaths}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -85,7 +85,7 @@ void CheckSort(FileCheckContext& context) {
     SortCheck(file).Run();
 }
 
-const FileCheckRegistration kSort{{9, "sort configuration", CheckSort}};
+const FileCheckRegistration kSort{{9, CheckSort}};
 
 }  // namespace
 }  // namespace kasys::tool

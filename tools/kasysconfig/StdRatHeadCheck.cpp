@@ -43,7 +43,7 @@ void CheckStdRatHead(FileCheckContext& context) {
     CheckPrefixes(file);
 }
 
-const FileCheckRegistration kStdRatHead{{8, "standard quota code prefixes", CheckStdRatHead}};
+const FileCheckRegistration kStdRatHead{{8, CheckStdRatHead}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -67,7 +67,7 @@ void CheckSummary(FileCheckContext& context) {
                                CheckedXmlFile::IfMissing::kNote);
 }
 
-const FileCheckRegistration kSummary{{11, "secondary summary rules", CheckSummary}};
+const FileCheckRegistration kSummary{{11, CheckSummary}};
 
 }  // namespace
 }  // namespace kasys::tool

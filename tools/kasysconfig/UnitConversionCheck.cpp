@@ -69,7 +69,7 @@ void CheckUnitConversion(FileCheckContext& context) {
     CheckAmountLevelSet(file, root->GetChildElementAt(kAmountLevelSet, 1));
 }
 
-const FileCheckRegistration kUnitConversion{{5, "standard unit conversion", CheckUnitConversion}};
+const FileCheckRegistration kUnitConversion{{5, CheckUnitConversion}};
 
 }  // namespace
 }  // namespace kasys::tool

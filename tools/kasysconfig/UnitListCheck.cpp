@@ -21,7 +21,7 @@ void CheckUnitLists(FileCheckContext& context) {
         {u"Name", config::RepeatedGroup::kMerge, UnreachableWhenEmpty, nullptr, nullptr, nullptr});
 }
 
-const FileCheckRegistration kUnitLists{{2, "unit lists", CheckUnitLists}};
+const FileCheckRegistration kUnitLists{{2, CheckUnitLists}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -20,8 +20,6 @@ std::string_view StoredAttr(const CXmdxElementView& element, const char* name) {
 
 CString DecodeStored(std::string_view bytes) {
     CString text;
-    if (bytes.empty())
-        return text;  // an absent value has no bytes to decode
     CXmdxElementView::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                              static_cast<std::uint32_t>(bytes.size() / 2), text);
     return text;
