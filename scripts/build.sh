@@ -6,10 +6,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-plain}
 shift || true
 
+# The sanitizer builds optimise lightly and keep line tables only: their
+# instrumentation makes full optimisation and debug information cost several
+# times the compile time, and their reports need nothing more.
+sanitized=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" -DKASYS_BUILD_BENCHMARKS=OFF)
+
 case "$flavour" in
   plain) dir=build; args=() ;;
-  asan) dir=build-asan; args=(-DKASYS_SANITIZE=address,undefined -DKASYS_BUILD_BENCHMARKS=OFF) ;;
-  tsan) dir=build-tsan; args=(-DKASYS_SANITIZE=thread -DKASYS_BUILD_BENCHMARKS=OFF) ;;
+  asan) dir=build-asan; args=(-DKASYS_SANITIZE=address,undefined "${sanitized[@]}") ;;
+  tsan) dir=build-tsan; args=(-DKASYS_SANITIZE=thread "${sanitized[@]}") ;;
   fuzz) dir=build-fuzz; args=(-DCMAKE_CXX_COMPILER=clang++ -DKASYS_BUILD_FUZZERS=ON
                               -DKASYS_SANITIZE=address,undefined -DKASYS_BUILD_TESTS=OFF
                               -DKASYS_BUILD_BENCHMARKS=OFF) ;;
