@@ -113,13 +113,15 @@ private:
         CheckSpecialty(selector, name.Mid(dot + 1));
     }
 
+    // A project reaches the table with the text of its value; an unknown
+    // value has the empty text, so an empty part can match.
     void CheckProjectType(CXmlElement& selector, const CString& text) {
-        if (TextToEProjectType(text, 0) == EPROJECT_UNKNOWN)
+        if (text != EProjectTypeToText(TextToEProjectType(text, 0)))
             file_.Warn(selector, UnknownMessage("project type", text) + kRowsIgnored);
     }
 
     void CheckSpecialty(CXmlElement& selector, const CString& text) {
-        if (TextToESpecType(text, 0) == ESPEC_UNKNOWN)
+        if (text != ESpecTypeToText(TextToESpecType(text, 0)))
             file_.Warn(selector, UnknownMessage("specialty", text) + kRowsIgnored);
     }
 
