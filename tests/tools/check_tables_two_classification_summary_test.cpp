@@ -160,7 +160,11 @@ const std::vector<FixtureCase> kFixtureCases = {
       "earlier "
       "one"}},
     {"ignored-elements",
-     {"基本配置/排序配置.xml:7:3: warning: \"ResourceOrder\" repeats line 3 and is ignored",
+     {"材机分类/材机分类配置.xmdx:6:3: warning: element other than \"Catalog\" and "
+      "\"Category\" is ignored",
+      "材机分类/材机分类配置.xmdx:9:3: warning: element other than \"Catalog\" and "
+      "\"Category\" is ignored",
+      "基本配置/排序配置.xml:7:3: warning: \"ResourceOrder\" repeats line 3 and is ignored",
       "基本配置/排序配置.xml:8:3: warning: \"SortOrder\" repeats line 4 and is ignored"}},
     {"unknown-enumeration",
      {"基本配置/资源检索顺序配置.xml:3:3: warning: unknown resource type \"钢材\": its rows are "

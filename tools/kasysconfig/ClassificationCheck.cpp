@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "classification/GbkNames.h"
 #include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
 #include "config/LoaderMessages.h"
@@ -37,6 +38,12 @@ using Kind = ClassificationReading::Kind;
 // What the classification throws when it cannot open its file.
 const std::string kLoaderRaises =
     "the loader raises \"" + ToUtf8(CString(kasys::config::kClassificationUnavailable)) + "\"";
+
+// Said of a child of the root that the classification does not read. Names
+// of an XMDX document are in code page 936; the position tells the element.
+const std::string kIgnoredElementMessage =
+    std::string("element other than \"") + kasys::classification::kCatalogElement + "\" and \"" +
+    kasys::classification::kCategoryElement + "\" is ignored";
 
 // Closes the descriptor it is given.
 class OpenFile {
@@ -86,6 +93,8 @@ std::string MessageOf(const Finding& finding, int earlierLine) {
                    "; its classification ID replaces the earlier one";
         case Kind::kIgnoredRepeat:
             return IgnoredRepeatMessage(text, earlierLine);
+        case Kind::kIgnoredElement:
+            return kIgnoredElementMessage;
         case Kind::kUnknownClassifyId:
             return "category entry names ID " + Quoted(text) + " that the catalog does not hold";
     }

@@ -65,7 +65,7 @@ ClassificationReading::ClassificationReading(loom::access::CXmdxDocumentReader& 
         const CXmdxElmReader category = root.FindChildElement(names::kCategoryElement);
         ReadCategory(ViewOf(category));
     }
-    FindIgnoredRepeats(root);
+    FindIgnoredRootChildren(root);
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
         return std::tie(a.at, a.kind) < std::tie(b.at, b.kind);
     });
@@ -178,7 +178,7 @@ void ClassificationReading::FindUnknownClassifyIds(std::vector<Entry> entries) {
     }
 }
 
-void ClassificationReading::FindIgnoredRepeats(CXmdxElmReader& root) {
+void ClassificationReading::FindIgnoredRootChildren(CXmdxElmReader& root) {
     // Of the root's children, the first "Catalog" and the first "Category"
     // are read. The classification looks at no other child, so damage in
     // one is no concern of it: the search just ends there.
@@ -187,8 +187,11 @@ void ClassificationReading::FindIgnoredRepeats(CXmdxElmReader& root) {
         CXmdxElmFind children(root);
         for (std::uint32_t position = 0; children.FindNext(); ++position) {
             const std::string_view name = children->GetElementName();
-            if (name != names::kCatalogElement && name != names::kCategoryElement)
+            if (name != names::kCatalogElement && name != names::kCategoryElement) {
+                findings_.push_back(
+                    {Kind::kIgnoredElement, {Part::kRootChild, position}, {}, std::nullopt});
                 continue;
+            }
             const auto [first, added] = firstPositions.try_emplace(std::string(name), position);
             if (!added) {
                 findings_.push_back({Kind::kIgnoredRepeat,

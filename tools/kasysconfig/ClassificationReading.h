@@ -28,6 +28,7 @@ public:
         kRepeatedCode,        // value: the code; earlier: the entry it replaces
         kUnknownClassifyId,   // value: the ID
         kIgnoredRepeat,       // value: the element's name; earlier: the one read
+        kIgnoredElement,      // a child of the root of another name; no value
     };
     // Kept small, as a file may hold a finding in every element: the value
     // lies in the document, which must outlive the finding.
@@ -75,7 +76,7 @@ private:
     void ReadCategory(const loom::access::CXmdxElementView& category);
     void FindRepeatedCodes(std::vector<Entry> entries);
     void FindUnknownClassifyIds(std::vector<Entry> entries);
-    void FindIgnoredRepeats(loom::access::CXmdxElmReader& root);
+    void FindIgnoredRootChildren(loom::access::CXmdxElmReader& root);
 
     std::vector<Finding> findings_;
     // The items below "Catalog"; after the catalog, sorted by ID and number.
