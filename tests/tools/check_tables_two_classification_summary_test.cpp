@@ -145,7 +145,9 @@ const std::vector<FixtureCase> kFixtureCases = {
       "基本配置/标准定额编号前缀.xml:5:3: warning: <前缀> with an empty \"Name\": ignored",
       "基本配置/关联库规则配置.xml:3:3: warning: <规则> without \"ResLib\": ignored",
       "基本配置/关联库规则配置.xml:4:3: warning: <规则> without \"DesLib\": ignored",
-      "基本配置/关联库规则配置.xml:5:3: warning: <规则> with an empty \"DesLib\": ignored"}},
+      "基本配置/关联库规则配置.xml:5:3: warning: <规则> with an empty \"DesLib\": ignored",
+      "基本配置/关联库规则配置.xml:8:3: warning: <规则> names no library in \"DesLib\": "
+      "ignored"}},
     {"repeated-group",
      {"基本配置/资源检索顺序配置.xml:5:5: warning: group \"土建\" repeats the group of line 4 and "
       "replaces it",
