@@ -124,11 +124,37 @@ CXmdxElmReader OpenChildOf(const CXmdxElmReader& element, std::uint32_t index) {
 
 void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element) {
     CXmdxElmReader reader(element);
+    Clear();
+    try {
+        Build(reader);
+    } catch (...) {
+        Clear();  // a load that fails leaves the item as constructed
+        throw;
+    }
+}
+
+void CRcjCatalogItemCfg::Clear() {
     children_.clear();
+    classifyId_ = CString();
+    name_ = CString();
+    summaryName_ = CString();
+    unit_ = CString();
+    price_ = 0;
+    convertUnit_ = CString();
+    convertFactor_ = 1.0;
+    index_ = nullptr;
+    first_ = 0;
+    last_ = 0;
+    ownIndex_.reset();
+    ownItems_.reset();
+}
+
+void CRcjCatalogItemCfg::Build(CXmdxElmReader& reader) {
     ownItems_ = std::make_unique<CRcjCatalogItemStore>();
     ownIndex_ = std::make_unique<CRcjCatalogIndex>();
     // A stored record is read in place, without a reader per element; any
     // other reader through its own operations.
+    loom::access::IXmdxElementReader* element = reader.Get();
     if (const CXmdxElementView* view = element ? element->GetView() : nullptr) {
         ReadAttributes(*view);
         BuildDescendants(*view);

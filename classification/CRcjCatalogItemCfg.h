@@ -54,6 +54,9 @@ private:
     // Which attributes an element had, one bit per attribute read.
     using AttrSet = unsigned;
 
+    // Back to the state of a new item.
+    void Clear();
+    void Build(loom::access::CXmdxElmReader& reader);
     void ReadAttributes(const loom::access::CXmdxElementView& element);
     void ReadAttributes(const loom::access::CXmdxElmReader& element);
     void CompleteAttributes(AttrSet present);

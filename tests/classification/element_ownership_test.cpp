@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <loom/Exception.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +88,80 @@ TEST_F(ElementOwnershipTest, CategoryLoadReleasesEveryReaderOnce) {
     category.Load(Counted(names::kCategoryElement));
     EXPECT_EQ(alive_, 0);
     EXPECT_EQ(category.GetCount(), 1);
+}
+
+// A catalog whose third item (under the second) has an attribute value
+// running past the end of its record: the load fails after two items are made.
+std::vector<std::uint8_t> CatalogFailingAtTheThirdItem() {
+    const std::u16string marker = u"MARK";
+    std::vector<std::uint8_t> bytes =
+        kasys::test::Compile(Element{"root",
+                                     {},
+                                     {Element{names::kCatalogElement,
+                                              {{names::kClassifyIdAttr, u"R"}},
+                                              {Element{"a", {{names::kClassifyIdAttr, u"A"}}, {}},
+                                               Element{"b",
+                                                       {{names::kClassifyIdAttr, u"B"}},
+                                                       {Element{"c", {{"m", marker}}, {}}}}}}}});
+    std::vector<std::uint8_t> markerBytes;
+    for (char16_t unit : marker) {
+        markerBytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        markerBytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    const auto value =
+        std::search(bytes.begin(), bytes.end(), markerBytes.begin(), markerBytes.end());
+    // The value length precedes the one-byte name "m".
+    std::fill_n(value - 5, 4, std::uint8_t{0xFF});
+    return bytes;
+}
+
+TEST(CatalogItemFailedLoadTest, LeavesTheItemAsConstructed) {
+    kasys::test::LoadedDocument good(kasys::test::Compile(
+        Element{"root",
+                {},
+                {Element{names::kCatalogElement,
+                         {{names::kNameAttr, u"earlier"}},
+                         {Element{"a", {{names::kClassifyIdAttr, u"A"}}, {}}}}}}));
+    kasys::test::LoadedDocument damaged(CatalogFailingAtTheThirdItem());
+    for (const bool loadedBefore : {false, true}) {
+        CRcjCatalogItemCfg item;
+        if (loadedBefore)
+            item.Load(good.Child(names::kCatalogElement));
+        EXPECT_THROW(item.Load(damaged.Child(names::kCatalogElement)), loom::Exception);
+        EXPECT_EQ(item.GetChildCount(), 0) << loadedBefore;
+        EXPECT_EQ(item.GetClassifyID(), u"") << loadedBefore;
+        EXPECT_EQ(item.GetName(), u"") << loadedBefore;
+        IRcjCatalogItemCfg* found = &item;
+        EXPECT_FALSE(item.FindItemByClassifyID(&found, u"A")) << loadedBefore;
+        EXPECT_EQ(found, &item);
+    }
+}
+
+TEST(CatalogItemReloadTest, ReadsOnlyTheNewElement) {
+    kasys::test::LoadedDocument first(kasys::test::Compile(
+        Element{"root",
+                {},
+                {Element{names::kCatalogElement,
+                         {{names::kNameAttr, u"first"}, {names::kUnitAttr, u"t"}},
+                         {Element{"a", {{names::kClassifyIdAttr, u"A"}}, {}}}}}}));
+    kasys::test::LoadedDocument second(kasys::test::Compile(
+        Element{"root",
+                {},
+                {Element{names::kCatalogElement,
+                         {{names::kClassifyIdAttr, u"R"}},
+                         {Element{"b", {{names::kClassifyIdAttr, u"B"}}, {}}}}}}));
+    CRcjCatalogItemCfg item;
+    item.Load(first.Child(names::kCatalogElement));
+    item.Load(second.Child(names::kCatalogElement));
+    EXPECT_EQ(item.GetClassifyID(), u"R");
+    EXPECT_EQ(item.GetName(), u"");
+    EXPECT_EQ(item.GetSummaryName(), u"");
+    EXPECT_EQ(item.GetUnit(), u"");
+    ASSERT_EQ(item.GetChildCount(), 1);
+    IRcjCatalogItemCfg* found = nullptr;
+    EXPECT_FALSE(item.FindItemByClassifyID(&found, u"A"));
+    ASSERT_TRUE(item.FindItemByClassifyID(&found, u"B"));
+    EXPECT_EQ(found, item.GetChild(0));
 }
 
 // Items described by all their values, in pre-order, one line each.
