@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
@@ -130,6 +131,10 @@ TEST(XmdxWriterTest, ValuesKeepEveryCodeUnit) {
     EXPECT_EQ(root.GetTextAttr("v", u"").str(), value);
     EXPECT_EQ(root.GetTextAttr("", u"x"), u"empty name");
     EXPECT_EQ(root.Get()->GetAttrCount(), 3);
+    // An empty name may come without characters at all.
+    CString found;
+    EXPECT_TRUE(root.Get()->FindAttr(std::string_view(), found));
+    EXPECT_EQ(found, u"empty name");
 }
 
 TEST(XmdxWriterTest, ValuesOfEveryLengthAndPlaceReadBack) {

@@ -1,6 +1,5 @@
 #include "loom/access/XmdxElementView.h"
 
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -97,8 +96,7 @@ bool CXmdxElementView::FindAttr(std::string_view name, RawAttr& found) const {
         const std::uint32_t nameLength = U32(at);
         const std::uint32_t units = U32(at + 4);
         const std::uint64_t nameAt = at + kAttrHeaderSize;
-        if (nameLength == name.size() &&
-            std::memcmp(bytes_ + nameAt, name.data(), nameLength) == 0) {
+        if (std::string_view(reinterpret_cast<const char*>(bytes_ + nameAt), nameLength) == name) {
             found = RawAttr{name, bytes_ + nameAt + nameLength, units};
             return true;
         }
