@@ -267,6 +267,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
             ":15:5: warning: category code \"02010001\" repeats line 14; its classification "
             "ID replaces the earlier one",
         xmdx + ":15:5: warning: category entry names ID \"0202\" that the catalog does not hold",
+        xmdx + ":17:3: warning: element other than \"Catalog\" and \"Category\" is ignored",
         findOrder + ":7:7: warning: <资源库> without \"Name\": ignored",
         findOrder + ":9:5: warning: unknown specialty \"建筑\": its rows are ignored",
         findOrder + ":12:5: warning: group \"土建\" repeats the group of line 5 and replaces it",
@@ -284,6 +285,8 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
             "one",
         sort + ":9:3: warning: \"SortOrder\" repeats line 4 and is ignored",
         "基本配置/关联库规则配置.xml:5:3: warning: <规则> without \"ResLib\": ignored",
+        "基本配置/关联库规则配置.xml:6:3: warning: <规则> names no library in \"DesLib\": "
+        "ignored",
         summary + ":5:5: warning: unknown calculation module \"人材机\"",
         summary + ":5:5: warning: \"0.35元\" is not a number",
         summary + ":6:5: warning: rule without variables never matches",
