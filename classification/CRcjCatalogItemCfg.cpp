@@ -4,6 +4,7 @@
 #include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmReader.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -108,8 +109,9 @@ std::uint32_t ChildCountOf(const CXmdxElementView& element) {
     return element.ChildCount();
 }
 
+// A reader that reports a negative count has no children.
 std::uint32_t ChildCountOf(const CXmdxElmReader& element) {
-    return static_cast<std::uint32_t>(element.GetChildCount());
+    return static_cast<std::uint32_t>(std::max(element.GetChildCount(), 0));
 }
 
 CXmdxElementView OpenChildOf(const CXmdxElementView& element, std::uint32_t index) {

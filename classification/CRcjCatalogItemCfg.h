@@ -45,7 +45,6 @@ public:
     const CString& ClassifyId() const { return classifyId_; }
     const CString& SummaryName() const { return summaryName_; }
     const CString& Unit() const { return unit_; }
-    const std::vector<CRcjCatalogItemCfg*>& Children() const { return children_; }
     // Where the item stands in the index of the tree it belongs to: its own
     // pre-order number and the last number of its subtree.
     void SetIndexPosition(const CRcjCatalogIndex* index, std::uint32_t first, std::uint32_t last);

@@ -48,6 +48,13 @@ private:
     int& alive_;
 };
 
+// A reader of another kind that reports a negative number of children.
+class NegativeCountReader : public CountingReader {
+public:
+    using CountingReader::CountingReader;
+    int GetChildCount() const override { return -1; }
+};
+
 Element Named(const char* name, std::vector<Element> children = {}) {
     return Element{name, {{names::kCodeAttr, u"x"}}, std::move(children)};
 }
@@ -74,6 +81,13 @@ TEST_F(ElementOwnershipTest, CatalogLoadReleasesEveryReaderOnce) {
     catalog.Load(Counted(names::kCatalogElement));
     EXPECT_EQ(alive_, 0);
     EXPECT_EQ(catalog.GetRootItem()->GetChild(0)->GetChildCount(), 2);
+}
+
+TEST_F(ElementOwnershipTest, NegativeChildCountMeansNoChildren) {
+    CRCJCatalogConfig catalog;
+    catalog.Load(new NegativeCountReader(loaded_.Child(names::kCatalogElement), alive_));
+    EXPECT_EQ(alive_, 0);
+    EXPECT_EQ(catalog.GetRootItem()->GetChildCount(), 0);
 }
 
 TEST_F(ElementOwnershipTest, ItemLoadReleasesEveryReaderOnce) {
