@@ -203,7 +203,8 @@ const std::vector<FixtureCase> kFixtureCases = {
      {"基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the next "
       "write",
       "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
-      "write"},
+      "write",
+      "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write"},
      1},
 };
 

@@ -1,7 +1,7 @@
 // Check of the remembered paths, read-only: every child of the root is one
 // entry, whatever its name; a repeated "Name" takes the later "Value". Every
 // change by a client rewrites the file with "Name" and "Value" alone, so other
-// attributes and child elements are lost then.
+// attributes, child elements and text are lost then.
 
 #include "config/ConfigFileNames.h"
 #include "config/ConfigLocation.h"
@@ -27,6 +27,8 @@ void CheckWrittenBack(CheckedXmlFile& file, const loom::access::CXmlElement& ite
     }
     if (item.GetChildElementCount() > 0)
         file.Warn(item, "the child elements of " + TagOf(item) + " are lost at the next write");
+    if (!item.GetText().IsEmpty())
+        file.Warn(item, "the text of " + TagOf(item) + " is lost at the next write");
 }
 
 void CheckRememberedPaths(FileCheckContext& context) {
