@@ -10,6 +10,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
+#include <loom/access/XmdxWriter.h>
+
 namespace kasys::test {
 namespace {
 
@@ -130,6 +132,31 @@ TEST_F(ClassificationFixtureTest, DamagedFileExitsWithTheReadersMessage) {
     const ToolResult result = Ask(folder_.path(), {"find-id", "01"});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.err.find("header is truncated"), std::string::npos) << result.err;
+}
+
+TEST_F(ClassificationFixtureTest, CatalogOfADeepChainIsPrintedInProportionToItsSize) {
+    constexpr int kDepth = 3000;
+    loom::access::CXmdxWriter writer;
+    writer.BeginElement("root", 1);
+    for (int i = 0; i <= kDepth; ++i) {
+        writer.BeginElement(names::kCatalogElement, i < kDepth ? 1 : 0);
+        writer.AddAttribute(names::kClassifyIdAttr, u"x");
+    }
+    for (int i = 0; i <= kDepth + 1; ++i)
+        writer.EndElement();
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    WriteClassification({bytes.begin(), bytes.end()});
+    // Far less than an indentation that grows with the depth would take.
+    constexpr std::size_t kMostBytesPerItem = 200;
+    const std::vector<std::pair<const char*, std::vector<std::string>>> forms = {
+        {"json", {"--config", folder_.path().string(), "--json", "catalog"}},
+        {"text", {"--config", folder_.path().string(), "catalog"}}};
+    for (const auto& [label, args] : forms) {
+        const ToolResult result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 0) << label << ": " << result.err;
+        EXPECT_NE(result.out.find("x"), std::string::npos) << label;
+        EXPECT_LT(result.out.size(), (kDepth + 1) * kMostBytesPerItem) << label;
+    }
 }
 
 TEST_F(ClassificationFixtureTest, BadDepthIsAUsageError) {

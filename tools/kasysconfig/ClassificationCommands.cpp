@@ -1,6 +1,7 @@
 // Commands of the material and machine classification: the catalog tree, its
 // two searches, and the category table.
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <memory>
@@ -14,6 +15,9 @@ namespace kasys::tool {
 namespace {
 
 constexpr std::size_t kUnlimitedDepth = std::numeric_limits<std::size_t>::max();
+// The text indentation stops growing at this level, so that the text of a
+// deep catalog stays proportional to its number of items.
+constexpr std::size_t kMostIndentedLevel = 32;
 
 RCJStruct& RequireStruct(CommandContext& context) {
     IRCJStructConfig& config = Require(context.service.GetRCJStructConfig(), "GetRCJStructConfig");
@@ -76,15 +80,16 @@ Json CatalogTree(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
     return finished;
 }
 
-// One line per item, indented by level: name [id] unit price.
+// One line per item, indented by level (up to kMostIndentedLevel): name [id]
+// unit price.
 std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
     std::string text;
     std::vector<std::pair<IRcjCatalogItemCfg*, std::size_t>> pending{{&root, 0}};
     while (!pending.empty()) {
         auto [item, depth] = pending.back();
         pending.pop_back();
-        text += std::string(2 * depth, ' ') + ToUtf8(item->GetName()) + " [" +
-                ToUtf8(item->GetClassifyID()) + "]";
+        text += std::string(2 * std::min(depth, kMostIndentedLevel), ' ') +
+                ToUtf8(item->GetName()) + " [" + ToUtf8(item->GetClassifyID()) + "]";
         if (!item->GetUnit().IsEmpty())
             text += " " + ToUtf8(item->GetUnit());
         if (item->GetPrice() != 0)
