@@ -89,6 +89,21 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
 
+    // A catalog whose root has a chain of `depth` items below it, all with
+    // the classification ID "x" but the last, "last".
+    void WriteChain(int depth) {
+        loom::access::CXmdxWriter writer;
+        writer.BeginElement("root", 1);
+        for (int i = 0; i <= depth; ++i) {
+            writer.BeginElement(names::kCatalogElement, i < depth ? 1 : 0);
+            writer.AddAttribute(names::kClassifyIdAttr, i < depth ? u"x" : u"last");
+        }
+        for (int i = 0; i <= depth + 1; ++i)
+            writer.EndElement();
+        const std::vector<std::uint8_t> bytes = writer.Finish();
+        WriteClassification({bytes.begin(), bytes.end()});
+    }
+
     static Element Item(const char16_t* id, std::vector<Element> children = {}) {
         return Element{
             "I", {{names::kClassifyIdAttr, id}, {names::kUnitAttr, u"m"}}, std::move(children)};
@@ -136,16 +151,7 @@ TEST_F(ClassificationFixtureTest, DamagedFileExitsWithTheReadersMessage) {
 
 TEST_F(ClassificationFixtureTest, CatalogOfADeepChainIsPrintedInProportionToItsSize) {
     constexpr int kDepth = 3000;
-    loom::access::CXmdxWriter writer;
-    writer.BeginElement("root", 1);
-    for (int i = 0; i <= kDepth; ++i) {
-        writer.BeginElement(names::kCatalogElement, i < kDepth ? 1 : 0);
-        writer.AddAttribute(names::kClassifyIdAttr, u"x");
-    }
-    for (int i = 0; i <= kDepth + 1; ++i)
-        writer.EndElement();
-    const std::vector<std::uint8_t> bytes = writer.Finish();
-    WriteClassification({bytes.begin(), bytes.end()});
+    WriteChain(kDepth);
     // Far less than an indentation that grows with the depth would take.
     constexpr std::size_t kMostBytesPerItem = 200;
     const std::vector<std::pair<const char*, std::vector<std::string>>> forms = {
@@ -157,6 +163,13 @@ TEST_F(ClassificationFixtureTest, CatalogOfADeepChainIsPrintedInProportionToItsS
         EXPECT_NE(result.out.find("x"), std::string::npos) << label;
         EXPECT_LT(result.out.size(), (kDepth + 1) * kMostBytesPerItem) << label;
     }
+}
+
+TEST_F(ClassificationFixtureTest, CatalogTextOfAVeryDeepChainIsPrinted) {
+    WriteChain(100'000);
+    const ToolResult result = RunTool({"--config", folder_.path().string(), "catalog"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("[last]"), std::string::npos);
 }
 
 TEST_F(ClassificationFixtureTest, BadDepthIsAUsageError) {

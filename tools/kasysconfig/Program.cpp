@@ -38,7 +38,7 @@ void PrintResult(const CommandResult& result, bool json) {
     if (json)
         std::cout << result.json.Serialize() << "\n";
     else
-        std::cout << result.text.value_or(result.json.ToText());
+        std::cout << (result.text ? *result.text : result.json.ToText());
 }
 
 // Runs the command. An error that the plug-in raised (loom::Exception from a
