@@ -1,11 +1,7 @@
 # The tests of this folder run the built programs (kasysconfig with the built
 # plug-in, xmdx); the program's JSON and argument classes are tested directly.
 if(TARGET test_tools)
-  foreach(program kasysconfig KaSystemConfig xmdx)
-    if(TARGET ${program})
-      add_dependencies(test_tools ${program})
-    endif()
-  endforeach()
+  add_dependencies(test_tools kasysconfig KaSystemConfig xmdx)
   target_sources(test_tools PRIVATE
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/Json.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CommandArgs.cpp
