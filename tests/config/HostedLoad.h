@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/HostFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace kasys::test {
 
@@ -37,5 +40,25 @@ std::unique_ptr<Config> LoadHosted(const std::filesystem::path& root,
     config->Load();
     return config;
 }
+
+// A test suite whose tests share one Config, loaded once for the suite from
+// `content` written at `relativePath` of a test folder. `Base` is
+// testing::Test or testing::TestWithParam<Case>.
+template <class Config, class Base = testing::Test>
+class SharedConfigSuite : public Base {
+protected:
+    static void LoadShared(const std::string& relativePath, const std::string& content) {
+        folder_ = std::make_unique<TempDir>();
+        folder_->Write(relativePath, content);
+        config_ = LoadHosted<Config>(folder_->path());
+    }
+    static void TearDownTestSuite() {
+        config_.reset();
+        folder_.reset();
+    }
+
+    inline static std::unique_ptr<TempDir> folder_;
+    inline static std::unique_ptr<Config> config_;
+};
 
 }  // namespace kasys::test

@@ -45,24 +45,10 @@ constexpr const char* kMapping = R"(<?xml version="1.0" encoding="utf-8"?>
 </列名属性名对应配置>
 )";
 
-class ColToFieldTable : public testing::Test {
+class ColToFieldTable : public SharedConfigSuite<CColToFieldConfig> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kMappingFile, kMapping);
-        config_ = LoadHosted<CColToFieldConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CColToFieldConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kMappingFile, kMapping); }
 };
-
-TempDir* ColToFieldTable::folder_ = nullptr;
-CColToFieldConfig* ColToFieldTable::config_ = nullptr;
 
 struct ColumnCase {
     const char* label;

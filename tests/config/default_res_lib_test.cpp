@@ -71,24 +71,11 @@ struct LibraryCase {
     bool asksSpecialty;
 };
 
-class DefaultResLib : public testing::TestWithParam<LibraryCase> {
+class DefaultResLib
+    : public SharedConfigSuite<CDefaultResLibConfig, testing::TestWithParam<LibraryCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kLibraryFile, kLibraries);
-        config_ = LoadHosted<CDefaultResLibConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CDefaultResLibConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kLibraryFile, kLibraries); }
 };
-
-TempDir* DefaultResLib::folder_ = nullptr;
-CDefaultResLibConfig* DefaultResLib::config_ = nullptr;
 
 TEST_P(DefaultResLib, ChoosesByTypeAndSpecialty) {
     const LibraryCase& c = GetParam();

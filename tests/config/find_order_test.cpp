@@ -144,24 +144,10 @@ struct LookupCase {
 };
 
 // The selector file, loaded once for the suites that query it.
-class SelectorFileLoaded : public testing::Test {
+class SelectorFileLoaded : public SharedConfigSuite<CKaFindOrderConfig> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kOrderFile, kSelectorFile);
-        config_ = LoadHosted<CKaFindOrderConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CKaFindOrderConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kOrderFile, kSelectorFile); }
 };
-
-TempDir* SelectorFileLoaded::folder_ = nullptr;
-CKaFindOrderConfig* SelectorFileLoaded::config_ = nullptr;
 
 class FindOrderLookup : public SelectorFileLoaded,
                         public testing::WithParamInterface<LookupCase> {};

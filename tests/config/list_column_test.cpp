@@ -52,24 +52,11 @@ struct ColumnCase {
     const char16_t* config;
 };
 
-class ListColumns : public testing::TestWithParam<ColumnCase> {
+class ListColumns
+    : public SharedConfigSuite<CListColumnConfig, testing::TestWithParam<ColumnCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kColumnFile, kColumns);
-        config_ = LoadHosted<CListColumnConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CListColumnConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kColumnFile, kColumns); }
 };
-
-TempDir* ListColumns::folder_ = nullptr;
-CListColumnConfig* ListColumns::config_ = nullptr;
 
 TEST_P(ListColumns, ReturnsTheTextOfTypeAndKeyword) {
     EXPECT_EQ(config_->GetColumnConfig(GetParam().type, GetParam().keyword), GetParam().config);

@@ -31,24 +31,10 @@ struct RelatedCase {
     bool related;
 };
 
-class RelateLookup : public testing::TestWithParam<RelatedCase> {
+class RelateLookup : public SharedConfigSuite<CRelateConfig, testing::TestWithParam<RelatedCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kRuleFile, kRules);
-        config_ = LoadHosted<CRelateConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CRelateConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kRuleFile, kRules); }
 };
-
-TempDir* RelateLookup::folder_ = nullptr;
-CRelateConfig* RelateLookup::config_ = nullptr;
 
 TEST_P(RelateLookup, AnswersFromTheRules) {
     EXPECT_EQ(config_->IsRelated(GetParam().resLib, GetParam().desLib), GetParam().related);

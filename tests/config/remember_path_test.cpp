@@ -115,24 +115,11 @@ struct GetCase {
     const char16_t* value;
 };
 
-class RememberedPathRead : public testing::TestWithParam<GetCase> {
+class RememberedPathRead
+    : public SharedConfigSuite<CRemeberPathConfig, testing::TestWithParam<GetCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kPathFile, kStored);
-        config_ = LoadHosted<CRemeberPathConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CRemeberPathConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kPathFile, kStored); }
 };
-
-TempDir* RememberedPathRead::folder_ = nullptr;
-CRemeberPathConfig* RememberedPathRead::config_ = nullptr;
 
 TEST_P(RememberedPathRead, ReturnsTheStoredText) {
     EXPECT_EQ(config_->GetRememberedPath(GetParam().name), GetParam().value);

@@ -129,23 +129,10 @@ struct KeywordCase {
     Texts type7;
 };
 
-class SortKeyword : public testing::TestWithParam<KeywordCase> {
+class SortKeyword : public SharedConfigSuite<CSortConfig, testing::TestWithParam<KeywordCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        config_ = LoadSortFile(*folder_, kRules).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CSortConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kSortFile, kRules); }
 };
-
-TempDir* SortKeyword::folder_ = nullptr;
-CSortConfig* SortKeyword::config_ = nullptr;
 
 TEST_P(SortKeyword, FindsTheRuleStoredUnderExactlyTheKeyword) {
     const KeywordCase& c = GetParam();

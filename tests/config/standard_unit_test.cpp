@@ -145,31 +145,20 @@ struct AmountCase {
     const char16_t* result;
 };
 
-class AmountLevel : public testing::TestWithParam<AmountCase> {
+class AmountLevel
+    : public SharedConfigSuite<CKaStandardUnitCfg, testing::TestWithParam<AmountCase>> {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        config_ = LoadUnits(*folder_, UnitFile({{"吨", "t"}}, {{"10M3", "10m3"},
-                                                               {"100m2", "百平方米"},
-                                                               {"10M,100M", "逗号"},
-                                                               {"", "空"},
-                                                               {" KM ", "公里"},
-                                                               {"T", "吨"},
-                                                               {"T", "公吨"},
-                                                               {"吨", "公吨"}}))
-                      .release();
+        LoadShared(kUnitFile, UnitFile({{"吨", "t"}}, {{"10M3", "10m3"},
+                                                       {"100m2", "百平方米"},
+                                                       {"10M,100M", "逗号"},
+                                                       {"", "空"},
+                                                       {" KM ", "公里"},
+                                                       {"T", "吨"},
+                                                       {"T", "公吨"},
+                                                       {"吨", "公吨"}}));
     }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CKaStandardUnitCfg* config_;
 };
-
-TempDir* AmountLevel::folder_ = nullptr;
-CKaStandardUnitCfg* AmountLevel::config_ = nullptr;
 
 TEST_P(AmountLevel, TranslatesTheUpperCasedWholeUnit) {
     CString unit = GetParam().unit;

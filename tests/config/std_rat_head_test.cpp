@@ -33,24 +33,10 @@ struct CodeCase {
     bool standard;
 };
 
-class StdRatCode : public testing::TestWithParam<CodeCase> {
+class StdRatCode : public SharedConfigSuite<CKaStdRatHeadConfig, testing::TestWithParam<CodeCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kPrefixFile, kPrefixes);
-        config_ = LoadHosted<CKaStdRatHeadConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CKaStdRatHeadConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kPrefixFile, kPrefixes); }
 };
-
-TempDir* StdRatCode::folder_ = nullptr;
-CKaStdRatHeadConfig* StdRatCode::config_ = nullptr;
 
 TEST_P(StdRatCode, JudgesByTheFirstTwoCharacters) {
     EXPECT_EQ(config_->IsStdRatCode(GetParam().code), GetParam().standard);

@@ -67,24 +67,10 @@ struct GroupCase {
     Units units;  // the caller's list afterwards
 };
 
-class UnitGroups : public testing::TestWithParam<GroupCase> {
+class UnitGroups : public SharedConfigSuite<CUnitConfig, testing::TestWithParam<GroupCase>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempDir;
-        folder_->Write(kUnitFile, kUnits);
-        config_ = LoadHosted<CUnitConfig>(folder_->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete config_;
-        delete folder_;
-    }
-
-    static TempDir* folder_;
-    static CUnitConfig* config_;
+    static void SetUpTestSuite() { LoadShared(kUnitFile, kUnits); }
 };
-
-TempDir* UnitGroups::folder_ = nullptr;
-CUnitConfig* UnitGroups::config_ = nullptr;
 
 TEST_P(UnitGroups, ReplacesTheCallersListOnlyWhenFound) {
     const Answer answer = Ask(*config_, GetParam().group);
