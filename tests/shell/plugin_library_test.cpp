@@ -14,6 +14,7 @@
 
 #include "tests/shell/ElfSection.h"
 #include "tests/shell/LogCapture.h"
+#include "tests/support/PluginManifest.h"
 
 namespace kasys::test {
 namespace {
@@ -120,31 +121,10 @@ TEST(PluginLibraryTest, CreateObjectIsTheOnlyExportedFunction) {
     EXPECT_EQ(ExportedFunctions(kLibraryPath), std::set<std::string>{"createObject"});
 }
 
-// The manifest as the host expects it, written out code unit by code unit.
-Bytes ExpectedManifest() {
-    const std::u16string text =
-        u"\uFEFF"
-        u"<veskara>\r\n"
-        u"  <Manifest>\r\n"
-        u"    <Bundle-Name>quelbrook osgi qksystemconfig</Bundle-Name>\r\n"
-        u"    <Bundle-SymbolicName>quelbrook.osgi.plugin.qksystemconfig</Bundle-SymbolicName>\r\n"
-        u"    <Bundle-Version>1.0.0.1</Bundle-Version>\r\n"
-        u"    <Bundle-Activator>quelbrook.osgi.qksystemconfig.cqksystemconfigbundleactivator"
-        u"</Bundle-Activator>\r\n"
-        u"  </Manifest>\r\n"
-        u"</veskara>\r\n";
-    Bytes bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
-    return bytes;
-}
-
 TEST(PluginLibraryTest, ManifestSectionHoldsExactlyTheManifestBytes) {
     const std::optional<Bytes> section = ReadElfSection(kLibraryPath, ".rsrc.MERIDOL.102.2052");
     ASSERT_TRUE(section.has_value());
-    EXPECT_EQ(*section, ExpectedManifest());
+    EXPECT_EQ(*section, Utf16LeBytes(kPluginManifestText));
     ASSERT_GE(section->size(), 4u);
     EXPECT_EQ(Bytes(section->begin(), section->begin() + 4), (Bytes{0xFF, 0xFE, '<', 0x00}));
 }
