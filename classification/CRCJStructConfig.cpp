@@ -44,12 +44,11 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor) {
 }  // namespace
 
 void CRCJStructConfig::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kClassificationKey);
-    if (!folder)
+    const std::optional<CString> file = kasys::config::LookUpConfigFile(
+        kasys::config::kClassificationKey, kasys::config::kClassificationFileName);
+    if (!file)
         return;
-    const std::string path =
-        loom::commkit::CFileToolkit::ToSystemPath(*folder + kasys::config::kClassificationFileName);
+    const std::string path = loom::commkit::CFileToolkit::ToSystemPath(*file);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0)
         throw loom::Exception(kasys::config::kClassificationUnavailable, nullptr);

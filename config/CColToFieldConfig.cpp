@@ -20,11 +20,10 @@ constexpr const char16_t* kEquipmentGroup = u"设备性材料";
 }  // namespace
 
 void CColToFieldConfig::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
-    if (!folder)
-        return;
-    LoadFile(*folder + kasys::config::kColToFieldFileName);
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kBasicConfigKey, kasys::config::kColToFieldFileName);
+    if (path)
+        LoadFile(*path);
 }
 
 void CColToFieldConfig::LoadFile(const CString& path) {

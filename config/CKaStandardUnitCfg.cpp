@@ -14,15 +14,14 @@ using kasys::config::Attr;
 using kasys::config::ForEachChild;
 
 void CKaStandardUnitCfg::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kBasicConfigKey, kasys::config::kStandardUnitFileName);
+    if (!path)
         return;
-    const CString path = *folder + kasys::config::kStandardUnitFileName;
     // A missing file leaves its folder in place for the user to fill.
-    if (!loom::commkit::CFileToolkit::FileExist(path))
-        loom::commkit::CFileToolkit::CreateDirectoryW(path);
-    LoadFile(path);
+    if (!loom::commkit::CFileToolkit::FileExist(*path))
+        loom::commkit::CFileToolkit::CreateDirectoryW(*path);
+    LoadFile(*path);
 }
 
 void CKaStandardUnitCfg::LoadFile(const CString& path) {

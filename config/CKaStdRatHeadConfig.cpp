@@ -14,14 +14,13 @@ constexpr int kPrefixLength = 2;
 }  // namespace
 
 void CKaStdRatHeadConfig::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kBasicConfigKey, kasys::config::kStdRatHeadFileName);
+    if (!path)
         return;
-    const CString path = *folder + kasys::config::kStdRatHeadFileName;
-    if (!loom::commkit::CFileToolkit::FileExist(path))
+    if (!loom::commkit::CFileToolkit::FileExist(*path))
         return;
-    LoadFile(path);
+    LoadFile(*path);
 }
 
 void CKaStdRatHeadConfig::LoadFile(const CString& path) {

@@ -15,14 +15,13 @@ using kasys::config::RepeatedGroup;
 using kasys::config::StoreAttrPair;
 
 void CListColumnConfig::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kInterfaceConfigKey);
-    if (!folder)
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kInterfaceConfigKey, kasys::config::kListColumnFileName);
+    if (!path)
         return;
-    const CString path = *folder + kasys::config::kListColumnFileName;
-    if (!loom::commkit::CFileToolkit::FileExist(path))
-        throw loom::Exception((kasys::config::kListColumnFileMissing + path).GetString(), nullptr);
-    LoadFile(path);
+    if (!loom::commkit::CFileToolkit::FileExist(*path))
+        throw loom::Exception((kasys::config::kListColumnFileMissing + *path).GetString(), nullptr);
+    LoadFile(*path);
 }
 
 void CListColumnConfig::LoadFile(const CString& path) {

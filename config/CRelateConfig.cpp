@@ -12,16 +12,15 @@
 using kasys::config::Attr;
 
 void CRelateConfig::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
-    if (!folder)
-        return;
     // Joined with a separator of its own: a folder that already ends in one
     // gives a doubled separator, which the file layer accepts.
-    const CString path = *folder + kasys::config::kRelateFileName;
-    if (!loom::commkit::CFileToolkit::FileExist(path))
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kBasicConfigKey, kasys::config::kRelateFileName);
+    if (!path)
         return;
-    LoadFile(path);
+    if (!loom::commkit::CFileToolkit::FileExist(*path))
+        return;
+    LoadFile(*path);
 }
 
 void CRelateConfig::LoadFile(const CString& path) {

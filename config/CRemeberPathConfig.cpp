@@ -14,11 +14,8 @@ using loom::commkit::CCriticalSectionSync;
 using loom::commkit::CFileToolkit;
 
 std::optional<CString> CRemeberPathConfig::FilePath() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
-    if (!folder)
-        return std::nullopt;
-    return *folder + kasys::config::kRememberedPathFileName;
+    return kasys::config::LookUpConfigFile(kasys::config::kBasicConfigKey,
+                                           kasys::config::kRememberedPathFileName);
 }
 
 void CRemeberPathConfig::Load() {

@@ -14,11 +14,10 @@ constexpr const char16_t* kNameAttribute = u"Name";
 }  // namespace
 
 void CUnitConfig::Load() {
-    const std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kBasicConfigKey);
-    if (!folder)
-        return;
-    LoadFile(*folder + kasys::config::kUnitFileName);
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kBasicConfigKey, kasys::config::kUnitFileName);
+    if (path)
+        LoadFile(*path);
 }
 
 void CUnitConfig::LoadFile(const CString& path) {

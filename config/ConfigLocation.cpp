@@ -20,4 +20,11 @@ std::optional<CString> LookUpConfigPath(const char16_t* key) {
     return paths->GetPath(key);
 }
 
+std::optional<CString> LookUpConfigFile(const char16_t* folderKey, const char16_t* fileName) {
+    std::optional<CString> folder = LookUpConfigPath(folderKey);
+    if (folder)
+        *folder += fileName;
+    return folder;
+}
+
 }  // namespace kasys::config

@@ -24,4 +24,9 @@ inline constexpr const char16_t* kSummaryRulesKey = u"二次汇总规则配置";
 // service or no path table: the loader then loads nothing.
 std::optional<CString> LookUpConfigPath(const char16_t* key);
 
+// The file `fileName` of the folder that the path table gives for `folderKey`:
+// the folder text with the name appended as it is. Nothing when
+// LookUpConfigPath gives nothing.
+std::optional<CString> LookUpConfigFile(const char16_t* folderKey, const char16_t* fileName);
+
 }  // namespace kasys::config

@@ -14,28 +14,14 @@ using kasys::config::Attr;
 using kasys::config::ForEachChild;
 using loom::access::CXmlElement;
 
-namespace {
-
-// The file's path: the folder text of the path table with the name appended
-// as it is (the folder text ends with its separator); nothing when the folder
-// cannot be looked up.
-std::optional<CString> SummaryFilePath(const char16_t* fileName) {
-    std::optional<CString> folder =
-        kasys::config::LookUpConfigPath(kasys::config::kSummaryRulesKey);
-    if (!folder)
-        return std::nullopt;
-    return *folder + fileName;
-}
-
-}  // namespace
-
 CAgainCollectCfg::~CAgainCollectCfg() {
     // The rules go first; then the lock, the labour document and the list.
     rules_.RemoveAll();
 }
 
 void CAgainCollectCfg::Load() {
-    const std::optional<CString> path = SummaryFilePath(kasys::config::kSummaryRuleFileName);
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kSummaryRulesKey, kasys::config::kSummaryRuleFileName);
     if (!path || !loom::commkit::CFileToolkit::FileExist(*path))
         return;
     loom::access::CXmlDocument document;
@@ -76,7 +62,8 @@ CXmlElement* CAgainCollectCfg::LoadLaborFile() {
     loom::commkit::CCriticalSectionSync guard(lock_);
     if (CXmlElement* const root = laborRoot_.load(std::memory_order_relaxed))
         return root;  // loaded by a caller that held the lock before us
-    const std::optional<CString> path = SummaryFilePath(kasys::config::kLaborRuleFileName);
+    const std::optional<CString> path = kasys::config::LookUpConfigFile(
+        kasys::config::kSummaryRulesKey, kasys::config::kLaborRuleFileName);
     if (!path || !laborDocument_.LoadFile(*path, loom::access::DOC_FORMAT_AUTO))
         return nullptr;
     CXmlElement* const root = laborDocument_.GetElementRoot();

@@ -186,10 +186,11 @@ private:
 };
 
 void CheckClassification(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(kasys::config::kClassificationKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(kasys::config::kClassificationKey, kasys::config::kClassificationFileName);
+    if (!path)
         return;
-    ClassificationFileCheck(context.report, *folder + kasys::config::kClassificationFileName).Run();
+    ClassificationFileCheck(context.report, *path).Run();
 }
 
 const FileCheckRegistration kClassification{{0, CheckClassification}};

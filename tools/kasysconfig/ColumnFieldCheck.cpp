@@ -11,11 +11,11 @@ namespace kasys::tool {
 namespace {
 
 void CheckColumnFields(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(config::kBasicConfigKey, config::kColToFieldFileName);
+    if (!path)
         return;
-    CheckedXmlFile file(context.report, *folder + config::kColToFieldFileName,
-                        CheckedXmlFile::IfMissing::kNote);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kNote);
     CheckKeyedGroups(
         file, file.Root(),
         {u"Type", config::RepeatedGroup::kMerge, UnreachableWhenEmpty, u"Col", u"Field", nullptr});

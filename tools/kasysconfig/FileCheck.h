@@ -26,6 +26,9 @@ struct FileCheckContext {
 
     // The path that the path table gives for `key`, as the loaders look it up.
     std::optional<CString> Folder(const char16_t* key) const;
+    // The file `fileName` of the folder that the path table gives for
+    // `folderKey`, joined as the loaders join it (the name appended as it is).
+    std::optional<CString> File(const char16_t* folderKey, const char16_t* fileName) const;
 };
 
 using FileCheckFunction = void (*)(FileCheckContext& context);

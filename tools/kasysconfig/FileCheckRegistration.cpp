@@ -18,6 +18,14 @@ std::optional<CString> FileCheckContext::Folder(const char16_t* key) const {
     return paths.GetPath(key);
 }
 
+std::optional<CString> FileCheckContext::File(const char16_t* folderKey,
+                                              const char16_t* fileName) const {
+    std::optional<CString> folder = Folder(folderKey);
+    if (folder)
+        *folder += fileName;
+    return folder;
+}
+
 FileCheckRegistration::FileCheckRegistration(FileCheckSpec spec) {
     Registry().push_back(spec);
 }

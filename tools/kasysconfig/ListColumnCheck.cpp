@@ -18,11 +18,11 @@ constexpr int kShowConfigFlag = 0;
 constexpr int kEntryListFlag = 0;
 
 void CheckListColumns(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(config::kInterfaceConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(config::kInterfaceConfigKey, config::kListColumnFileName);
+    if (!path)
         return;
-    CheckedXmlFile file(context.report, *folder + config::kListColumnFileName,
-                        CheckedXmlFile::IfMissing::kError);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kError);
     loom::access::CXmlElement* const root = file.Root();
     if (!root)
         return;

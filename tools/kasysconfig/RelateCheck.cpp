@@ -45,11 +45,11 @@ void CheckRules(CheckedXmlFile& file) {
 }
 
 void CheckRelate(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(kasys::config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(kasys::config::kBasicConfigKey, kasys::config::kRelateFileName);
+    if (!path)
         return;
-    CheckedXmlFile file(context.report, *folder + kasys::config::kRelateFileName,
-                        CheckedXmlFile::IfMissing::kNote);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kNote);
     CheckRules(file);
 }
 

@@ -32,11 +32,11 @@ void CheckWrittenBack(CheckedXmlFile& file, const loom::access::CXmlElement& ite
 }
 
 void CheckRememberedPaths(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(config::kBasicConfigKey, config::kRememberedPathFileName);
+    if (!path)
         return;
-    CheckedXmlFile file(context.report, *folder + config::kRememberedPathFileName,
-                        CheckedXmlFile::IfMissing::kNote);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kNote);
     KeyHistory names;
     config::ForEachChild(file.Root(), [&](loom::access::CXmlElement& item) {
         names.RecordValue(file, item, config::Attr(item, kName), config::Attr(item, kValue));

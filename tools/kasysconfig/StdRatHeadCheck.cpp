@@ -35,11 +35,11 @@ void CheckPrefixes(CheckedXmlFile& file) {
 }
 
 void CheckStdRatHead(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(kasys::config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(kasys::config::kBasicConfigKey, kasys::config::kStdRatHeadFileName);
+    if (!path)
         return;
-    CheckedXmlFile file(context.report, *folder + kasys::config::kStdRatHeadFileName,
-                        CheckedXmlFile::IfMissing::kNote);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kNote);
     CheckPrefixes(file);
 }
 

@@ -55,12 +55,12 @@ void CheckAmountLevelSet(CheckedXmlFile& file, loom::access::CXmlElement* amount
 }
 
 void CheckUnitConversion(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(config::kBasicConfigKey, config::kStandardUnitFileName);
+    if (!path)
         return;
     // Unlike the loader, the check creates no folder for a missing file.
-    CheckedXmlFile file(context.report, *folder + config::kStandardUnitFileName,
-                        CheckedXmlFile::IfMissing::kNote);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kNote);
     loom::access::CXmlElement* const root = file.Root();
     if (!root)
         return;

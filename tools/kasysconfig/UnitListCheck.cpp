@@ -11,11 +11,11 @@ namespace kasys::tool {
 namespace {
 
 void CheckUnitLists(FileCheckContext& context) {
-    const std::optional<CString> folder = context.Folder(config::kBasicConfigKey);
-    if (!folder)
+    const std::optional<CString> path =
+        context.File(config::kBasicConfigKey, config::kUnitFileName);
+    if (!path)
         return;
-    CheckedXmlFile file(context.report, *folder + config::kUnitFileName,
-                        CheckedXmlFile::IfMissing::kNote);
+    CheckedXmlFile file(context.report, *path, CheckedXmlFile::IfMissing::kNote);
     CheckKeyedGroups(
         file, file.Root(),
         {u"Name", config::RepeatedGroup::kMerge, UnreachableWhenEmpty, nullptr, nullptr, nullptr});
