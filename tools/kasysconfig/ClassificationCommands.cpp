@@ -109,9 +109,12 @@ CommandResult RunCatalog(CommandContext& context) {
     const std::size_t depth = ReadDepth(args);
     IRcjCatalogItemCfg& root =
         Require(RequireStruct(context).pCatalog->GetRootItem(), "GetRootItem");
+    // A deep catalog makes both forms large: only the one printed is built.
     CommandResult result;
-    result.json.Set("root", CatalogTree(root, depth));
-    result.text = CatalogText(root, depth);
+    if (context.json)
+        result.json.Set("root", CatalogTree(root, depth));
+    else
+        result.text = CatalogText(root, depth);
     return result;
 }
 

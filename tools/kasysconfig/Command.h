@@ -49,6 +49,9 @@ struct CommandContext {
     std::vector<std::string> args;
     // The host's path table, the one the plug-in's loaders ask.
     ISysPathConfig& paths;
+    // Whether the answer is printed as JSON (--json) or as text: a command
+    // whose two forms are costly to build may build only the one printed.
+    bool json = false;
 };
 
 using CommandFunction = CommandResult (*)(CommandContext& context);

@@ -63,7 +63,7 @@ CommandResult RunHosted(const ProgramOptions& options, const CommandSpec& comman
     const LogInstallation logging(options.log);
     PluginHost host(options.config.value_or(DefaultConfigRoot()), options.paths,
                     options.plugin.value_or(DefaultPluginPath()));
-    CommandContext context{host.Service(), options.args, host.Paths()};
+    CommandContext context{host.Service(), options.args, host.Paths(), options.json};
     CommandResult result = RunCommand(command, context);
     host.Unload();
     return result;
