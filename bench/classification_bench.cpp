@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 
 namespace {
 
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 
 // A complete ten-way tree of `count` items under the catalog, numbered
 // breadth-first: the children of item k are 10k+1 .. 10k+10.

@@ -14,10 +14,17 @@ public:
     CRCJCatalogConfig& operator=(const CRCJCatalogConfig&) = delete;
 
     void Load(loom::access::IXmdxElementReader* element) override;
+    // Load, gathering what the classification cannot use for `reports`.
+    void Load(loom::access::IXmdxElementReader* element, ClassificationReports* reports);
     IRcjCatalogItemCfg* GetRootItem() override { return root_.get(); }
     bool FindItemByClassifyID(IRcjCatalogItemCfg** item, const CString& classifyId) override;
     bool FindItemBySummary(IRcjCatalogItemCfg** item, const CString& summaryName,
                            const CString& unit) override;
+
+    // Whether an item of the catalog (below its root) has that ID.
+    bool HoldsClassifyId(const CString& classifyId) const;
+    // The index of the loaded items; null before a load.
+    const CRcjCatalogIndex* Index() const { return root_ ? root_->OwnIndex() : nullptr; }
 
 private:
     std::unique_ptr<CRcjCatalogItemCfg> root_;

@@ -1,6 +1,7 @@
 #include "classification/CRCJStructConfig.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <loom/Exception.h>
@@ -9,31 +10,122 @@
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/commkit/FileToolkit.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
-#include "classification/GbkNames.h"
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/LoaderMessages.h"
+#include "classification/ClassificationReports.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/GbkNames.h"
+#include "loading/LoaderMessages.h"
+
+using namespace kasys::loading;
 
 namespace {
 
-namespace names = kasys::classification;
+// What the loader raises when it cannot open its file, as reports name it.
+std::string LoaderRaises() {
+    return "the loader raises \"" + CString(kClassificationUnavailable).ToUtf8() + "\"";
+}
+
+[[noreturn]] void Unavailable() {
+    throw loom::Exception(kClassificationUnavailable, nullptr);
+}
+
+// Closes the descriptor it holds.
+class OpenFile {
+public:
+    explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(descriptor_); }
+
+    int Descriptor() const { return descriptor_; }
+    // All zero when it cannot be taken.
+    struct stat Status() const {
+        struct stat status {};
+        fstat(descriptor_, &status);
+        return status;
+    }
+
+private:
+    int descriptor_;
+};
+
+// What the plug-in's own load does with a file that is not there.
+enum class MissingFile {
+    kCreated,     // creates it empty and reads no entries
+    kNoFolder,    // raises: its folder does not exist
+    kNotCreated,  // raises: it cannot be created in its folder
+};
+
+MissingFile FateOfMissing(const std::string& system) {
+    std::filesystem::path folder = std::filesystem::path(system).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored))
+        return MissingFile::kNoFolder;
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return MissingFile::kNotCreated;
+    return MissingFile::kCreated;
+}
+
+void ReportMissing(MissingFile fate, const Reporter& reporter) {
+    switch (fate) {
+        case MissingFile::kNoFolder:
+            reporter.Error({}, [] {
+                return "file not found and its folder does not exist: " + LoaderRaises();
+            });
+            return;
+        case MissingFile::kNotCreated:
+            reporter.Error({}, [] {
+                return "file not found and cannot be created in its folder: " + LoaderRaises();
+            });
+            return;
+        case MissingFile::kCreated:
+            reporter.Note({}, [] {
+                return std::string(
+                    "file not found; the loader creates it empty and reads no entries");
+            });
+            return;
+    }
+}
+
+void ReportOpenFailure(int error, const Reporter& reporter) {
+    reporter.Error({}, [error] {
+        return std::string("cannot be opened (") + std::strerror(error) + "): " + LoaderRaises();
+    });
+}
+
+// The reader's message without the "XMDX: " that starts it.
+std::string ReasonOf(const loom::Exception& error) {
+    constexpr std::string_view kPrefix = "XMDX: ";
+    const std::string_view message = error.what();
+    return std::string(message.starts_with(kPrefix) ? message.substr(kPrefix.size()) : message);
+}
 
 // Reads the record from the open file. The reading chain is released in the
 // order root element, document, stream as the locals go out of scope.
-std::unique_ptr<RCJStruct> ReadRecord(int descriptor) {
+std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* reports) {
     loom::access::CFileDataReadStream stream(
         reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)));
     loom::access::CXmdxDocumentReader document(&stream);
     loom::access::CXmdxElmReader root(document);
 
     auto catalog = std::make_unique<CRCJCatalogConfig>();
-    catalog->Load(root.FindChildElement(names::kCatalogElement).Detach());
+    catalog->Load(root.FindChildElement(kCatalogElement).Detach(), reports);
     auto category = std::make_unique<CRCJCategoryConfig>();
-    category->Load(root.FindChildElement(names::kCategoryElement).Detach());
+    category->Load(root.FindChildElement(kCategoryElement).Detach(), reports, catalog.get());
+    if (reports && catalog->Index())
+        reports->Report(*catalog->Index(), root);
 
     auto record = std::make_unique<RCJStruct>();
     record->pCatalog = catalog.release();
@@ -44,21 +136,52 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor) {
 }  // namespace
 
 void CRCJStructConfig::Load() {
-    const std::optional<CString> file = kasys::config::LookUpConfigFile(
-        kasys::config::kClassificationKey, kasys::config::kClassificationFileName);
+    const std::optional<CString> file =
+        context_.paths.File(kClassificationKey, kClassificationFileName);
     if (!file)
         return;
-    const std::string path = loom::commkit::CFileToolkit::ToSystemPath(*file);
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        throw loom::Exception(kasys::config::kClassificationUnavailable, nullptr);
-    std::unique_ptr<RCJStruct> record;
+    const Reporter reporter = context_.MakeReporter();
+    reporter.OpenFile(*file);
+    const std::optional<int> descriptor = Open(*file, reporter);
+    if (!descriptor)
+        return;
+    const OpenFile open(*descriptor);
+    if (reporter && open.Status().st_size == 0 && S_ISREG(open.Status().st_mode))
+        reporter.Note({}, [] { return std::string("file is empty; the loader reads no entries"); });
+    std::optional<ClassificationReports> reports;
+    if (reporter)
+        reports.emplace(reporter);
     try {
-        record = ReadRecord(descriptor);
-    } catch (...) {
-        close(descriptor);
+        record_ = ReadRecord(open.Descriptor(), reports ? &*reports : nullptr);
+    } catch (const loom::Exception& error) {
+        reporter.Error({}, [&] { return "not a valid XMDX document: " + ReasonOf(error); });
         throw;
     }
-    close(descriptor);
-    record_ = std::move(record);
+}
+
+std::optional<int> CRCJStructConfig::Open(const CString& file, const Reporter& reporter) const {
+    const std::string path = loom::commkit::CFileToolkit::ToSystemPath(file);
+    // Only the plug-in's own load creates a missing file; a check reads.
+    const int flags = context_.MayCreate() ? O_RDONLY | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
+    const int descriptor = open(path.c_str(), flags, 0666);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT && !context_.MayCreate()) {
+            const MissingFile fate = FateOfMissing(path);
+            ReportMissing(fate, reporter);
+            if (fate == MissingFile::kCreated)
+                return std::nullopt;
+        } else {
+            ReportOpenFailure(error, reporter);
+        }
+        Unavailable();
+    }
+    // The plug-in's open, which may create the file, fails on a folder.
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        close(descriptor);
+        ReportOpenFailure(EISDIR, reporter);
+        Unavailable();
+    }
+    return descriptor;
 }

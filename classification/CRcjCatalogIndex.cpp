@@ -75,6 +75,10 @@ std::uint32_t CRcjCatalogIndex::Number(CRcjCatalogItemCfg& item) {
     return static_cast<std::uint32_t>(items_.size() - 1);
 }
 
+const CString& CRcjCatalogIndex::ClassifyIdOf(std::uint32_t number) const {
+    return items_[number]->ClassifyId();
+}
+
 void CRcjCatalogIndex::Complete() {
     byClassifyId_.reserve(items_.size());
     bySummary_.reserve(items_.size());
@@ -116,4 +120,28 @@ CRcjCatalogItemCfg* CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::ui
                      [&](const CRcjCatalogItemCfg& item) {
                          return item.SummaryName() == summaryName && item.Unit() == unit;
                      });
+}
+
+void CRcjCatalogIndex::ForEachRepeatedClassifyId(
+    kasys::loading::FunctionRef<void(std::uint32_t number, std::uint32_t first)> visit) const {
+    // Equal IDs have equal hashes: within a run of one hash, numbers ascend,
+    // and the first item of each distinct ID in the run is its first in pre-order.
+    std::vector<std::uint32_t> firsts;
+    for (std::size_t at = 0; at < byClassifyId_.size();) {
+        const std::uint32_t hash = static_cast<std::uint32_t>(byClassifyId_[at] >> 32);
+        firsts.clear();
+        for (; at < byClassifyId_.size() && byClassifyId_[at] >> 32 == hash; ++at) {
+            const auto number = static_cast<std::uint32_t>(byClassifyId_[at]);
+            const CString& id = items_[number]->ClassifyId();
+            if (number == 0 || id.IsEmpty())
+                continue;  // the root is no item of the catalog; an empty ID finds nothing
+            const auto first = std::find_if(firsts.begin(), firsts.end(), [&](std::uint32_t seen) {
+                return items_[seen]->ClassifyId() == id;
+            });
+            if (first == firsts.end())
+                firsts.push_back(number);
+            else
+                visit(number, *first);
+        }
+    }
 }

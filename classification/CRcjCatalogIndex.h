@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "loading/FunctionRef.h"
+
 class CRcjCatalogItemCfg;
 
 // Answers the catalog searches without visiting the items one by one. The
@@ -35,6 +37,13 @@ public:
     // The first item numbered in (after, last] with that summary name and unit, or null.
     CRcjCatalogItemCfg* FindBySummary(std::uint32_t after, std::uint32_t last,
                                       const CString& summaryName, const CString& unit) const;
+
+    const CString& ClassifyIdOf(std::uint32_t number) const;
+    // Calls visit(number, first) for every item after the first (the root)
+    // whose classification ID is not empty and was held by an item before
+    // it: `first` is the first in pre-order with that ID, the one searches find.
+    void ForEachRepeatedClassifyId(
+        kasys::loading::FunctionRef<void(std::uint32_t number, std::uint32_t first)> visit) const;
 
 private:
     template <class Matches>

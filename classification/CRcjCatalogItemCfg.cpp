@@ -11,11 +11,12 @@
 
 #include "classification/CRcjCatalogIndex.h"
 #include "classification/CatalogNumber.h"
-#include "classification/GbkNames.h"
+#include "classification/ClassificationReports.h"
+#include "loading/GbkNames.h"
 
 using loom::access::CXmdxElementView;
 using loom::access::CXmdxElmReader;
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 
 namespace {
 
@@ -125,10 +126,15 @@ CXmdxElmReader OpenChildOf(const CXmdxElmReader& element, std::uint32_t index) {
 }  // namespace
 
 void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element) {
+    Load(element, nullptr);
+}
+
+void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element,
+                              ClassificationReports* reports) {
     CXmdxElmReader reader(element);
     Clear();
     try {
-        Build(reader);
+        Build(reader, reports);
     } catch (...) {
         Clear();  // a load that fails leaves the item as constructed
         throw;
@@ -151,19 +157,19 @@ void CRcjCatalogItemCfg::Clear() {
     ownItems_.reset();
 }
 
-void CRcjCatalogItemCfg::Build(CXmdxElmReader& reader) {
+void CRcjCatalogItemCfg::Build(CXmdxElmReader& reader, ClassificationReports* reports) {
     ownItems_ = std::make_unique<CRcjCatalogItemStore>();
     ownIndex_ = std::make_unique<CRcjCatalogIndex>();
     // A stored record is read in place, without a reader per element; any
     // other reader through its own operations.
     loom::access::IXmdxElementReader* element = reader.Get();
     if (const CXmdxElementView* view = element ? element->GetView() : nullptr) {
-        ReadAttributes(*view);
-        BuildDescendants(*view);
+        ReadAttributes(*view, 0, reports);
+        BuildDescendants(*view, reports);
     } else {
         ReadAttributes(reader);
         if (element)
-            BuildDescendants(std::move(reader));
+            BuildDescendants(std::move(reader), nullptr);
         else
             SetIndexPosition(ownIndex_.get(), ownIndex_->Number(*this), 0);
     }
@@ -198,18 +204,35 @@ double* CRcjCatalogItemCfg::NumberField(int attribute) {
     }
 }
 
-void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElementView& element) {
+void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElementView& element, std::uint32_t number,
+                                        ClassificationReports* reports) {
     AttrsSeen seen;
-    element.ForEachRawAttr([this, &seen](const CXmdxElementView::RawAttr& raw) {
+    element.ForEachRawAttr([&](const CXmdxElementView::RawAttr& raw) {
         const int attr = TakeFirst(raw.name, seen);
         if (attr < 0)
             return;
-        if (double* number = NumberField(attr))
-            *number = names::CatalogNumber(raw.value, raw.units);
-        else
+        if (double* value = NumberField(attr)) {
+            *value = kasys::classification::CatalogNumber(raw.value, raw.units);
+            if (reports) {
+                CString text;
+                CXmdxElementView::Decode(raw.value, raw.units, text);
+                reports->Number(number, text);
+            }
+        } else {
             CXmdxElementView::Decode(raw.value, raw.units, *TextField(attr));
+        }
     });
     CompleteAttributes(seen.present);
+}
+
+void CRcjCatalogItemCfg::ReadChildAttributes(const CXmdxElementView& element, std::uint32_t number,
+                                             ClassificationReports* reports) {
+    ReadAttributes(element, number, reports);
+}
+
+void CRcjCatalogItemCfg::ReadChildAttributes(const CXmdxElmReader& element, std::uint32_t,
+                                             ClassificationReports*) {
+    ReadAttributes(element);
 }
 
 void CRcjCatalogItemCfg::ReadAttributes(const CXmdxElmReader& element) {
@@ -239,7 +262,7 @@ void CRcjCatalogItemCfg::CompleteAttributes(AttrSet present) {
 }
 
 template <class Element>
-void CRcjCatalogItemCfg::BuildDescendants(Element element) {
+void CRcjCatalogItemCfg::BuildDescendants(Element element, ClassificationReports* reports) {
     // Every child element, whatever its name, is an item; the open elements
     // of the walk are kept on the heap.
     // Items are numbered for the index as they are made, in pre-order, and
@@ -264,8 +287,8 @@ void CRcjCatalogItemCfg::BuildDescendants(Element element) {
         Element child = OpenChildOf(top.element, top.next++);
         CRcjCatalogItemCfg& item = ownItems_->Add();
         top.item->children_.push_back(&item);
-        item.ReadAttributes(child);
         const std::uint32_t number = index.Number(item);
+        item.ReadChildAttributes(child, number, reports);
         if (const std::uint32_t count = ChildCountOf(child); count > 0) {
             item.children_.reserve(count);
             open.push_back({std::move(child), &item, number, 0});
@@ -273,6 +296,10 @@ void CRcjCatalogItemCfg::BuildDescendants(Element element) {
             item.SetIndexPosition(&index, number, number);
         }
     }
+}
+
+bool CRcjCatalogItemCfg::HoldsClassifyId(const CString& classifyId) const {
+    return index_ && index_->FindByClassifyId(first_, last_, classifyId);
 }
 
 IRcjCatalogItemCfg* CRcjCatalogItemCfg::GetChild(int index) {

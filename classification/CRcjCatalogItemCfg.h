@@ -10,6 +10,7 @@
 #include "classification/CRcjCatalogItemStore.h"
 #include "service/IRCJStructConfig.h"
 
+class ClassificationReports;
 namespace loom::access {
 class CXmdxElmReader;
 class CXmdxElementView;
@@ -28,6 +29,9 @@ public:
     ~CRcjCatalogItemCfg() override = default;
 
     void Load(loom::access::IXmdxElementReader* element) override;
+    // Load, gathering what the classification cannot use for `reports`
+    // (null: nothing is gathered).
+    void Load(loom::access::IXmdxElementReader* element, ClassificationReports* reports);
     int GetChildCount() override { return static_cast<int>(children_.size()); }
     IRcjCatalogItemCfg* GetChild(int index) override;
     CString GetClassifyID() override { return classifyId_; }
@@ -45,6 +49,10 @@ public:
     const CString& ClassifyId() const { return classifyId_; }
     const CString& SummaryName() const { return summaryName_; }
     const CString& Unit() const { return unit_; }
+    // Whether an item below this one, in the tree it belongs to, has that ID.
+    bool HoldsClassifyId(const CString& classifyId) const;
+    // The index of the tree that this item's Load built; null before.
+    const CRcjCatalogIndex* OwnIndex() const { return ownIndex_.get(); }
     // Where the item stands in the index of the tree it belongs to: its own
     // pre-order number and the last number of its subtree.
     void SetIndexPosition(const CRcjCatalogIndex* index, std::uint32_t first, std::uint32_t last);
@@ -55,14 +63,19 @@ private:
 
     // Back to the state of a new item.
     void Clear();
-    void Build(loom::access::CXmdxElmReader& reader);
-    void ReadAttributes(const loom::access::CXmdxElementView& element);
+    void Build(loom::access::CXmdxElmReader& reader, ClassificationReports* reports);
+    void ReadAttributes(const loom::access::CXmdxElementView& element, std::uint32_t number,
+                        ClassificationReports* reports);
     void ReadAttributes(const loom::access::CXmdxElmReader& element);
     void CompleteAttributes(AttrSet present);
     CString* TextField(int attribute);
     double* NumberField(int attribute);
     template <class Element>
-    void BuildDescendants(Element element);
+    void BuildDescendants(Element element, ClassificationReports* reports);
+    void ReadChildAttributes(const loom::access::CXmdxElementView& element, std::uint32_t number,
+                             ClassificationReports* reports);
+    void ReadChildAttributes(const loom::access::CXmdxElmReader& element, std::uint32_t number,
+                             ClassificationReports* reports);
 
     std::vector<CRcjCatalogItemCfg*>
         children_;  // in document order, in the store of the loaded item

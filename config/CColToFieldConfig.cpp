@@ -3,14 +3,12 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/StringToolkit.h>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::EmptyGroupKey;
-using kasys::config::ReadKeyedGroups;
-using kasys::config::RepeatedGroup;
-using kasys::config::StoreAttrPair;
+using namespace kasys::loading;
 
 namespace {
 
@@ -20,25 +18,29 @@ constexpr const char16_t* kEquipmentGroup = u"设备性材料";
 }  // namespace
 
 void CColToFieldConfig::Load() {
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kBasicConfigKey, kasys::config::kColToFieldFileName);
-    if (path)
-        LoadFile(*path);
-}
-
-void CColToFieldConfig::LoadFile(const CString& path) {
-    loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+    const std::optional<CString> path = context_.paths.File(kBasicConfigKey, kColToFieldFileName);
+    if (!path)
         return;
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
     // A repeated column takes the later field name and keeps its place.
-    ReadKeyedGroups(document.GetElementRoot(), u"Type", types_, RepeatedGroup::kMerge,
-                    EmptyGroupKey::kKeep, [](ColumnTable& columns, loom::access::CXmlElement& row) {
-                        StoreAttrPair(columns, row, u"Col", u"Field");
-                    });
+    ReadKeyedGroups(
+        root, {u"Type", RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey}, types_,
+        context_.MakeReporter(),
+        [](ColumnTable& columns, loom::access::CXmlElement& row, const GroupRows& rows) {
+            StoreAttrPair(columns, row, u"Col", u"Field", rows);
+        });
 }
 
 CString CColToFieldConfig::GroupOf(const CString& type) {
     return type.IsEmpty() ? CString(kDefaultGroup) : type;
+}
+
+std::vector<std::string> CColToFieldConfig::UnreachableGroupKey(
+    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& key) {
+    if (GroupOf(key) == key)
+        return {};
+    return {GroupIgnoredMessage(group, attribute)};
 }
 
 bool CColToFieldConfig::ColToField(CString& name, CString type, bool isEquipment) {

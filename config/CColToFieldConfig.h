@@ -2,15 +2,26 @@
 
 #include <atl/CString.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/CQkMap.h"
-#include "config/OwnedTable.h"
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/IColToFieldConfig.h"
+
+namespace loom::access {
+class CXmlElement;
+}
 
 // Column names to field names and back, grouped by a type text. Read from
 // "列名属性名对应配置.xml" in the basic-configuration folder.
 class CColToFieldConfig : public IColToFieldConfig {
 public:
-    CColToFieldConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CColToFieldConfig(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CColToFieldConfig(const CColToFieldConfig&) = delete;
     CColToFieldConfig& operator=(const CColToFieldConfig&) = delete;
     ~CColToFieldConfig() override = default;
@@ -27,9 +38,15 @@ private:
     // Column name -> field name.
     using ColumnTable = TvLoomEx::data::CQkMap<CString, CString>;
 
-    void LoadFile(const CString& path);
+    // The group that a query for `type` reads.
     static CString GroupOf(const CString& type);
+    // A group stored under a key that GroupOf never gives.
+    static std::vector<std::string> UnreachableGroupKey(const loom::access::CXmlElement& group,
+                                                        const char16_t* attribute,
+                                                        const CString& key);
 
     // Type text -> column table; repeated types merge into one group.
-    kasys::config::OwnedTable<ColumnTable> types_;
+    kasys::loading::OwnedTable<ColumnTable> types_;
+
+    kasys::loading::LoadContext context_;
 };

@@ -3,42 +3,63 @@
 #include <dezevuzuzid/Enums.h>
 #include <loom/access/XmlDocument.h>
 
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
 #include "host/ProjectObjects.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::EmptyGroupKey;
-using kasys::config::ReadKeyedGroups;
-using kasys::config::RepeatedGroup;
-using kasys::config::StoreAttrPair;
+using namespace kasys::loading;
 
 void CDefaultResLibConfig::Load() {
     // The path names the file itself and is used as given.
-    const std::optional<CString> path =
-        kasys::config::LookUpConfigPath(kasys::config::kDefaultResLibKey);
+    const std::optional<CString> path = context_.paths.Path(kDefaultResLibKey);
     if (!path)
         return;
-    LoadFile(*path);
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
+    // A repeated specialty within a group takes the later library.
+    ReadKeyedGroups(root, {u"Type", RepeatedGroup::kReplace, EmptyGroupKey::kKeep, UnreachableType},
+                    types_, context_.MakeReporter(),
+                    [](SpecialtyTable& specialties, loom::access::CXmlElement& row,
+                       const GroupRows& rows) { ReadRow(specialties, row, rows); });
 }
 
-void CDefaultResLibConfig::LoadFile(const CString& path) {
-    loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
-        return;
-    // A repeated specialty within a group takes the later library.
-    ReadKeyedGroups(document.GetElementRoot(), u"Type", types_, RepeatedGroup::kReplace,
-                    EmptyGroupKey::kKeep,
-                    [](SpecialtyTable& specialties, loom::access::CXmlElement& row) {
-                        StoreAttrPair(specialties, row, u"Key", u"ResLib");
-                    });
+void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, loom::access::CXmlElement& row,
+                                   const GroupRows& rows) {
+    if (rows.reporter) {
+        const CString specialty = Attr(row, u"Key");
+        if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
+            rows.reporter.Warn(&row, [&] { return UnknownMessage("specialty", specialty); });
+            StoreAttrPair(specialties, row, u"Key", u"ResLib", GroupRows{});
+            return;
+        }
+    }
+    StoreAttrPair(specialties, row, u"Key", u"ResLib", rows);
+}
+
+bool CDefaultResLibConfig::IsAskedFor(const CString& resourceType) {
+    return TextToEResourceType(resourceType, 0) != ERESOURCE_UNKNOWN;
+}
+
+CString CDefaultResLibConfig::SpecialtyKey(ESpecType specialty) {
+    return ESpecTypeToText(specialty);
+}
+
+std::vector<std::string> CDefaultResLibConfig::UnreachableType(
+    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& type) {
+    if (type.IsEmpty())
+        return {GroupIgnoredMessage(group, attribute)};
+    if (!IsAskedFor(type))
+        return {UnknownMessage("resource type", type) + ": its rows are ignored"};
+    return {};
 }
 
 CString CDefaultResLibConfig::GetDefaultResLib(CString resourceType, IProjectInfo* project) {
-    if (!project || TextToEResourceType(resourceType, 0) == ERESOURCE_UNKNOWN)
+    if (!project || !IsAskedFor(resourceType))
         return CString();
     const SpecialtyTable* specialties = types_.Find(resourceType);
     if (!specialties)
         return CString();
-    const CString* library = specialties->Find(ESpecTypeToText(project->GetSpecType()));
+    const CString* library = specialties->Find(SpecialtyKey(project->GetSpecType()));
     return library ? *library : CString();
 }

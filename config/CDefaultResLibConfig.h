@@ -1,16 +1,29 @@
 #pragma once
 
 #include <atl/CString.h>
+#include <dezevuzuzid/Enums.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/CQkMap.h"
-#include "config/OwnedTable.h"
+#include "loading/GroupReports.h"
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/IDefaultResLibConfig.h"
+
+namespace loom::access {
+class CXmlElement;
+}
 
 // Default resource library by resource type and project specialty. Read from
 // the file that the path table gives for "默认资源库配置".
 class CDefaultResLibConfig : public IDefaultResLibConfig {
 public:
-    CDefaultResLibConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CDefaultResLibConfig(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CDefaultResLibConfig(const CDefaultResLibConfig&) = delete;
     CDefaultResLibConfig& operator=(const CDefaultResLibConfig&) = delete;
     ~CDefaultResLibConfig() override = default;
@@ -25,8 +38,18 @@ private:
     // Specialty text -> resource library name.
     using SpecialtyTable = TvLoomEx::data::CQkMap<CString, CString>;
 
-    void LoadFile(const CString& path);
+    static void ReadRow(SpecialtyTable& specialties, loom::access::CXmlElement& row,
+                        const kasys::loading::GroupRows& rows);
+    // Whether a query for `resourceType` reads a group at all.
+    static bool IsAskedFor(const CString& resourceType);
+    // The key under which a query for a project of `specialty` looks.
+    static CString SpecialtyKey(ESpecType specialty);
+    // A group whose type no query asks for.
+    static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
+                                                    const char16_t* attribute, const CString& type);
 
     // Resource type text -> specialty table; a repeated type replaces the group.
-    kasys::config::OwnedTable<SpecialtyTable> types_;
+    kasys::loading::OwnedTable<SpecialtyTable> types_;
+
+    kasys::loading::LoadContext context_;
 };

@@ -1,51 +1,76 @@
 #include "config/CKaFindOrderConfig.h"
 
-#include <dezevuzuzid/Enums.h>
 #include <loom/access/XmlDocument.h>
-#include <loom/commkit/FileToolkit.h>
 
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
 #include "host/ProjectObjects.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::Attr;
-using kasys::config::EmptyGroupKey;
-using kasys::config::ForEachChild;
-using kasys::config::ReadKeyedGroups;
-using kasys::config::RepeatedGroup;
+using namespace kasys::loading;
+
+namespace {
+
+// Said of a group that the type table stores but that no query reaches.
+constexpr const char* kRowsIgnored = ": its rows are ignored";
+
+std::string NeverLookedUpMessage(const CString& type) {
+    return "resource type " + Quoted(type) + " is never looked up: search orders are kept for " +
+           Quoted(EResourceTypeToText(ERESOURCE_MATERIAL)) + ", " +
+           Quoted(EResourceTypeToText(ERESOURCE_QUOTA)) + " and " +
+           Quoted(EResourceTypeToText(ERESOURCE_BILL));
+}
+
+// A project reaches the table with the text of its value; an unknown value has
+// the empty text, so an empty part can match.
+void AddUnknownProjectType(std::vector<std::string>& reasons, const CString& text) {
+    if (text != EProjectTypeToText(TextToEProjectType(text, 0)))
+        reasons.push_back(UnknownMessage("project type", text) + kRowsIgnored);
+}
+
+void AddUnknownSpecialty(std::vector<std::string>& reasons, const CString& text) {
+    if (text != ESpecTypeToText(TextToESpecType(text, 0)))
+        reasons.push_back(UnknownMessage("specialty", text) + kRowsIgnored);
+}
+
+}  // namespace
 
 void CKaFindOrderConfig::Load() {
-    const std::optional<CString> path =
-        kasys::config::LookUpConfigPath(kasys::config::kFindOrderKey);
+    const std::optional<CString> path = context_.paths.Path(kFindOrderKey);
     if (!path || path->IsEmpty())
         return;
-    if (!loom::commkit::CFileToolkit::FileExist(*path))
-        return;
-    LoadFile(*path);
-}
-
-void CKaFindOrderConfig::LoadFile(const CString& path) {
+    const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
-        return;
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
     // A repeated type replaces the whole earlier name table; a repeated selector
     // under one type replaces the earlier list. Empty keys are skipped.
-    ReadKeyedGroups(document.GetElementRoot(), u"Type", types_, RepeatedGroup::kReplace,
-                    EmptyGroupKey::kSkip,
-                    [](NameTable& names, loom::access::CXmlElement& selector) {
-                        const CString name = Attr(selector, u"Name");
-                        if (name.IsEmpty())
-                            return;
-                        AppendEntryNames(selector, names.Replace(name));
-                    });
+    ReadKeyedGroupElements(
+        root, {u"Type", RepeatedGroup::kReplace, EmptyGroupKey::kSkip, UnreachableType}, types_,
+        reporter, [](NameTable& names, loom::access::CXmlElement& type, const GroupRows& rows) {
+            ReadSelectors(names, type, rows, TextToEResourceType(Attr(type, u"Type"), 0));
+        });
 }
 
-void CKaFindOrderConfig::AppendEntryNames(loom::access::CXmlElement& selector, OrderList& list) {
-    ForEachChild(&selector, [&list](loom::access::CXmlElement& entry) {
-        CString name = Attr(entry, u"Name");
-        if (!name.IsEmpty())
-            list.Add(std::move(name));
-    });
+void CKaFindOrderConfig::ReadSelectors(NameTable& names, loom::access::CXmlElement& type,
+                                       const GroupRows& rows, EResourceType resourceType) {
+    const SelectorForm form = SelectorFormOf(resourceType);
+    ReadKeyedGroups(&type,
+                    {u"Name", RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
+                     [form](const loom::access::CXmlElement&, const char16_t*,
+                            const CString& name) { return UnformedSelector(form, name); }},
+                    names, rows.reporter,
+                    [](OrderList& list, loom::access::CXmlElement& entry,
+                       const GroupRows& entries) { AppendEntryName(entry, list, entries); });
+}
+
+void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
+                                         const GroupRows& rows) {
+    CString name = Attr(entry, u"Name");
+    if (name.IsEmpty()) {
+        rows.reporter.Warn(&entry, [&] { return RowIgnoredMessage(entry, u"Name"); });
+        return;
+    }
+    list.Add(std::move(name));
 }
 
 void CKaFindOrderConfig::GetFindOrder(CString resourceType, IProjectOwner* owner,
@@ -62,18 +87,69 @@ void CKaFindOrderConfig::GetFindOrder(CString resourceType, IProjectOwner* owner
         list = found;
 }
 
+CKaFindOrderConfig::SelectorForm CKaFindOrderConfig::SelectorFormOf(EResourceType type) {
+    switch (type) {
+        case ERESOURCE_MATERIAL:
+            return SelectorForm::kSpecialty;
+        case ERESOURCE_QUOTA:
+            return SelectorForm::kProjectType;
+        case ERESOURCE_BILL:
+            return SelectorForm::kProjectAndSpecialty;
+        default:
+            return SelectorForm::kNone;
+    }
+}
+
 CString CKaFindOrderConfig::SelectorFor(const CString& resourceType, IProjectInfo& project) {
     // Both texts are always asked for, project type first.
     const CString projectText = EProjectTypeToText(project.GetProjectType());
     const CString specText = ESpecTypeToText(project.GetSpecType());
-    switch (TextToEResourceType(resourceType, 0)) {
-        case ERESOURCE_MATERIAL:
+    switch (SelectorFormOf(TextToEResourceType(resourceType, 0))) {
+        case SelectorForm::kSpecialty:
             return specText;
-        case ERESOURCE_QUOTA:
+        case SelectorForm::kProjectType:
             return projectText;
-        case ERESOURCE_BILL:
+        case SelectorForm::kProjectAndSpecialty:
             return projectText + u"." + specText;
-        default:
-            return CString();
+        case SelectorForm::kNone:
+            break;
     }
+    return CString();
+}
+
+std::vector<std::string> CKaFindOrderConfig::UnformedSelector(SelectorForm form,
+                                                              const CString& name) {
+    std::vector<std::string> reasons;
+    const int dot = name.Find(u'.');
+    switch (form) {
+        case SelectorForm::kSpecialty:
+            AddUnknownSpecialty(reasons, name);
+            break;
+        case SelectorForm::kProjectType:
+            AddUnknownProjectType(reasons, name);
+            break;
+        case SelectorForm::kProjectAndSpecialty:
+            if (dot < 0) {
+                reasons.push_back("selector " + Quoted(name) +
+                                  " is not a project type and a specialty joined by \".\"" +
+                                  kRowsIgnored);
+                break;
+            }
+            AddUnknownProjectType(reasons, name.Left(dot));
+            AddUnknownSpecialty(reasons, name.Mid(dot + 1));
+            break;
+        case SelectorForm::kNone:
+            break;
+    }
+    return reasons;
+}
+
+std::vector<std::string> CKaFindOrderConfig::UnreachableType(const loom::access::CXmlElement&,
+                                                             const char16_t*, const CString& type) {
+    const EResourceType resourceType = TextToEResourceType(type, 0);
+    if (resourceType == ERESOURCE_UNKNOWN)
+        return {UnknownMessage("resource type", type) + kRowsIgnored};
+    if (SelectorFormOf(resourceType) == SelectorForm::kNone)
+        return {NeverLookedUpMessage(type)};
+    return {};
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <atl/CString.h>
+#include <dezevuzuzid/Enums.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/CQkList.h"
-#include "config/OwnedTable.h"
+#include "loading/GroupReports.h"
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/IFindOrderConfig.h"
 
 class IProjectInfo;
@@ -16,7 +23,9 @@ class CXmlElement;
 // file that the path table gives for "资源检索顺序配置".
 class CKaFindOrderConfig : public IFindOrderConfig {
 public:
-    CKaFindOrderConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CKaFindOrderConfig(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CKaFindOrderConfig(const CKaFindOrderConfig&) = delete;
     CKaFindOrderConfig& operator=(const CKaFindOrderConfig&) = delete;
     ~CKaFindOrderConfig() override = default;
@@ -30,15 +39,29 @@ public:
 private:
     using OrderList = TvLoomEx::data::CQkList<CString>;
     // Selector text (specialty, project type, or "project.specialty") -> list.
-    using NameTable = kasys::config::OwnedTable<OrderList>;
+    using NameTable = kasys::loading::OwnedTable<OrderList>;
 
-    void LoadFile(const CString& path);
-    // The non-empty "Name" of every child of `selector`, in document order.
-    static void AppendEntryNames(loom::access::CXmlElement& selector, OrderList& list);
+    // What the name-table key of a resource type is made of.
+    enum class SelectorForm { kNone, kSpecialty, kProjectType, kProjectAndSpecialty };
+
+    // The selectors of one resource type element into `names`.
+    static void ReadSelectors(NameTable& names, loom::access::CXmlElement& type,
+                              const kasys::loading::GroupRows& rows, EResourceType resourceType);
+    // Appends the "Name" of `entry`, when it is not empty, to the list.
+    static void AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
+                                const kasys::loading::GroupRows& rows);
+    static SelectorForm SelectorFormOf(EResourceType type);
     // The name-table key that applies to `resourceType` for this project; the
     // empty text (which no table holds) for types without a selector.
     static CString SelectorFor(const CString& resourceType, IProjectInfo& project);
+    // Why no project makes the selector `name` for a type of `form`; none
+    // when one does.
+    static std::vector<std::string> UnformedSelector(SelectorForm form, const CString& name);
+    static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
+                                                    const char16_t* attribute, const CString& type);
 
     // Resource type text -> name table.
-    kasys::config::OwnedTable<NameTable> types_;
+    kasys::loading::OwnedTable<NameTable> types_;
+
+    kasys::loading::LoadContext context_;
 };

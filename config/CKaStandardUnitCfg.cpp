@@ -5,50 +5,95 @@
 
 #include <utility>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
 #include "config/UnitNameList.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/RootSections.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::Attr;
-using kasys::config::ForEachChild;
+using namespace kasys::loading;
+
+namespace {
+
+constexpr const char16_t* kConvertSet = u"ConvertSet";
+constexpr const char16_t* kAmountLevelSet = u"AmountLevelSet";
+constexpr const char16_t* kOldName = u"oldUnitName";
+constexpr const char16_t* kNewName = u"newUnitName";
+
+}  // namespace
 
 void CKaStandardUnitCfg::Load() {
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kBasicConfigKey, kasys::config::kStandardUnitFileName);
+    const std::optional<CString> path = context_.paths.File(kBasicConfigKey, kStandardUnitFileName);
     if (!path)
         return;
     // A missing file leaves its folder in place for the user to fill.
-    if (!loom::commkit::CFileToolkit::FileExist(*path))
+    if (context_.MayCreate() && !loom::commkit::CFileToolkit::FileExist(*path))
         loom::commkit::CFileToolkit::CreateDirectoryW(*path);
-    LoadFile(*path);
-}
-
-void CKaStandardUnitCfg::LoadFile(const CString& path) {
+    const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    if (!root)
         return;
-    loom::access::CXmlElement* root = document.GetElementRoot();
-    ReadConvertSet(root->GetChildElementAt(u"ConvertSet", 1));
-    ReadAmountLevelSet(root->GetChildElementAt(u"AmountLevelSet", 1));
+    ReportUnreadSections(reporter, *root, {kConvertSet, kAmountLevelSet});
+    ReadConvertSet(root->GetChildElementAt(kConvertSet, 1), reporter);
+    ReadAmountLevelSet(root->GetChildElementAt(kAmountLevelSet, 1), reporter);
 }
 
-void CKaStandardUnitCfg::ReadConvertSet(loom::access::CXmlElement* convertSet) {
-    ForEachChild(convertSet, [this](loom::access::CXmlElement& entry) {
-        AddReplacement(Attr(entry, u"oldUnitName"), Attr(entry, u"newUnitName"));
-    });
+void CKaStandardUnitCfg::ReadConvertSet(loom::access::CXmlElement* convertSet,
+                                        const Reporter& reporter) {
+    ElementHistory names;
+    const GroupRows rows{reporter, &names};
+    ForEachChild(convertSet,
+                 [&](loom::access::CXmlElement& entry) { AddReplacement(entry, rows); });
 }
 
-void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet) {
+void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet,
+                                            const Reporter& reporter) {
     // Taken whole: nothing split, trimmed or skipped.
-    ForEachChild(amountLevelSet, [this](loom::access::CXmlElement& entry) {
-        kasys::config::StoreAttrPair(amountLevels_, entry, u"oldUnitName", u"newUnitName");
+    ElementHistory names;
+    const GroupRows rows{reporter, &names};
+    ForEachChild(amountLevelSet, [&](loom::access::CXmlElement& entry) {
+        if (reporter) {
+            const CString oldName = Attr(entry, kOldName);
+            if (AmountLevelKey(oldName) != oldName) {
+                reporter.Warn(&entry, [&] {
+                    return Quoted(oldName) + " has lower-case letters: it never matches";
+                });
+                StoreAttrPair(amountLevels_, entry, kOldName, kNewName, GroupRows{});
+                return;
+            }
+        }
+        StoreAttrPair(amountLevels_, entry, kOldName, kNewName, rows);
     });
 }
 
-void CKaStandardUnitCfg::AddReplacement(CString oldNames, const CString& newName) {
-    kasys::config::ForEachUnitName(
-        std::move(oldNames), [&](const CString& name) { replacements_.SetAt(name, newName); });
+void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
+                                        const GroupRows& rows) {
+    const CString oldNames = Attr(entry, kOldName);
+    const CString newName = Attr(entry, kNewName);
+    bool named = false;
+    kasys::config::ForEachUnitName(oldNames, [&](const CString& name) {
+        named = true;
+        if (rows.reporter) {
+            const CString* const earlier = replacements_.Find(name);
+            rows.Keyed(entry, name, earlier && *earlier != newName);
+        }
+        replacements_.SetAt(name, newName);
+    });
+    if (named || !rows.reporter)
+        return;
+    if (oldNames.IsEmpty())
+        rows.reporter.Warn(&entry, [&] { return RowIgnoredMessage(entry, kOldName); });
+    else
+        rows.reporter.Warn(&entry, [&] {
+            return TagOf(entry) + " names no unit in " + Quoted(kOldName) + ": ignored";
+        });
+}
+
+CString CKaStandardUnitCfg::AmountLevelKey(CString unit) {
+    unit.MakeUpper();
+    return unit;
 }
 
 void CKaStandardUnitCfg::ConvertUnit(CString& text) {
@@ -59,8 +104,6 @@ void CKaStandardUnitCfg::ConvertUnit(CString& text) {
 }
 
 void CKaStandardUnitCfg::ConvertAmountLevelUnit(CString& unit) {
-    CString upper = unit;
-    upper.MakeUpper();
-    if (const CString* newName = amountLevels_.Find(upper))
+    if (const CString* newName = amountLevels_.Find(AmountLevelKey(unit)))
         unit = *newName;
 }

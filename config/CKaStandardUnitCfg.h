@@ -2,7 +2,11 @@
 
 #include <atl/CString.h>
 
+#include <utility>
+
 #include "common/CQkMap.h"
+#include "loading/GroupReports.h"
+#include "loading/LoadContext.h"
 #include "service/IKaStandardUnitCfg.h"
 
 namespace loom::access {
@@ -14,7 +18,9 @@ class CXmlElement;
 // text, "AmountLevelSet" entries translate a whole unit name.
 class CKaStandardUnitCfg : public IKaStandardUnitCfg {
 public:
-    CKaStandardUnitCfg() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CKaStandardUnitCfg(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CKaStandardUnitCfg(const CKaStandardUnitCfg&) = delete;
     CKaStandardUnitCfg& operator=(const CKaStandardUnitCfg&) = delete;
     ~CKaStandardUnitCfg() override = default;
@@ -29,15 +35,21 @@ public:
 private:
     using UnitTable = TvLoomEx::data::CQkMap<CString, CString>;
 
-    void LoadFile(const CString& path);
-    void ReadConvertSet(loom::access::CXmlElement* convertSet);
-    void ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet);
-    // Stores `newName` under each comma-separated, trimmed, non-empty piece of
-    // `oldNames`.
-    void AddReplacement(CString oldNames, const CString& newName);
+    void ReadConvertSet(loom::access::CXmlElement* convertSet,
+                        const kasys::loading::Reporter& reporter);
+    void ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet,
+                            const kasys::loading::Reporter& reporter);
+    // Stores the entry's new name under each comma-separated, trimmed,
+    // non-empty piece of its old names.
+    void AddReplacement(const loom::access::CXmlElement& entry,
+                        const kasys::loading::GroupRows& rows);
+    // The key under which ConvertAmountLevelUnit looks `unit` up.
+    static CString AmountLevelKey(CString unit);
 
     // Old unit name (trimmed, never empty) -> new unit name.
     UnitTable replacements_;
     // Old unit name, as written -> new unit name.
     UnitTable amountLevels_;
+
+    kasys::loading::LoadContext context_;
 };

@@ -1,41 +1,54 @@
 #include "config/CKaStdRatHeadConfig.h"
 
 #include <loom/access/XmlDocument.h>
-#include <loom/commkit/FileToolkit.h>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include <string>
+
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
+
+using namespace kasys::loading;
 
 namespace {
 
 constexpr int kPrefixLength = 2;
 
+std::string NeverMatchesMessage(const CString& prefix) {
+    return "prefix " + Quoted(prefix) + " never matches: codes are judged by their first " +
+           std::to_string(kPrefixLength) + " characters";
+}
+
 }  // namespace
 
 void CKaStdRatHeadConfig::Load() {
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kBasicConfigKey, kasys::config::kStdRatHeadFileName);
+    const std::optional<CString> path = context_.paths.File(kBasicConfigKey, kStdRatHeadFileName);
     if (!path)
         return;
-    if (!loom::commkit::CFileToolkit::FileExist(*path))
-        return;
-    LoadFile(*path);
-}
-
-void CKaStdRatHeadConfig::LoadFile(const CString& path) {
+    const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
-        return;
-    kasys::config::ForEachChild(document.GetElementRoot(), [this](loom::access::CXmlElement& row) {
-        const CString prefix = kasys::config::Attr(row, u"Name");
-        if (!prefix.IsEmpty())
-            prefixes_.SetAt(prefix, true);
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    // A repeated prefix changes nothing.
+    ForEachChild(root, [&](loom::access::CXmlElement& row) {
+        const CString prefix = Attr(row, u"Name");
+        if (prefix.IsEmpty()) {
+            reporter.Warn(&row, [&] { return RowIgnoredMessage(row, u"Name"); });
+            return;
+        }
+        if (reporter && PrefixOf(prefix) != prefix)
+            reporter.Warn(&row, [&] { return NeverMatchesMessage(prefix); });
+        prefixes_.SetAt(prefix, true);
     });
 }
 
-bool CKaStdRatHeadConfig::IsStdRatCode(CString code) {
+std::optional<CString> CKaStdRatHeadConfig::PrefixOf(const CString& code) {
     if (code.GetLength() < kPrefixLength)
-        return false;
-    return prefixes_.Contains(code.Left(kPrefixLength));
+        return std::nullopt;
+    return code.Left(kPrefixLength);
+}
+
+bool CKaStdRatHeadConfig::IsStdRatCode(CString code) {
+    const std::optional<CString> prefix = PrefixOf(code);
+    return prefix && prefixes_.Contains(*prefix);
 }

@@ -2,14 +2,20 @@
 
 #include <atl/CString.h>
 
+#include <optional>
+#include <utility>
+
 #include "common/CQkMap.h"
+#include "loading/LoadContext.h"
 #include "service/IStdRatHeadConfig.h"
 
 // Standard quota code prefixes: a quota code is standard when its first two
 // characters are one of the prefixes of "标准定额编号前缀.xml".
 class CKaStdRatHeadConfig : public IStdRatHeadConfig {
 public:
-    CKaStdRatHeadConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CKaStdRatHeadConfig(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CKaStdRatHeadConfig(const CKaStdRatHeadConfig&) = delete;
     CKaStdRatHeadConfig& operator=(const CKaStdRatHeadConfig&) = delete;
     ~CKaStdRatHeadConfig() override = default;
@@ -18,8 +24,12 @@ public:
     bool IsStdRatCode(CString code) override;
 
 private:
-    void LoadFile(const CString& path);
+    // The part of `code` that is looked up among the prefixes; nothing for a
+    // code too short to have one.
+    static std::optional<CString> PrefixOf(const CString& code);
 
     // The prefixes, as stored in the file (any length, never empty); used as a set.
     TvLoomEx::data::CQkMap<CString, bool> prefixes_;
+
+    kasys::loading::LoadContext context_;
 };

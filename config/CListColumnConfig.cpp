@@ -4,40 +4,48 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/FileToolkit.h>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/LoaderMessages.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/LoaderMessages.h"
+#include "loading/ReportMessages.h"
+#include "loading/RootSections.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::EmptyGroupKey;
-using kasys::config::ReadKeyedGroups;
-using kasys::config::RepeatedGroup;
-using kasys::config::StoreAttrPair;
+using namespace kasys::loading;
+
+namespace {
+
+constexpr const char16_t* kShowConfig = u"ShowConfig";
+constexpr int kShowConfigFlag = 0;
+constexpr int kEntryListFlag = 0;
+
+}  // namespace
 
 void CListColumnConfig::Load() {
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kInterfaceConfigKey, kasys::config::kListColumnFileName);
+    const std::optional<CString> path =
+        context_.paths.File(kInterfaceConfigKey, kListColumnFileName);
     if (!path)
         return;
-    if (!loom::commkit::CFileToolkit::FileExist(*path))
-        throw loom::Exception((kasys::config::kListColumnFileMissing + *path).GetString(), nullptr);
-    LoadFile(*path);
-}
-
-void CListColumnConfig::LoadFile(const CString& path) {
+    const Reporter reporter = context_.MakeReporter();
+    if (!loom::commkit::CFileToolkit::FileExist(*path)) {
+        reporter.OpenFile(*path);
+        reporter.Error({}, MissingRequiredFileMessage);
+        throw loom::Exception((kListColumnFileMissing + *path).GetString(), nullptr);
+    }
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    if (!root)
         return;
+    ReportUnreadSections(reporter, *root, {kShowConfig});
     // Entries without a keyword are kept under the empty one; a repeated
     // keyword within a type takes the later text.
-    constexpr int kEntryListFlag = 0;
     ReadKeyedGroups(
-        document.GetElementRoot()->GetChildElementAt(u"ShowConfig", 0), u"类型", types_,
-        RepeatedGroup::kReplace, EmptyGroupKey::kKeep,
-        [](ColumnTable& columns, loom::access::CXmlElement& entry) {
-            StoreAttrPair(columns, entry, u"关键字", u"列配置");
-        },
-        kEntryListFlag);
+        root->GetChildElementAt(kShowConfig, kShowConfigFlag),
+        {u"类型", RepeatedGroup::kReplace, EmptyGroupKey::kKeep, nullptr, kEntryListFlag}, types_,
+        reporter,
+        [](ColumnTable& columns, loom::access::CXmlElement& entry, const GroupRows& rows) {
+            StoreAttrPair(columns, entry, u"关键字", u"列配置", rows);
+        });
 }
 
 CString CListColumnConfig::GetColumnConfig(CString type, CString keyword) {

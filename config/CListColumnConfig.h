@@ -3,14 +3,17 @@
 #include <atl/CString.h>
 
 #include "common/CQkMap.h"
-#include "config/OwnedTable.h"
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/IListColumnConfig.h"
 
 // Column configuration texts of list views by type and keyword, from
 // "标准配置\列配置\工程量.xml" under the interface-configuration folder.
 class CListColumnConfig : public IListColumnConfig {
 public:
-    CListColumnConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CListColumnConfig(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CListColumnConfig(const CListColumnConfig&) = delete;
     CListColumnConfig& operator=(const CListColumnConfig&) = delete;
     ~CListColumnConfig() override = default;
@@ -24,8 +27,8 @@ private:
     // Keyword -> column configuration text, kept as read.
     using ColumnTable = TvLoomEx::data::CQkMap<CString, CString>;
 
-    void LoadFile(const CString& path);
-
     // Type text -> column table; a repeated type replaces the earlier table.
-    kasys::config::OwnedTable<ColumnTable> types_;
+    kasys::loading::OwnedTable<ColumnTable> types_;
+
+    kasys::loading::LoadContext context_;
 };

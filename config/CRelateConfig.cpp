@@ -3,42 +3,57 @@
 #include <atl/CSimpleArray.h>
 #include <dezevuzuzid/CKaToolkit.h>
 #include <loom/access/XmlDocument.h>
-#include <loom/commkit/FileToolkit.h>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include <algorithm>
 
-using kasys::config::Attr;
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
+
+using namespace kasys::loading;
 
 void CRelateConfig::Load() {
     // Joined with a separator of its own: a folder that already ends in one
     // gives a doubled separator, which the file layer accepts.
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kBasicConfigKey, kasys::config::kRelateFileName);
+    const std::optional<CString> path = context_.paths.File(kBasicConfigKey, kRelateFileName);
     if (!path)
         return;
-    if (!loom::commkit::CFileToolkit::FileExist(*path))
-        return;
-    LoadFile(*path);
+    const Reporter reporter = context_.MakeReporter();
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    // Rules of one library are merged, so a repeated "ResLib" loses nothing.
+    ForEachChild(root, [&](loom::access::CXmlElement& rule) { ReadRule(rule, reporter); });
 }
 
-void CRelateConfig::LoadFile(const CString& path) {
-    loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& reporter) {
+    // Split as written: no width conversion, no trimming.
+    const CString library = Attr(rule, u"ResLib");
+    const CString relatedText = Attr(rule, u"DesLib");
+    CSimpleArray<CString> related;
+    CKaToolkit::GetValueList(relatedText, related, u';');
+    LibrarySet& set = rules_.FindOrAdd(library);
+    for (const CString& name : related)
+        set.SetAt(name, true);
+    if (!reporter)
         return;
-    kasys::config::ForEachChild(document.GetElementRoot(), [this](loom::access::CXmlElement& rule) {
-        // Split as written: no width conversion, no trimming.
-        CSimpleArray<CString> related;
-        CKaToolkit::GetValueList(Attr(rule, u"DesLib"), related, u';');
-        LibrarySet& set = rules_.FindOrAdd(Attr(rule, u"ResLib"));
-        for (const CString& name : related)
-            set.SetAt(name, true);
-    });
+    // A rule stored where no query reaches it, or that adds no name one can ask for.
+    if (!CanBeAskedFor(library))
+        reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"ResLib"); });
+    else if (relatedText.IsEmpty())
+        reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"DesLib"); });
+    else if (std::none_of(related.begin(), related.end(), CanBeAskedFor))
+        reporter.Warn(&rule, [&] {
+            return TagOf(rule) + " names no library in " + Quoted(u"DesLib") + ": ignored";
+        });
+}
+
+bool CRelateConfig::CanBeAskedFor(const CString& name) {
+    return !name.IsEmpty();
 }
 
 bool CRelateConfig::IsRelated(CString resLib, CString desLib) {
-    if (resLib.IsEmpty() || desLib.IsEmpty())
+    if (!CanBeAskedFor(resLib) || !CanBeAskedFor(desLib))
         return false;
     const LibrarySet* related = rules_.Find(resLib);
     return related && related->Contains(desLib);

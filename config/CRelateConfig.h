@@ -2,15 +2,23 @@
 
 #include <atl/CString.h>
 
+#include <utility>
+
 #include "common/CQkMap.h"
-#include "config/OwnedTable.h"
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/IRelateConfig.h"
+
+namespace loom::access {
+class CXmlElement;
+}
 
 // Related library rules: for a library name, the set of library names listed
 // as related to it in "关联库规则配置.xml". The relation is one-way.
 class CRelateConfig : public IRelateConfig {
 public:
-    CRelateConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CRelateConfig(kasys::loading::LoadContext context) : context_(std::move(context)) {}
     CRelateConfig(const CRelateConfig&) = delete;
     CRelateConfig& operator=(const CRelateConfig&) = delete;
     ~CRelateConfig() override = default;
@@ -22,8 +30,12 @@ private:
     // Related library names, used as a set.
     using LibrarySet = TvLoomEx::data::CQkMap<CString, bool>;
 
-    void LoadFile(const CString& path);
+    void ReadRule(loom::access::CXmlElement& rule, const kasys::loading::Reporter& reporter);
+    // Whether a query can ask about the library `name`.
+    static bool CanBeAskedFor(const CString& name);
 
     // "ResLib" text -> union of the "DesLib" names of every rule for it.
-    kasys::config::OwnedTable<LibrarySet> rules_;
+    kasys::loading::OwnedTable<LibrarySet> rules_;
+
+    kasys::loading::LoadContext context_;
 };

@@ -6,16 +6,24 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 
+using namespace kasys::loading;
 using loom::commkit::CCriticalSectionSync;
 using loom::commkit::CFileToolkit;
 
-std::optional<CString> CRemeberPathConfig::FilePath() {
-    return kasys::config::LookUpConfigFile(kasys::config::kBasicConfigKey,
-                                           kasys::config::kRememberedPathFileName);
+namespace {
+
+constexpr const char16_t* kName = u"Name";
+constexpr const char16_t* kValue = u"Value";
+
+}  // namespace
+
+std::optional<CString> CRemeberPathConfig::FilePath() const {
+    return context_.paths.File(kBasicConfigKey, kRememberedPathFileName);
 }
 
 void CRemeberPathConfig::Load() {
@@ -25,16 +33,43 @@ void CRemeberPathConfig::Load() {
 }
 
 void CRemeberPathConfig::LoadFile(const CString& path) {
+    const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO)) {
+    loom::access::CXmlElement* const root = LoadConfigXml(document, path, reporter);
+    if (!root) {
         if (CFileToolkit::FileExist(path))
             unreadableFile_ = path;
         return;
     }
     // Every child counts, whatever its name; a repeated name takes the later value.
-    kasys::config::ForEachChild(document.GetElementRoot(), [this](loom::access::CXmlElement& item) {
-        kasys::config::StoreAttrPair(paths_, item, u"Name", u"Value");
+    ElementHistory names;
+    const GroupRows rows{reporter, &names};
+    ForEachChild(root, [&](loom::access::CXmlElement& item) {
+        StoreAttrPair(paths_, item, kName, kValue, rows);
+        ReportLostAtWrite(reporter, item);
     });
+}
+
+void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
+                                           const loom::access::CXmlElement& item) {
+    if (!reporter)
+        return;
+    const int count = item.GetAttrCount();
+    for (int index = 0; index < count; ++index) {
+        const CString name = item.GetAttrName(index);
+        if (name != kName && name != kValue)
+            reporter.Warn(&item, [&] {
+                return "attribute " + Quoted(name) + " of " + TagOf(item) +
+                       " is lost at the next write";
+            });
+    }
+    if (item.GetChildElementCount() > 0)
+        reporter.Warn(&item, [&] {
+            return "the child elements of " + TagOf(item) + " are lost at the next write";
+        });
+    if (!item.GetText().IsEmpty())
+        reporter.Warn(&item,
+                      [&] { return "the text of " + TagOf(item) + " is lost at the next write"; });
 }
 
 CString CRemeberPathConfig::GetRememberedPath(const CString& name) {
@@ -58,8 +93,8 @@ void CRemeberPathConfig::Save() {
     for (const auto& entry : paths_) {
         loom::access::CXmlElement* item = items->Add();
         item->SetElementName(u"Item");
-        item->SetAttrValue(u"Name", entry.key);
-        item->SetAttrValue(u"Value", entry.value);
+        item->SetAttrValue(kName, entry.key);
+        item->SetAttrValue(kValue, entry.value);
     }
     document.SaveFile(*path, loom::access::DOC_FORMAT_AUTO);
 }

@@ -4,16 +4,24 @@
 #include <loom/commkit/CriticalSection.h>
 
 #include <optional>
+#include <utility>
 
 #include "common/CQkMap.h"
+#include "loading/LoadContext.h"
 #include "service/IRemeberPathConfig.h"
+
+namespace loom::access {
+class CXmlElement;
+}
 
 // Path texts remembered under names from one run to the next, in
 // "记忆路径配置.xml" of the basic-configuration folder. Every change rewrites
 // the file whole. Calls may overlap: the object serialises them itself.
 class CRemeberPathConfig : public IRemeberPathConfig {
 public:
-    CRemeberPathConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CRemeberPathConfig(kasys::loading::LoadContext context)
+        : context_(std::move(context)) {}
     CRemeberPathConfig(const CRemeberPathConfig&) = delete;
     CRemeberPathConfig& operator=(const CRemeberPathConfig&) = delete;
     ~CRemeberPathConfig() override = default;
@@ -26,8 +34,11 @@ public:
     void Load() override;
 
 private:
-    static std::optional<CString> FilePath();
+    std::optional<CString> FilePath() const;
     void LoadFile(const CString& path);
+    // What the next write of the file drops of `item`.
+    static void ReportLostAtWrite(const kasys::loading::Reporter& reporter,
+                                  const loom::access::CXmlElement& item);
     void Save();
     // Keeps an unreadable file as "<file>.bak" before it is first replaced;
     // false when that copy could not be made.
@@ -38,4 +49,6 @@ private:
     // A file that existed but failed to load, not yet kept aside.
     std::optional<CString> unreadableFile_;
     loom::commkit::CCriticalSectionHandle lock_;
+
+    kasys::loading::LoadContext context_;
 };

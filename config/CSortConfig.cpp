@@ -3,12 +3,15 @@
 #include <dezevuzuzid/CKaToolkit.h>
 #include <loom/access/XmlDocument.h>
 
+#include <algorithm>
 #include <memory>
 
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/RootSections.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::Attr;
+using namespace kasys::loading;
 
 namespace {
 
@@ -37,41 +40,60 @@ std::unique_ptr<SortOrderItem> ReadRule(const loom::access::CXmlElement& rule) {
     return item;
 }
 
+bool SameTexts(const CSimpleArray<CString>& a, const CSimpleArray<CString>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// Everything the loader keeps of a rule besides its keyword: two rules of a
+// keyword with the same lists lose nothing when the later replaces the other.
+bool SameLists(const SortOrderItem& a, const SortOrderItem& b) {
+    return SameTexts(a.Type2Order, b.Type2Order) && SameTexts(a.Type6Order, b.Type6Order) &&
+           SameTexts(a.Type7Order, b.Type7Order);
+}
+
 }  // namespace
 
 void CSortConfig::Load() {
     // The path names the file itself and is used as given.
-    const std::optional<CString> path =
-        kasys::config::LookUpConfigPath(kasys::config::kSortConfigKey);
+    const std::optional<CString> path = context_.paths.Path(kSortConfigKey);
     if (!path)
         return;
-    LoadFile(*path);
-}
-
-void CSortConfig::LoadFile(const CString& path) {
+    const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    if (!root)
         return;
-    loom::access::CXmlElement* root = document.GetElementRoot();
-    ReadResourceOrder(root->GetChildElementAt(u"ResourceOrder", 1));
-    ReadRules(root->GetChildElementAt(u"SortOrder", 1));
+    ReportUnreadSections(reporter, *root, {u"ResourceOrder", u"SortOrder"});
+    ReadResourceOrder(root->GetChildElementAt(u"ResourceOrder", 1), reporter);
+    ReadRules(root->GetChildElementAt(u"SortOrder", 1), reporter);
 }
 
-void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder) {
+void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
+                                    const Reporter& reporter) {
     if (!resourceOrder)
         return;
     // Split as written, every piece kept: an empty or unknown text becomes
     // whatever the converter gives for it.
     CSimpleArray<CString> pieces;
     CKaToolkit::GetValueList(Attr(*resourceOrder, u"order"), pieces, kSeparator);
-    for (const CString& piece : pieces)
-        resourceOrder_.Add(TextToEResourceType(piece, 0));
+    for (const CString& piece : pieces) {
+        const EResourceType type = TextToEResourceType(piece, 0);
+        if (type == ERESOURCE_UNKNOWN)
+            reporter.Warn(resourceOrder, [&] { return UnknownMessage("resource type", piece); });
+        resourceOrder_.Add(type);
+    }
 }
 
-void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder) {
-    kasys::config::ForEachChild(sortOrder, [this](loom::access::CXmlElement& rule) {
+void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter& reporter) {
+    ElementHistory keywords;
+    const GroupRows rows{reporter, &keywords};
+    ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
         std::unique_ptr<SortOrderItem> item = ReadRule(rule);
         const CString keyword = item->Keyword;
+        if (reporter) {
+            const SortOrderItem* const earlier = items_.Find(keyword);
+            rows.Keyed(rule, keyword, earlier && !SameLists(*earlier, *item));
+        }
         items_.Put(keyword, std::move(item));
     });
 }

@@ -2,9 +2,12 @@
 
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
-#include <dezevuzuzid/Enums.h>
 
-#include "config/OwnedTable.h"
+#include <dezevuzuzid/Enums.h>
+#include <utility>
+
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/ISortConfig.h"
 
 namespace loom::access {
@@ -16,7 +19,8 @@ class CXmlElement;
 // from the file that the path table gives for "排序配置".
 class CSortConfig : public ISortConfig {
 public:
-    CSortConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CSortConfig(kasys::loading::LoadContext context) : context_(std::move(context)) {}
     CSortConfig(const CSortConfig&) = delete;
     CSortConfig& operator=(const CSortConfig&) = delete;
     ~CSortConfig() override = default;
@@ -27,11 +31,13 @@ public:
     SortOrderItem* GetSortOrderItem(const CString& keyword) override;
 
 private:
-    void LoadFile(const CString& path);
-    void ReadResourceOrder(loom::access::CXmlElement* resourceOrder);
-    void ReadRules(loom::access::CXmlElement* sortOrder);
+    void ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
+                           const kasys::loading::Reporter& reporter);
+    void ReadRules(loom::access::CXmlElement* sortOrder, const kasys::loading::Reporter& reporter);
 
     CSimpleArray<EResourceType> resourceOrder_;
     // Keyword -> rule; a later rule with the same keyword replaces the earlier.
-    kasys::config::OwnedTable<SortOrderItem> items_;
+    kasys::loading::OwnedTable<SortOrderItem> items_;
+
+    kasys::loading::LoadContext context_;
 };

@@ -1,43 +1,49 @@
 #include "config/CUnitConfig.h"
 
-#include <loom/access/XmlDocument.h>
-
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 
 namespace {
+
+using namespace kasys::loading;
 
 constexpr const char16_t* kDefaultGroup = u"默认";
 constexpr const char16_t* kNameAttribute = u"Name";
 
+// The group that a query for `group` reads: the empty text asks for the default.
+CString GroupOf(const CString& group) {
+    return group.IsEmpty() ? CString(kDefaultGroup) : group;
+}
+
+// A group stored under a key that GroupOf never gives.
+std::vector<std::string> UnreachableGroupKey(const loom::access::CXmlElement& group,
+                                             const char16_t* attribute, const CString& key) {
+    if (GroupOf(key) == key)
+        return {};
+    return {GroupIgnoredMessage(group, attribute)};
+}
+
 }  // namespace
 
 void CUnitConfig::Load() {
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kBasicConfigKey, kasys::config::kUnitFileName);
-    if (path)
-        LoadFile(*path);
-}
-
-void CUnitConfig::LoadFile(const CString& path) {
-    loom::access::CXmlDocument document;
-    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+    const std::optional<CString> path = context_.paths.File(kBasicConfigKey, kUnitFileName);
+    if (!path)
         return;
-    kasys::config::ForEachKeyedGroup(
-        document.GetElementRoot(), kNameAttribute,
-        [this](const CString& group, loom::access::CXmlElement&) {
-            return &groups_.FindOrAdd(group);
-        },
-        [](CSimpleArray<CString>& units, loom::access::CXmlElement& unit) {
-            units.Add(kasys::config::Attr(unit, kNameAttribute));
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
+    // Groups of the same name are merged; the units are a plain list.
+    ReadKeyedGroups(
+        root, {kNameAttribute, RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey},
+        groups_, context_.MakeReporter(),
+        [](CSimpleArray<CString>& units, loom::access::CXmlElement& unit, const GroupRows&) {
+            units.Add(Attr(unit, kNameAttribute));
         });
 }
 
 bool CUnitConfig::GetUnitList(CSimpleArray<CString>& units, CString group) {
-    if (group.IsEmpty())
-        group = kDefaultGroup;
-    const CSimpleArray<CString>* const stored = groups_.Find(group);
+    const CSimpleArray<CString>* const stored = groups_.Find(GroupOf(group));
     if (!stored)
         return false;
     units = *stored;

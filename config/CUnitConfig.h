@@ -3,7 +3,8 @@
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
 
-#include "config/OwnedTable.h"
+#include "loading/LoadContext.h"
+#include "loading/OwnedTable.h"
 #include "service/IUnitConfig.h"
 
 // Unit drop-down lists by group, from "单位下拉菜单配置.xml" in the basic
@@ -11,7 +12,8 @@
 // child of a group one unit (its "Name"). Groups of the same name are merged.
 class CUnitConfig : public IUnitConfig {
 public:
-    CUnitConfig() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CUnitConfig(kasys::loading::LoadContext context) : context_(std::move(context)) {}
     CUnitConfig(const CUnitConfig&) = delete;
     CUnitConfig& operator=(const CUnitConfig&) = delete;
     ~CUnitConfig() override = default;
@@ -20,7 +22,7 @@ public:
     bool GetUnitList(CSimpleArray<CString>& units, CString group) override;
 
 private:
-    void LoadFile(const CString& path);
+    kasys::loading::OwnedTable<CSimpleArray<CString>> groups_;
 
-    kasys::config::OwnedTable<CSimpleArray<CString>> groups_;
+    kasys::loading::LoadContext context_;
 };

@@ -1,18 +1,5 @@
 #include "service/CSysConfigService.h"
 
-#include "classification/CRCJStructConfig.h"
-#include "config/CColToFieldConfig.h"
-#include "config/CDefaultResLibConfig.h"
-#include "config/CKaFindOrderConfig.h"
-#include "config/CKaStandardUnitCfg.h"
-#include "config/CKaStdRatHeadConfig.h"
-#include "config/CListColumnConfig.h"
-#include "config/CRelateConfig.h"
-#include "config/CRemeberPathConfig.h"
-#include "config/CSortConfig.h"
-#include "config/CUnitConfig.h"
-#include "summary/CAgainCollectCfg.h"
-
 CSysConfigService::~CSysConfigService() {
     DestroyInSlotOrder(rcjStructConfig_, colToFieldConfig_, unitConfig_, remeberPathConfig_,
                        defaultResLibConfig_, standardUnitCfg_, listColumnConfig_, findOrderConfig_,
@@ -20,38 +7,39 @@ CSysConfigService::~CSysConfigService() {
 }
 
 IRCJStructConfig* CSysConfigService::GetRCJStructConfig() {
-    return rcjStructConfig_.Obtain<CRCJStructConfig>(lock_);
+    return rcjStructConfig_.Obtain(lock_, [this] { return objects_->MakeRCJStructConfig(); });
 }
 IColToFieldConfig* CSysConfigService::GetColToFieldConfig() {
-    return colToFieldConfig_.Obtain<CColToFieldConfig>(lock_);
+    return colToFieldConfig_.Obtain(lock_, [this] { return objects_->MakeColToFieldConfig(); });
 }
 IUnitConfig* CSysConfigService::GetUnitConfig() {
-    return unitConfig_.Obtain<CUnitConfig>(lock_);
+    return unitConfig_.Obtain(lock_, [this] { return objects_->MakeUnitConfig(); });
 }
 IRemeberPathConfig* CSysConfigService::GetRemeberPathConfig() {
-    return remeberPathConfig_.Obtain<CRemeberPathConfig>(lock_);
+    return remeberPathConfig_.Obtain(lock_, [this] { return objects_->MakeRemeberPathConfig(); });
 }
 IDefaultResLibConfig* CSysConfigService::GetDefaultResLibConfig() {
-    return defaultResLibConfig_.Obtain<CDefaultResLibConfig>(lock_);
+    return defaultResLibConfig_.Obtain(lock_,
+                                       [this] { return objects_->MakeDefaultResLibConfig(); });
 }
 IKaStandardUnitCfg* CSysConfigService::GetStandardUnitCfg() {
-    return standardUnitCfg_.Obtain<CKaStandardUnitCfg>(lock_);
+    return standardUnitCfg_.Obtain(lock_, [this] { return objects_->MakeStandardUnitCfg(); });
 }
 IListColumnConfig* CSysConfigService::GetListColumnConfig() {
-    return listColumnConfig_.Obtain<CListColumnConfig>(lock_);
+    return listColumnConfig_.Obtain(lock_, [this] { return objects_->MakeListColumnConfig(); });
 }
 IFindOrderConfig* CSysConfigService::GetFindOrderConfig() {
-    return findOrderConfig_.Obtain<CKaFindOrderConfig>(lock_);
+    return findOrderConfig_.Obtain(lock_, [this] { return objects_->MakeFindOrderConfig(); });
 }
 IStdRatHeadConfig* CSysConfigService::GetStdRatHeadConfig() {
-    return stdRatHeadConfig_.Obtain<CKaStdRatHeadConfig>(lock_);
+    return stdRatHeadConfig_.Obtain(lock_, [this] { return objects_->MakeStdRatHeadConfig(); });
 }
 ISortConfig* CSysConfigService::GetSortConfig() {
-    return sortConfig_.Obtain<CSortConfig>(lock_);
+    return sortConfig_.Obtain(lock_, [this] { return objects_->MakeSortConfig(); });
 }
 IRelateConfig* CSysConfigService::GetRelateConfig() {
-    return relateConfig_.Obtain<CRelateConfig>(lock_);
+    return relateConfig_.Obtain(lock_, [this] { return objects_->MakeRelateConfig(); });
 }
 IAgainCollectCfg* CSysConfigService::GetAgainCollectCfg() {
-    return againCollectCfg_.Obtain<CAgainCollectCfg>(lock_);
+    return againCollectCfg_.Obtain(lock_, [this] { return objects_->MakeAgainCollectCfg(); });
 }

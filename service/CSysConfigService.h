@@ -2,7 +2,11 @@
 
 #include <loom/commkit/CriticalSection.h>
 
+#include <memory>
+#include <utility>
+
 #include "service/CachedConfig.h"
+#include "service/ConfigObjectFactory.h"
 #include "service/IKaSysConfigService.h"
 
 // The configuration service published as "service_kasysconfigservice". It
@@ -10,7 +14,9 @@
 // first request and destroyed, in accessor order, with the service.
 class CSysConfigService : public IKaSysConfigService {
 public:
-    CSysConfigService() = default;
+    // Makes its objects with `objects`.
+    explicit CSysConfigService(std::unique_ptr<ConfigObjectFactory> objects)
+        : objects_(std::move(objects)) {}
     ~CSysConfigService() override;
 
     IRCJStructConfig* GetRCJStructConfig() override;
@@ -41,4 +47,5 @@ private:
     CachedConfig<IAgainCollectCfg> againCollectCfg_;
     // Serialises the creation and loading of all twelve objects.
     loom::commkit::CCriticalSectionHandle lock_;
+    std::unique_ptr<ConfigObjectFactory> objects_;
 };

@@ -16,18 +16,18 @@ public:
     CachedConfig& operator=(const CachedConfig&) = delete;
     ~CachedConfig() { Destroy(); }
 
-    // The cached object. The first call creates an Impl under `lock` and
-    // stores it once its Load has returned. When creation or Load throws, the
-    // new object is destroyed, nothing is cached and the exception passes on;
-    // the next call tries again.
-    template <class Impl>
-    Interface* Obtain(loom::commkit::CCriticalSectionHandle& lock) {
+    // The cached object. The first call creates one with make() (a
+    // std::unique_ptr<Interface>) under `lock` and stores it once its Load has
+    // returned. When creation or Load throws, the new object is destroyed,
+    // nothing is cached and the exception passes on; the next call tries again.
+    template <class Make>
+    Interface* Obtain(loom::commkit::CCriticalSectionHandle& lock, Make&& make) {
         if (Interface* const cached = object_.load(std::memory_order_acquire))
             return cached;
         loom::commkit::CCriticalSectionSync guard(lock);
         if (Interface* const cached = object_.load(std::memory_order_acquire))
             return cached;
-        auto created = std::make_unique<Impl>();
+        std::unique_ptr<Interface> created = make();
         created->Load();
         Interface* const loaded = created.release();
         object_.store(loaded, std::memory_order_release);

@@ -6,9 +6,11 @@
 
 #include <utility>
 
-#include "config/XmlWalk.h"
+#include "loading/NumberText.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 
-using kasys::config::Attr;
+using namespace kasys::loading;
 
 namespace {
 
@@ -51,4 +53,25 @@ bool CAgainColItem::MentionsAVariable(CString text) const {
             return true;
     }
     return false;
+}
+
+void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter& reporter) const {
+    if (!reporter)
+        return;
+    for (const char16_t* attribute : {u"源计算模块", u"目标模块"}) {
+        const CString module = Attr(rule, attribute);
+        if (TextToEAttType(module, 0) == EATT_UNKNOWN)
+            reporter.Warn(&rule, [&] { return UnknownMessage("calculation module", module); });
+    }
+    const CString adjustment = Attr(rule, u"调整量");
+    if (!adjustment.IsEmpty() && !IsWholeNumber(adjustment))
+        reporter.Warn(&rule, [&] { return NotANumberMessage(adjustment); });
+    // The empty text splits into no variable at all; a variable that even the
+    // empty text mentions is mentioned by every text.
+    if (variables_.GetSize() == 0)
+        reporter.Warn(&rule, [] { return std::string("rule without variables never matches"); });
+    else if (MentionsAVariable(CString()))
+        reporter.Warn(&rule, [] {
+            return "an empty piece of " + Quoted(u"变量") + " makes the rule match every text";
+        });
 }

@@ -4,6 +4,7 @@
 #include <atl/CString.h>
 #include <dezevuzuzid/Enums.h>
 
+#include "loading/Reporter.h"
 #include "service/IAgainCollectCfg.h"
 
 // One secondary summary rule: selected by a page key ("template.page"), a
@@ -28,6 +29,12 @@ public:
     CString GetTargetUnit() override { return targetUnit_; }
     CString GetTargetPrice() override { return targetPrice_; }
     double GetAdjustment() override { return adjustment_; }
+
+    // Reports what in the rule's element `rule` no text can use: unknown
+    // modules, an adjustment that is not a number, and variables that match
+    // no text or every text.
+    void Report(const loom::access::CXmlElement& rule,
+                const kasys::loading::Reporter& reporter) const;
 
 private:
     bool MentionsAVariable(CString text) const;

@@ -5,13 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "config/ConfigFileNames.h"
-#include "config/ConfigLocation.h"
-#include "config/XmlWalk.h"
+#include "loading/ConfigFileNames.h"
+#include "loading/ConfigXmlFile.h"
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
 #include "summary/CAgainColItem.h"
 
-using kasys::config::Attr;
-using kasys::config::ForEachChild;
+using namespace kasys::loading;
 using loom::access::CXmlElement;
 
 CAgainCollectCfg::~CAgainCollectCfg() {
@@ -20,26 +20,32 @@ CAgainCollectCfg::~CAgainCollectCfg() {
 }
 
 void CAgainCollectCfg::Load() {
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kSummaryRulesKey, kasys::config::kSummaryRuleFileName);
-    if (!path || !loom::commkit::CFileToolkit::FileExist(*path))
+    const std::optional<CString> path = context_.paths.File(kSummaryRulesKey, kSummaryRuleFileName);
+    if (!path)
         return;
+    const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    if (!document.LoadFile(*path, loom::access::DOC_FORMAT_AUTO))
-        return;
-    ReadRules(document.GetElementRoot());
-    LoadLaborFile();
+    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    if (root)
+        ReadRules(root, reporter);
+    // The labour file comes with the rules; a check reads it in any case.
+    if (root || reporter)
+        LoadLaborFile();
 }
 
-void CAgainCollectCfg::ReadRules(CXmlElement* root) {
-    ForEachChild(root, [this](CXmlElement& group) {
+void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
+    ForEachChild(root, [&](CXmlElement& group) {
         const CString templateType = Attr(group, u"模板类型");
-        if (templateType.IsEmpty())
+        if (templateType.IsEmpty()) {
+            reporter.Warn(&group, [&] { return GroupIgnoredMessage(group, u"模板类型"); });
             return;
+        }
         ForEachChild(&group, [&](CXmlElement& rule) {
             auto item = std::make_unique<CAgainColItem>();
-            if (item->Load(templateType, &rule))
+            if (item->Load(templateType, &rule)) {
+                item->Report(rule, reporter);
                 rules_.Add(std::move(item));
+            }
         });
     });
 }
@@ -62,11 +68,13 @@ CXmlElement* CAgainCollectCfg::LoadLaborFile() {
     loom::commkit::CCriticalSectionSync guard(lock_);
     if (CXmlElement* const root = laborRoot_.load(std::memory_order_relaxed))
         return root;  // loaded by a caller that held the lock before us
-    const std::optional<CString> path = kasys::config::LookUpConfigFile(
-        kasys::config::kSummaryRulesKey, kasys::config::kLaborRuleFileName);
-    if (!path || !laborDocument_.LoadFile(*path, loom::access::DOC_FORMAT_AUTO))
+    const std::optional<CString> path = context_.paths.File(kSummaryRulesKey, kLaborRuleFileName);
+    if (!path)
         return nullptr;
-    CXmlElement* const root = laborDocument_.GetElementRoot();
+    // Its layout belongs to the clients of GetLaborRoot: only its loading is reported.
+    CXmlElement* const root = LoadConfigXml(laborDocument_, *path, context_.MakeReporter());
+    if (!root)
+        return nullptr;
     laborRoot_.store(root, std::memory_order_release);
     return root;
 }

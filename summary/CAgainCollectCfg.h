@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "common/CQkList.h"
+#include "loading/LoadContext.h"
 #include "service/IAgainCollectCfg.h"
 
 // Secondary summary rules: the rules of "资源二次汇总配置.xml", in file order,
@@ -16,7 +18,8 @@
 // Both files lie in the folder of the path-table key "二次汇总规则配置".
 class CAgainCollectCfg : public IAgainCollectCfg {
 public:
-    CAgainCollectCfg() = default;
+    // Finds its files through `context`; nothing is loaded before Load.
+    explicit CAgainCollectCfg(kasys::loading::LoadContext context) : context_(std::move(context)) {}
     CAgainCollectCfg(const CAgainCollectCfg&) = delete;
     CAgainCollectCfg& operator=(const CAgainCollectCfg&) = delete;
     ~CAgainCollectCfg() override;
@@ -31,7 +34,7 @@ public:
     loom::access::CXmlElement* GetLaborRoot() override;
 
 private:
-    void ReadRules(loom::access::CXmlElement* root);
+    void ReadRules(loom::access::CXmlElement* root, const kasys::loading::Reporter& reporter);
     loom::access::CXmlElement* LoadLaborFile();
 
     TvLoomEx::data::CQkList<std::unique_ptr<IAgainColItem>> rules_;
@@ -39,4 +42,6 @@ private:
     std::atomic<loom::access::CXmlElement*> laborRoot_{nullptr};
     // Serialises the loading of the labour file.
     loom::commkit::CCriticalSectionHandle lock_;
+
+    kasys::loading::LoadContext context_;
 };

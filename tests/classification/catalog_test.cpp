@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
 
 namespace {
 
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 using kasys::test::Element;
 
 // An item element with classification ID, name, summary name and unit; an

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "classification/CRCJCategoryConfig.h"
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
 
 namespace {
 
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 using kasys::test::Element;
 
 Element Entry(const char16_t* code, const char16_t* classifyId,

@@ -11,12 +11,12 @@
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
 
 namespace {
 
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 using kasys::test::Element;
 using loom::access::IXmdxElementReader;
 

@@ -10,12 +10,12 @@
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
 
 namespace {
 
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 
 const std::string kSampleFolder = KASYS_SOURCE_DIR "/examples/config/材机分类/";
 

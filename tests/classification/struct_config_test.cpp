@@ -8,15 +8,16 @@
 #include <string>
 
 #include "classification/CRCJStructConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/classification/ClassificationDocuments.h"
+#include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kasys::config::kClassificationKey;
+using kasys::loading::kClassificationKey;
 
 const fs::path kFileName = fs::path("材机分类配置.xmdx");
 const fs::path kFolder = fs::path("材机分类");
@@ -44,7 +45,7 @@ protected:
 TEST_F(StructConfigTest, LoadsCatalogAndCategoryFromTheFolderOfTheKey) {
     WriteClassification(SampleBytes());
     kasys::test::HostFixture host(temp_.path());
-    CRCJStructConfig config;
+    CRCJStructConfig config(kasys::test::HostedContext());
     EXPECT_EQ(config.GetStruct(), nullptr);
     config.Load();
     RCJStruct* record = config.GetStruct();
@@ -60,7 +61,7 @@ TEST_F(StructConfigTest, LoadsCatalogAndCategoryFromTheFolderOfTheKey) {
 TEST_F(StructConfigTest, MissingFileInAnExistingFolderIsCreatedEmpty) {
     fs::create_directories(temp_.path() / kFolder);
     kasys::test::HostFixture host(temp_.path());
-    CRCJStructConfig config;
+    CRCJStructConfig config(kasys::test::HostedContext());
     config.Load();
     const fs::path created = temp_.path() / kFolder / kFileName;
     ASSERT_TRUE(fs::is_regular_file(created));
@@ -74,7 +75,7 @@ TEST_F(StructConfigTest, MissingFileInAnExistingFolderIsCreatedEmpty) {
 TEST_F(StructConfigTest, MissingFolderIsTheClassificationError) {
     kasys::test::HostFixture host(temp_.path());
     host.SetPath(kClassificationKey, (temp_.path() / "nowhere").string() + "/");
-    CRCJStructConfig config;
+    CRCJStructConfig config(kasys::test::HostedContext());
     try {
         config.Load();
         FAIL() << "no exception";
@@ -92,7 +93,7 @@ TEST_F(StructConfigTest, DamagedFileThrowsAndLeavesNothingOpen) {
     WriteClassification(bytes);
     kasys::test::HostFixture host(temp_.path());
     const std::size_t before = OpenDescriptors();
-    CRCJStructConfig config;
+    CRCJStructConfig config(kasys::test::HostedContext());
     EXPECT_THROW(config.Load(), loom::Exception);
     EXPECT_EQ(config.GetStruct(), nullptr);
     EXPECT_EQ(OpenDescriptors(), before);
@@ -100,7 +101,7 @@ TEST_F(StructConfigTest, DamagedFileThrowsAndLeavesNothingOpen) {
 
 TEST_F(StructConfigTest, WithoutAHostNothingIsBuilt) {
     WriteClassification(SampleBytes());
-    CRCJStructConfig config;
+    CRCJStructConfig config(kasys::test::HostedContext());
     config.Load();
     EXPECT_EQ(config.GetStruct(), nullptr);
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "loading/LoadContext.h"
+#include "shell/CQkSystemConfigBundleActivator.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -28,6 +30,12 @@ inline PathOverrides OverrideOf(const char16_t* key, const std::filesystem::path
     return {{key, *relative ? (root / relative).string() : std::string()}};
 }
 
+// The context that the service hands its objects: paths through the
+// process-wide activator, nothing when there is none.
+inline loading::LoadContext HostedContext() {
+    return loading::LoadContext{CQkSystemConfigBundleActivator::LocatedConfigPaths()};
+}
+
 // Starts a host over `root`, applies `overrides`, creates a Config and calls
 // its Load, then stops the host. The loaded object outlives the host.
 template <class Config>
@@ -36,7 +44,7 @@ std::unique_ptr<Config> LoadHosted(const std::filesystem::path& root,
     HostFixture host(root);
     for (const auto& [key, path] : overrides)
         host.SetPath(key, path);
-    auto config = std::make_unique<Config>();
+    auto config = std::make_unique<Config>(HostedContext());
     config->Load();
     return config;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/CColToFieldConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 #include "tests/config/QkOrderModel.h"
 
@@ -207,7 +207,8 @@ TEST_P(ColToFieldSource, ReadsTheFileBesideTheFolderText) {
     TempDir folder;
     folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CColToFieldConfig>(
-        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
+        folder.path(),
+        OverrideOf(kasys::loading::kBasicConfigKey, folder.path(), c.folderOverride));
     CString name = u"编码";
     EXPECT_EQ(config->ColToField(name, u"", false), c.loaded);
     EXPECT_EQ(name, c.loaded ? u"Code" : u"编码");
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 TEST(ColToFieldWithoutHost, LoadsNothing) {
-    CColToFieldConfig config;
+    CColToFieldConfig config(HostedContext());
     config.Load();
     CString name = u"编码";
     EXPECT_FALSE(config.ColToField(name, u"", false));

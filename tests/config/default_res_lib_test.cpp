@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/CDefaultResLibConfig.h"
-#include "config/ConfigLocation.h"
 #include "host/ProjectObjects.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 
 namespace kasys::test {
@@ -122,7 +122,8 @@ TEST_P(DefaultResLibSource, ReadsTheFileThePathTableNames) {
     TempDir folder;
     folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CDefaultResLibConfig>(
-        folder.path(), OverrideOf(kasys::config::kDefaultResLibKey, folder.path(), c.fileOverride));
+        folder.path(),
+        OverrideOf(kasys::loading::kDefaultResLibKey, folder.path(), c.fileOverride));
     SpecialtyProject project(ESPEC_CIVIL);
     EXPECT_EQ(config->GetDefaultResLib(u"材料", &project), c.loaded ? u"建筑材料库" : u"");
 }
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 TEST(DefaultResLibWithoutHost, LoadsNothing) {
-    CDefaultResLibConfig config;
+    CDefaultResLibConfig config(HostedContext());
     config.Load();
     SpecialtyProject project(ESPEC_CIVIL);
     EXPECT_EQ(config.GetDefaultResLib(u"材料", &project), u"");

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config/CKaFindOrderConfig.h"
-#include "config/ConfigLocation.h"
 #include "host/ProjectObjects.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 
 namespace kasys::test {
@@ -267,7 +267,7 @@ TEST_P(FindOrderSource, ReadsOnlyTheFileTheTableNames) {
     TempDir folder;
     folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CKaFindOrderConfig>(
-        folder.path(), OverrideOf(kasys::config::kFindOrderKey, folder.path(), c.pathOverride));
+        folder.path(), OverrideOf(kasys::loading::kFindOrderKey, folder.path(), c.pathOverride));
     EXPECT_EQ(FindOrder(*config, u"清单", EPROJECT_BUILDING, ESPEC_CIVIL).has_value(), c.found);
 }
 
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 TEST(FindOrderWithoutHost, LoadsNothing) {
-    CKaFindOrderConfig config;
+    CKaFindOrderConfig config(HostedContext());
     config.Load();
     EXPECT_EQ(FindOrder(config, u"清单", EPROJECT_BUILDING, ESPEC_CIVIL), std::nullopt);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/CListColumnConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
 
@@ -120,7 +120,7 @@ TEST(ListColumnsPath, FolderTextJoinedWithABackslash) {
     for (const char* override : {"界面", "界面/"}) {
         auto config = LoadHosted<CListColumnConfig>(
             folder.path(),
-            {{kasys::config::kInterfaceConfigKey, (folder.path() / override).string()}});
+            {{kasys::loading::kInterfaceConfigKey, (folder.path() / override).string()}});
         EXPECT_EQ(config->GetColumnConfig(u"分部分项", u"清单"), u"A") << override;
     }
 }
@@ -134,7 +134,7 @@ TEST(ListColumnsPath, MissingFileThrowsWithThePath) {
     const std::filesystem::path interfaceFolder = folder.path() / "界面";
     try {
         LoadHosted<CListColumnConfig>(
-            folder.path(), {{kasys::config::kInterfaceConfigKey, interfaceFolder.string()}});
+            folder.path(), {{kasys::loading::kInterfaceConfigKey, interfaceFolder.string()}});
         FAIL() << "no exception";
     } catch (const loom::Exception& error) {
         EXPECT_EQ(error.GetMessage(), MissingMessage(interfaceFolder));
@@ -143,7 +143,7 @@ TEST(ListColumnsPath, MissingFileThrowsWithThePath) {
 }
 
 TEST(ListColumnsWithoutHost, LoadsNothingWithoutError) {
-    CListColumnConfig config;
+    CListColumnConfig config(HostedContext());
     EXPECT_NO_THROW(config.Load());
     EXPECT_EQ(config.GetColumnConfig(u"", u""), u"");
 }
@@ -156,7 +156,7 @@ TEST(ListColumnsService, ErrorThenRetryThroughTheAccessor) {
                  R"(<映射><类型 Type="其他"><列 Col="编码" Field="Code"/></类型></映射>)");
     HostFixture host(folder.path());
     const std::filesystem::path interfaceFolder = folder.path() / "界面";
-    host.SetPath(kasys::config::kInterfaceConfigKey, interfaceFolder.string());
+    host.SetPath(kasys::loading::kInterfaceConfigKey, interfaceFolder.string());
     IKaSysConfigService& service = host.Service();
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {

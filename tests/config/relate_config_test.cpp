@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/CRelateConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 
 namespace kasys::test {
@@ -80,7 +80,8 @@ TEST_P(RelateSource, ReadsTheFileInTheFolder) {
     TempDir folder;
     folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CRelateConfig>(
-        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
+        folder.path(),
+        OverrideOf(kasys::loading::kBasicConfigKey, folder.path(), c.folderOverride));
     EXPECT_EQ(config->IsRelated(u"A", u"B"), c.loaded);
 }
 
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 TEST(RelateWithoutHost, LoadsNothing) {
-    CRelateConfig config;
+    CRelateConfig config(HostedContext());
     config.Load();
     EXPECT_FALSE(config.IsRelated(u"A", u"B"));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/CRemeberPathConfig.h"
+#include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
 
 namespace kasys::test {
@@ -29,7 +30,7 @@ TEST(RememberedPathConcurrency, OverlappingCallsLoseNoEntry) {
     TempDir folder;
     folder.Write("基本配置/说明.txt", "");
     HostFixture host(folder.path());
-    CRemeberPathConfig config;
+    CRemeberPathConfig config(HostedContext());
     config.Load();
 
     std::atomic<bool> writing{true};
@@ -60,7 +61,7 @@ TEST(RememberedPathConcurrency, OverlappingCallsLoseNoEntry) {
         thread.join();
 
     EXPECT_EQ(tornReads.load(), 0);
-    CRemeberPathConfig reloaded;
+    CRemeberPathConfig reloaded(HostedContext());
     reloaded.Load();
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int index = 0; index < kNamesPerWriter; ++index) {

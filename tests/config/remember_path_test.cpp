@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/CRemeberPathConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 #include "tests/config/QkOrderModel.h"
 #include "tests/support/HostFixture.h"
@@ -145,7 +145,7 @@ protected:
 TEST_F(RememberedPathWrite, SetRewritesEveryEntryOnceAsItem) {
     folder_.Write(kPathFile, kStored);
     HostFixture host(folder_.path());
-    CRemeberPathConfig config;
+    CRemeberPathConfig config(HostedContext());
     config.Load();
     EXPECT_EQ(config.GetRememberedPath(u"从未设置"), u"");
 
@@ -162,7 +162,7 @@ TEST_F(RememberedPathWrite, SetRewritesEveryEntryOnceAsItem) {
 TEST_F(RememberedPathWrite, NewNamesFollowTheTableOrder) {
     folder_.Write("基本配置/说明.txt", "");
     HostFixture host(folder_.path());
-    CRemeberPathConfig config;
+    CRemeberPathConfig config(HostedContext());
     config.Load();
     const std::vector<std::pair<std::u16string, std::u16string>> entries = {
         {u"导入路径", u"D:\\导入"},
@@ -185,7 +185,7 @@ TEST_F(RememberedPathWrite, EmptyNameAndValueAreWrittenAndReadBack) {
     folder_.Write("基本配置/说明.txt", "");
     {
         HostFixture host(folder_.path());
-        CRemeberPathConfig config;
+        CRemeberPathConfig config(HostedContext());
         config.Load();
         config.SetRememberedPath(u"", u"空名之值");
         config.SetRememberedPath(u"空值", u"");
@@ -199,7 +199,7 @@ TEST_F(RememberedPathWrite, NothingIsWrittenBeforeTheFirstSet) {
     folder_.Write(kPathFile, kStored);
     {
         HostFixture host(folder_.path());
-        CRemeberPathConfig config;
+        CRemeberPathConfig config(HostedContext());
         config.Load();
         config.GetRememberedPath(u"打开工程");
     }
@@ -208,7 +208,7 @@ TEST_F(RememberedPathWrite, NothingIsWrittenBeforeTheFirstSet) {
 
 TEST_F(RememberedPathWrite, MissingFolderKeepsTheTextForTheRun) {
     HostFixture host(folder_.path());
-    CRemeberPathConfig config;
+    CRemeberPathConfig config(HostedContext());
     config.Load();
     config.SetRememberedPath(u"打开工程", u"D:\\工程");
     EXPECT_EQ(config.GetRememberedPath(u"打开工程"), u"D:\\工程");
@@ -238,7 +238,7 @@ TEST_P(RememberedPathUnreadable, IsKeptAsBackupOnce) {
     const std::filesystem::path file = folder.path() / kPathFile;
     const std::filesystem::path backup = folder.path() / "基本配置/记忆路径配置.xml.bak";
     HostFixture host(folder.path());
-    CRemeberPathConfig config;
+    CRemeberPathConfig config(HostedContext());
     config.Load();
     EXPECT_EQ(config.GetRememberedPath(u"打开工程"), u"");
     EXPECT_FALSE(std::filesystem::exists(backup));
@@ -268,7 +268,7 @@ TEST(RememberedPathBackup, NotMadeForReadableOrMissingFiles) {
         else
             folder.Write("基本配置/说明.txt", "");
         HostFixture host(folder.path());
-        CRemeberPathConfig config;
+        CRemeberPathConfig config(HostedContext());
         config.Load();
         config.SetRememberedPath(u"打开工程", u"D:\\工程");
         EXPECT_TRUE(std::filesystem::exists(folder.path() / kPathFile));
@@ -295,7 +295,7 @@ TEST(RememberedPathService, PersistsAcrossServices) {
 }
 
 TEST(RememberedPathWithoutHost, LoadsNothing) {
-    CRemeberPathConfig config;
+    CRemeberPathConfig config(HostedContext());
     config.Load();
     config.SetRememberedPath(u"打开工程", u"D:\\工程");
     EXPECT_EQ(config.GetRememberedPath(u"打开工程"), u"D:\\工程");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/CSortConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 
 namespace kasys::test {
@@ -189,7 +189,7 @@ TEST_P(SortSource, ReadsWhatTheFileHolds) {
     TempDir folder;
     folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CSortConfig>(
-        folder.path(), OverrideOf(kasys::config::kSortConfigKey, folder.path(), c.pathOverride));
+        folder.path(), OverrideOf(kasys::loading::kSortConfigKey, folder.path(), c.pathOverride));
     CSimpleArray<EResourceType> order;
     order.Add(ERESOURCE_BILL);
     config->GetResourceOrder(order);
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 TEST(SortWithoutHost, LoadsNothing) {
-    CSortConfig config;
+    CSortConfig config(HostedContext());
     config.Load();
     EXPECT_EQ(ResourceOrder(config), Types{});
     EXPECT_EQ(config.GetSortOrderItem(u""), nullptr);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/CKaStandardUnitCfg.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 #include "tests/config/QkOrderModel.h"
 
@@ -228,7 +228,8 @@ TEST_P(StandardUnitSource, ReadsTheFileBesideTheFolderText) {
     if (c.relativePath)
         folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CKaStandardUnitCfg>(
-        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
+        folder.path(),
+        OverrideOf(kasys::loading::kBasicConfigKey, folder.path(), c.folderOverride));
     CString text = u"3吨";
     config->ConvertUnit(text);
     EXPECT_EQ(text, c.loaded ? u"3t" : u"3吨");
@@ -266,7 +267,7 @@ TEST(StandardUnitMissingFile, ItsFolderIsCreatedButNotTheFile) {
 }
 
 TEST(StandardUnitWithoutHost, LoadsNothing) {
-    CKaStandardUnitCfg config;
+    CKaStandardUnitCfg config(HostedContext());
     config.Load();
     CString text = u"3吨";
     config.ConvertUnit(text);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/CKaStdRatHeadConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "tests/config/HostedLoad.h"
 
 namespace kasys::test {
@@ -73,7 +73,8 @@ TEST_P(StdRatSource, ReadsTheFileBesideTheFolderText) {
     TempDir folder;
     folder.Write(c.relativePath, c.content);
     auto config = LoadHosted<CKaStdRatHeadConfig>(
-        folder.path(), OverrideOf(kasys::config::kBasicConfigKey, folder.path(), c.folderOverride));
+        folder.path(),
+        OverrideOf(kasys::loading::kBasicConfigKey, folder.path(), c.folderOverride));
     EXPECT_EQ(config->IsStdRatCode(u"AB1-1"), c.loaded);
 }
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 TEST(StdRatWithoutHost, LoadsNothing) {
-    CKaStdRatHeadConfig config;
+    CKaStdRatHeadConfig config(HostedContext());
     config.Load();
     EXPECT_FALSE(config.IsStdRatCode(u"AB1-1"));
 }

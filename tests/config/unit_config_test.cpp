@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/CUnitConfig.h"
-#include "config/ConfigLocation.h"
+#include "loading/ConfigPaths.h"
 #include "shell/CQkSystemConfigBundleActivator.h"
 #include "tests/config/HostedLoad.h"
 
@@ -138,12 +138,12 @@ TEST(UnitConfigSource, ReadsTheFolderThatThePathTableNames) {
     folder.Write("别处/单位下拉菜单配置.xml",
                  "<u><Group Name=\"默认\"><Unit Name=\"别处\"/></Group></u>");
     auto config = LoadHosted<CUnitConfig>(
-        folder.path(), {{kasys::config::kBasicConfigKey, (folder.path() / "别处/").string()}});
+        folder.path(), {{kasys::loading::kBasicConfigKey, (folder.path() / "别处/").string()}});
     EXPECT_EQ(Ask(*config, u"").units, Units{"别处"});
 }
 
 TEST(UnitConfigSource, WithoutAHostLoadsNothing) {
-    CUnitConfig config;
+    CUnitConfig config(HostedContext());
     config.Load();
     const Answer answer = Ask(config, u"");
     EXPECT_FALSE(answer.found);
@@ -153,7 +153,7 @@ TEST(UnitConfigSource, WithoutAHostLoadsNothing) {
 TEST(UnitConfigSource, WithoutTheBaseServiceLoadsNothing) {
     meridol::framework::Framework host;
     CQkSystemConfigBundleActivator activator;
-    CUnitConfig config;
+    CUnitConfig config(HostedContext());
     config.Load();
     const Answer answer = Ask(config, u"");
     EXPECT_FALSE(answer.found);

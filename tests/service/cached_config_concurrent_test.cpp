@@ -48,7 +48,8 @@ TEST_F(CachedConfigConcurrentTest, FirstCallsOfOneSlotCreateOnceAndShareTheObjec
     CachedConfig<IFakeConfig> slot;
     std::vector<IFakeConfig*> received(kThreads);
 
-    RunTogether([&](int i) { received[i] = slot.Obtain<SlotA>(lock_); });
+    RunTogether(
+        [&](int i) { received[i] = slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); }); });
 
     EXPECT_EQ(SlotA::constructed, 1);
     EXPECT_EQ(SlotA::loaded, 1);
@@ -62,7 +63,8 @@ TEST_F(CachedConfigConcurrentTest, FirstCallsOfDifferentSlotsLoadOneAtATime) {
     std::vector<IFakeConfig*> received(kThreads);
 
     RunTogether([&](int i) {
-        received[i] = i % 2 == 0 ? slotA.Obtain<SlotA>(lock_) : slotB.Obtain<SlotB>(lock_);
+        received[i] = i % 2 == 0 ? slotA.Obtain(lock_, [] { return std::make_unique<SlotA>(); })
+                                 : slotB.Obtain(lock_, [] { return std::make_unique<SlotB>(); });
     });
 
     EXPECT_EQ(SlotA::constructed, 1);
@@ -82,7 +84,7 @@ TEST_F(CachedConfigConcurrentTest, RetryAfterFailedLoadUnderConcurrentCalls) {
 
     RunTogether([&](int i) {
         try {
-            received[i] = slot.Obtain<SlotA>(lock_);
+            received[i] = slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
         } catch (const loom::Exception&) {
             ++failures;
         }
@@ -92,7 +94,7 @@ TEST_F(CachedConfigConcurrentTest, RetryAfterFailedLoadUnderConcurrentCalls) {
     EXPECT_EQ(SlotA::constructed, 2);
     EXPECT_EQ(SlotA::destroyed, 1);
     EXPECT_EQ(SlotA::loaded, 1);
-    IFakeConfig* const loaded = slot.Obtain<SlotA>(lock_);
+    IFakeConfig* const loaded = slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
     const auto served = std::count(received.begin(), received.end(), loaded);
     EXPECT_EQ(served, kThreads - 1);
 }

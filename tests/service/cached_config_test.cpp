@@ -44,8 +44,8 @@ protected:
 
 TEST_F(CachedConfigTest, FirstRequestCreatesAndLoadsLaterRequestsReuse) {
     CachedConfig<IFakeConfig> slot;
-    IFakeConfig* first = slot.Obtain<SlotA>(lock_);
-    IFakeConfig* second = slot.Obtain<SlotA>(lock_);
+    IFakeConfig* first = slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
+    IFakeConfig* second = slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
 
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
@@ -59,30 +59,30 @@ TEST_F(CachedConfigTest, FailedLoadPassesOutFreesLockDestroysObjectAndRetries) {
     CachedConfig<IFakeConfig> failing;
     SlotA::loadsToFail = 1;
 
-    EXPECT_THROW(failing.Obtain<SlotA>(lock_), loom::Exception);
+    EXPECT_THROW(failing.Obtain(lock_, [] { return std::make_unique<SlotA>(); }), loom::Exception);
     EXPECT_EQ(SlotA::constructed, 1);
     EXPECT_EQ(SlotA::destroyed, 1);
     EXPECT_TRUE(LockIsFree(lock_));
 
     CachedConfig<IFakeConfig> other;
-    EXPECT_NE(other.Obtain<SlotB>(lock_), nullptr);
+    EXPECT_NE(other.Obtain(lock_, [] { return std::make_unique<SlotB>(); }), nullptr);
 
-    IFakeConfig* retried = failing.Obtain<SlotA>(lock_);
+    IFakeConfig* retried = failing.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
     ASSERT_NE(retried, nullptr);
     EXPECT_EQ(SlotA::constructed, 2);
     EXPECT_EQ(SlotA::loaded, 1);
-    EXPECT_EQ(failing.Obtain<SlotA>(lock_), retried);
+    EXPECT_EQ(failing.Obtain(lock_, [] { return std::make_unique<SlotA>(); }), retried);
 }
 
 TEST_F(CachedConfigTest, FailedCreationPassesOutFreesLockAndRetries) {
     CachedConfig<IFakeConfig> slot;
     SlotA::constructionsToFail = 1;
 
-    EXPECT_THROW(slot.Obtain<SlotA>(lock_), std::bad_alloc);
+    EXPECT_THROW(slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); }), std::bad_alloc);
     EXPECT_EQ(SlotA::loaded, 0);
     EXPECT_TRUE(LockIsFree(lock_));
 
-    EXPECT_NE(slot.Obtain<SlotA>(lock_), nullptr);
+    EXPECT_NE(slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); }), nullptr);
     EXPECT_EQ(SlotA::constructed, 1);
     EXPECT_EQ(SlotA::loaded, 1);
 }
@@ -92,8 +92,8 @@ TEST_F(CachedConfigTest, DestroyingVisitsSlotsInOrderAndOnlyCreatedOnes) {
     CachedConfig<IFakeConfig> neverRequested;
     CachedConfig<IFakeConfig> third;
     // Requested in the reverse of slot order: destruction still follows the slots.
-    third.Obtain<SlotC>(lock_);
-    first.Obtain<SlotA>(lock_);
+    third.Obtain(lock_, [] { return std::make_unique<SlotC>(); });
+    first.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
 
     DestroyInSlotOrder(first, neverRequested, third);
 
@@ -106,7 +106,7 @@ TEST_F(CachedConfigTest, DestroyingVisitsSlotsInOrderAndOnlyCreatedOnes) {
 TEST_F(CachedConfigTest, DestroyedSlotIsEmptyAndDestroysNothingTwice) {
     {
         CachedConfig<IFakeConfig> slot;
-        slot.Obtain<SlotA>(lock_);
+        slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
         slot.Destroy();
         EXPECT_EQ(SlotA::destroyed, 1);
     }
@@ -116,7 +116,7 @@ TEST_F(CachedConfigTest, DestroyedSlotIsEmptyAndDestroysNothingTwice) {
 TEST_F(CachedConfigTest, SlotLeftAloneDestroysItsObjectWithItself) {
     {
         CachedConfig<IFakeConfig> slot;
-        slot.Obtain<SlotA>(lock_);
+        slot.Obtain(lock_, [] { return std::make_unique<SlotA>(); });
     }
     EXPECT_EQ(SlotA::destroyed, 1);
 }

@@ -1,4 +1,6 @@
 #include "service/CSysConfigService.h"
+#include "shell/CConfigObjectFactory.h"
+#include "shell/CQkSystemConfigBundleActivator.h"
 
 #include <gtest/gtest.h>
 #include <loom/Exception.h>
@@ -77,7 +79,8 @@ TEST(SysConfigServiceTest, MissingListColumnFileThrowsLeavesTheLockFreeAndIsRetr
 // Loaders that find no activator load nothing; their objects are handed out
 // all the same.
 TEST(SysConfigServiceTest, WithoutActivatorObjectsAreEmptyButHandedOut) {
-    auto* service = new CSysConfigService();
+    auto* service = new CSysConfigService(std::make_unique<CConfigObjectFactory>(
+        loading::LoadContext{CQkSystemConfigBundleActivator::LocatedConfigPaths()}));
     const loom::share_ptr<meridol::framework::IService> held(service);
     EXPECT_NE(service->GetSortConfig(), nullptr);
     EXPECT_NE(service->GetUnitConfig(), nullptr);

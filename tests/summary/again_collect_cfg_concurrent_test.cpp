@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "summary/CAgainCollectCfg.h"
+#include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(AgainCollectCfgConcurrentTest, FirstLaborRootCallsLoadOnceAndAgree) {
               "<人工二次汇总配置><工种 名称=\"普工\"/><工种 名称=\"技工\"/></人工二次汇总配置>");
     HostFixture host(dir.path());
     for (int round = 0; round < 20; ++round) {
-        CAgainCollectCfg cfg;
+        CAgainCollectCfg cfg(kasys::test::HostedContext());
         cfg.Load();
         std::atomic<bool> go{false};
         std::vector<loom::access::CXmlElement*> roots(kThreads, nullptr);
@@ -58,7 +59,7 @@ TEST(AgainCollectCfgConcurrentTest, RetriesOfAMissingLaborFileDoNotRace) {
         "<r><t 模板类型=\"清单计价\"><规则 源页面结构=\"措施项目清单\" 源计算模块=\"措施项目\" "
         "变量=\"安全文明\" 目标名称=\"安全文明施工费\"/></t></r>");
     HostFixture host(dir.path());
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     std::atomic<int> nonNull{0};
     std::atomic<int> found{0};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "summary/CAgainCollectCfg.h"
+#include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(AgainCollectCfgTest, FindsTheFirstMatchingRuleInFileOrder) {
     dir_.Write(kRuleFile, kRules);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"综合脚手架"), u"脚手架工程");
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"满堂脚手架"), u"脚手架工程");  // both match
@@ -83,7 +84,7 @@ TEST_F(AgainCollectCfgTest, FindsTheFirstMatchingRuleInFileOrder) {
 
 TEST_F(AgainCollectCfgTest, FoundRuleCarriesItsTargets) {
     dir_.Write(kRuleFile, kRules);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     IAgainColItem* const rule = cfg.FindItem(kPage, u"垂直运输", EATT_PARTIAL_ITEMS);
     ASSERT_NE(rule, nullptr);
@@ -97,7 +98,7 @@ TEST_F(AgainCollectCfgTest, FoundRuleCarriesItsTargets) {
 TEST_F(AgainCollectCfgTest, LoadsTheLaborFileWithTheRules) {
     dir_.Write(kRuleFile, kRules);
     const auto labor = dir_.Write(kLaborFile, kLabor);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     std::filesystem::remove(labor);  // already read by Load
     loom::access::CXmlElement* const root = cfg.GetLaborRoot();
@@ -109,7 +110,7 @@ TEST_F(AgainCollectCfgTest, LoadsTheLaborFileWithTheRules) {
 
 TEST_F(AgainCollectCfgTest, FindsTheLaborFileWithoutTheRuleFile) {
     dir_.Write(kLaborFile, kLabor);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(cfg.FindItem(kPage, u"脚手架", EATT_PARTIAL_ITEMS), nullptr);
     loom::access::CXmlElement* const root = cfg.GetLaborRoot();
@@ -119,7 +120,7 @@ TEST_F(AgainCollectCfgTest, FindsTheLaborFileWithoutTheRuleFile) {
 
 TEST_F(AgainCollectCfgTest, TriesAMissingLaborFileAgainAtEachCall) {
     dir_.Write(kRuleFile, kRules);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(cfg.GetLaborRoot(), nullptr);
     EXPECT_EQ(cfg.GetLaborRoot(), nullptr);
@@ -143,7 +144,7 @@ TEST_F(AgainCollectCfgTest, ReadsBothFilesFromTheFolderThePathTableGives) {
     dir_.Write("其他/汇总规则/人工二次汇总配置.xml", "<覆盖的人工/>");
     // Backslashes separate folders as well; the folder text ends with one.
     host_.SetPath(u"二次汇总规则配置", dir_.path().string() + "\\其他\\汇总规则\\");
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"脚手架"), u"覆盖的规则");
     ASSERT_NE(cfg.GetLaborRoot(), nullptr);
@@ -168,7 +169,7 @@ TEST_F(AgainCollectCfgTest, EmptyFolderTextReadsFromTheWorkingFolder) {
     dir_.Write("人工二次汇总配置.xml", kLabor);
     host_.SetPath(u"二次汇总规则配置", "");
     const WorkingFolder inside(dir_.path());
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"脚手架"), u"脚手架工程");
     EXPECT_NE(cfg.GetLaborRoot(), nullptr);
@@ -178,7 +179,7 @@ TEST_F(AgainCollectCfgTest, ReadsAGb2312LaborFile) {
     std::ifstream feed(KASYS_SHARED_DIR "/testdata/gb2312-feeds/cnblog.org.xml", std::ios::binary);
     ASSERT_TRUE(feed) << "GB2312 sample feed missing";
     dir_.Write(kLaborFile, std::string(std::istreambuf_iterator<char>(feed), {}));
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     loom::access::CXmlElement* const root = cfg.GetLaborRoot();
     ASSERT_NE(root, nullptr);
@@ -204,7 +205,7 @@ TEST_F(AgainCollectCfgTest, ReadsAGb2312RuleFile) {
     std::string rules = kRules;
     rules.replace(rules.find("utf-8"), 5, "GB2312");
     dir_.Write(kRuleFile, ToGb2312(rules));
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"脚手架"), u"脚手架工程");
 }
@@ -219,7 +220,7 @@ class AgainCollectCfgBadFileTest : public AgainCollectCfgTest,
 
 TEST_P(AgainCollectCfgBadFileTest, RuleFileGivesNoRules) {
     dir_.Write(kRuleFile, GetParam().bytes);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(cfg.FindItem(kPage, u"脚手架", EATT_PARTIAL_ITEMS), nullptr);
     EXPECT_EQ(cfg.FindItem(kPage, u"", EATT_UNKNOWN), nullptr);
@@ -228,7 +229,7 @@ TEST_P(AgainCollectCfgBadFileTest, RuleFileGivesNoRules) {
 TEST_P(AgainCollectCfgBadFileTest, LaborFileGivesNoRoot) {
     dir_.Write(kRuleFile, kRules);
     dir_.Write(kLaborFile, GetParam().bytes);
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_NE(cfg.FindItem(kPage, u"脚手架", EATT_PARTIAL_ITEMS), nullptr);
     EXPECT_EQ(cfg.GetLaborRoot(), nullptr);
@@ -272,7 +273,7 @@ TEST_F(AgainCollectCfgTest, ServiceHandsOutOneLoadedObject) {
 }
 
 TEST(AgainCollectCfgWithoutHostTest, LoadsNothing) {
-    CAgainCollectCfg cfg;
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();
     EXPECT_EQ(cfg.FindItem(kPage, u"脚手架", EATT_PARTIAL_ITEMS), nullptr);
     EXPECT_EQ(cfg.GetLaborRoot(), nullptr);

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/kasysconfig/CheckReport.h"
-#include "tools/kasysconfig/LoadFailure.h"
+#include "loading/Reporter.h"
+#include "tools/kasysconfig/check/CheckReport.h"
 
 namespace kasys::tool {
 namespace {
-
-using loom::access::CXmlLoadResult;
 
 struct Problem {
     CheckSeverity severity;
@@ -99,8 +97,10 @@ TEST(CheckReport, ElementProblemsTakeTheStartTagsPlace) {
     ASSERT_TRUE(document.LoadBuffer(text.data(), text.size()));
     loom::access::CXmlElements* children = document.GetElementRoot()->GetChildElements(1);
     CheckReport report;
-    report.Add(CheckSeverity::kWarning, u"f.xml", *children->GetAt(0), "a");
-    report.Add(CheckSeverity::kWarning, u"f.xml", *children->GetAt(1), "b");
+    report.OpenFile(u"f.xml");
+    const loading::Reporter reporter(&report);
+    reporter.Warn(children->GetAt(0), [] { return std::string("a"); });
+    reporter.Warn(children->GetAt(1), [] { return std::string("b"); });
     EXPECT_EQ(report.Text(), "f.xml:2:3: warning: a\nf.xml:3:5: warning: b\n");
 }
 
@@ -117,44 +117,6 @@ TEST(ShownPath, WritesSeparatorsTheSystemsWayAndOnce) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownPath(c.path), c.shown) << c.shown;
-}
-
-// Real documents through the document library, so the step that failed is
-// the library's own account and not a guess from its wording.
-TEST(LoadFailure, TellsFileEncodingAndSyntaxFaultsApart) {
-    struct Case {
-        const char* label;
-        std::string bytes;
-        LoadFailure expected;
-    };
-    const std::vector<Case> cases = {
-        {"UnsupportedEncoding",
-         "<?xml version=\"1.0\" encoding=\"latin9\"?><a/>",
-         {0, 0, "encoding \"latin9\" is not supported"}},
-        {"DeclarationContradictsMark",
-         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"GBK\"?><a/>",
-         {0, 0, "encoding \"GBK\" declared in a file with a UTF-8 mark"}},
-        {"InvalidUtf8", "<a>\n  <b x=\"\xC0\xAF\"/></a>", {2, 9, "invalid UTF-8 byte sequence"}},
-        {"TagsMismatch", "<a>\n<b>\n</a>", {3, 3, "not well-formed: Start-end tags mismatch"}},
-        {"NoElement", "   ", {1, 3, "not well-formed: No document element found"}},
-    };
-    for (const Case& c : cases) {
-        loom::access::CXmlDocument document;
-        ASSERT_FALSE(document.LoadBuffer(c.bytes.data(), c.bytes.size())) << c.label;
-        const LoadFailure failure = DescribeLoadFailure(document.GetLoadResult());
-        EXPECT_EQ(failure.message, c.expected.message) << c.label;
-        EXPECT_EQ(failure.line, c.expected.line) << c.label;
-        EXPECT_EQ(failure.column, c.expected.column) << c.label;
-    }
-}
-
-TEST(LoadFailure, AFileThatCannotBeReadHasNoPosition) {
-    loom::access::CXmlDocument document;
-    ASSERT_FALSE(document.LoadFile(u"/nonexistent-folder/a.xml", loom::access::DOC_FORMAT_AUTO));
-    const LoadFailure failure = DescribeLoadFailure(document.GetLoadResult());
-    EXPECT_EQ(failure.line, 0);
-    EXPECT_EQ(failure.column, 0);
-    EXPECT_TRUE(failure.message.starts_with("cannot read file: ")) << failure.message;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
@@ -28,7 +28,7 @@ namespace kasys::test {
 namespace {
 
 namespace fs = std::filesystem;
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 
 const fs::path kFixtures = fs::path(KASYS_SOURCE_DIR) / "tests/tools/check_fixtures";
 const std::string kClassificationSource = "材机分类/材机分类配置.xml";
@@ -203,7 +203,9 @@ const std::vector<FixtureCase> kFixtureCases = {
       "二次汇总/资源二次汇总配置.xml:7:5: warning: \".\" is not a number"}},
     {"rule-without-variables",
      {"二次汇总/资源二次汇总配置.xml:4:5: warning: rule without variables never matches",
-      "二次汇总/资源二次汇总配置.xml:5:5: warning: rule without variables never matches"}},
+      "二次汇总/资源二次汇总配置.xml:5:5: warning: rule without variables never matches",
+      "二次汇总/资源二次汇总配置.xml:6:5: warning: an empty piece of \"变量\" makes the rule "
+      "match every text"}},
     {"classification-repeated-id",
      {"材机分类/材机分类配置.xmdx:8:5: warning: classification ID \"0001\" is used again (first "
       "at line 5); searches return the first in pre-order",

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "classification/GbkNames.h"
+#include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
@@ -15,7 +15,7 @@
 namespace kasys::test {
 namespace {
 
-namespace names = kasys::classification;
+namespace names = kasys::loading;
 namespace fs = std::filesystem;
 
 const fs::path kSampleConfig = fs::path(KASYS_SOURCE_DIR) / "examples/config";

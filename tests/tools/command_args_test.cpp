@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/kasysconfig/Command.h"
+#include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
 namespace {

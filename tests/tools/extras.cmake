@@ -3,8 +3,8 @@
 if(TARGET test_tools)
   add_dependencies(test_tools kasysconfig KaSystemConfig xmdx)
   target_sources(test_tools PRIVATE
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/Json.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CommandArgs.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/CheckReport.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/LoadFailure.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/Json.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/CommandArgs.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/XmdxDumpPositions.cpp)
 endif()

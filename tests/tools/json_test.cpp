@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "tools/kasysconfig/Json.h"
+#include "tools/kasysconfig/program/Json.h"
 
 namespace kasys::tool {
 namespace {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/CQkMap.h"
+#include "loading/Reporter.h"
+
+class CRCJCatalogConfig;
+class CRcjCatalogIndex;
+namespace loom::access {
+class CXmdxElmReader;
+}
+
+// What the classification cannot use in its document, gathered while it
+// loads and reported once the whole file has loaded (a file that fails to
+// load builds nothing, so nothing of it counts): repeated classification IDs,
+// numbers that are not read whole, category codes whose ID replaces an
+// earlier one, category entries naming an ID the catalog does not hold, and
+// children of the root that are never read. Made only while reporting.
+class ClassificationReports {
+public:
+    explicit ClassificationReports(const kasys::loading::Reporter& reporter)
+        : reporter_(reporter) {}
+
+    // The text of a price or conversion factor of catalog item `number`, when
+    // it is not empty: kept when the number conversion does not read it whole.
+    void Number(std::uint32_t number, const CString& text);
+    // Category entry `position` as it is stored: `replaced` is the ID of the
+    // earlier entry of its code, null when there is none.
+    void CategoryEntry(std::uint32_t position, const CString& code, const CString& classifyId,
+                       const CString* replaced, const CRCJCatalogConfig& catalog);
+
+    // Reports everything found, the catalog's items by their index, after the
+    // children of `root` have been looked at.
+    void Report(const CRcjCatalogIndex& index, loom::access::CXmdxElmReader& root);
+
+private:
+    struct Finding {
+        std::uint32_t position;
+        CString text;
+        std::uint32_t earlier = 0;
+    };
+
+    void ReportRepeatedClassifyIds(const CRcjCatalogIndex& index) const;
+    void ReportRootChildren(loom::access::CXmdxElmReader& root) const;
+
+    kasys::loading::Reporter reporter_;
+    std::vector<Finding> notNumbers_;
+    std::vector<Finding> repeatedCodes_;
+    std::vector<Finding> unknownClassifyIds_;
+    TvLoomEx::data::CQkMap<CString, std::uint32_t> codePositions_;  // the latest entry of each code
+};

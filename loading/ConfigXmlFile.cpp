@@ -1,0 +1,77 @@
+#include "loading/ConfigXmlFile.h"
+
+#include <loom/commkit/FileToolkit.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "loading/ReportMessages.h"
+
+namespace kasys::loading {
+namespace {
+
+using loom::access::CXmlLoadFailure;
+using loom::commkit::CFileToolkit;
+
+constexpr std::string_view kUnsupportedEncoding = "unsupported encoding ";
+
+bool IsEmptyFile(const CString& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(CFileToolkit::ToSystemPath(path), error);
+    return !error && size == 0;
+}
+
+// The library's account of a failed load, in the reports' words: a file that
+// cannot be read, an encoding that it does not read or text that is not valid
+// in the encoding (the library's own reason), or text that is not well-formed
+// XML (the parser's reason at the line and column of the fault).
+void ReportLoadResult(const loom::access::CXmlLoadResult& result, const Reporter& reporter) {
+    const std::string reason = result.description.ToUtf8();
+    const TextPosition at{result.line, result.column};
+    switch (result.failure) {
+        case CXmlLoadFailure::kEncoding:
+            reporter.Error({}, [&] {
+                if (reason.starts_with(kUnsupportedEncoding))
+                    return "encoding " + reason.substr(kUnsupportedEncoding.size()) +
+                           " is not supported";
+                return reason;
+            });
+            return;
+        case CXmlLoadFailure::kInvalidText:
+            reporter.Error(at, [&] { return reason; });
+            return;
+        case CXmlLoadFailure::kSyntax:
+            reporter.Error(at, [&] { return "not well-formed: " + reason; });
+            return;
+        case CXmlLoadFailure::kFile:
+        case CXmlLoadFailure::kNone:
+            break;
+    }
+    reporter.Error({}, [&] { return "cannot read file: " + reason; });
+}
+
+void ReportFailure(const loom::access::CXmlDocument& document, const CString& path,
+                   const Reporter& reporter) {
+    if (!CFileToolkit::FileExist(path))
+        reporter.Note({}, MissingFileMessage);
+    else if (IsEmptyFile(path))
+        reporter.Error({}, [] { return std::string("file is empty"); });
+    else
+        ReportLoadResult(document.GetLoadResult(), reporter);
+}
+
+}  // namespace
+
+loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
+                                         const Reporter& reporter) {
+    reporter.OpenFile(path);
+    if (document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+        return document.GetElementRoot();
+    if (reporter)
+        ReportFailure(document, path, reporter);
+    return nullptr;
+}
+
+}  // namespace kasys::loading

@@ -1,0 +1,20 @@
+#pragma once
+
+// Loading one XML configuration file as every loader loads it
+// (CXmlDocument::LoadFile, encoding detected).
+
+#include <atl/CString.h>
+#include <loom/access/XmlDocument.h>
+
+#include "loading/Reporter.h"
+
+namespace kasys::loading {
+
+// Opens `path` with the reporter and loads it into `document`; the root
+// element, or null when the file cannot be loaded (missing, unreadable, empty,
+// not well-formed, wrongly encoded), which is then reported as a whole and
+// leaves the loader no entries to read. Never writes to the file.
+loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
+                                         const Reporter& reporter);
+
+}  // namespace kasys::loading

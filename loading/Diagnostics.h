@@ -1,0 +1,77 @@
+#pragma once
+
+// What a loader tells about the file it reads: each thing it ignores,
+// replaces, cannot reach or fails on, with the element it concerns. A loader
+// reports through a sink; `kasysconfig check` formats the reports, the
+// plug-in's own loads give none or log the failures.
+
+#include <atl/CString.h>
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "loading/FunctionRef.h"
+
+namespace loom::access {
+class CXmlElement;
+}
+
+namespace kasys::loading {
+
+// "note": an optional file is absent or empty. "warning": content the loader
+// ignores, replaces or cannot match. "error": the file cannot be read as the
+// loader needs it, or the loader raises.
+enum class Severity { kNote, kWarning, kError };
+
+// A line and a column (1-based) that the parser gave.
+struct TextPosition {
+    int line;
+    int column;
+};
+
+// An element of a classification document as the classification reads it: a
+// child of the document's root by its position, a catalog item by its
+// pre-order number under "Catalog" (the "Catalog" element itself is 0), or a
+// category entry by its position under "Category". XMDX files have no lines:
+// a sink works out where such an element stands.
+struct XmdxPlace {
+    enum class Part { kRootChild, kCatalog, kCategory };
+
+    Part part;
+    std::uint32_t number;
+
+    friend auto operator<=>(const XmdxPlace&, const XmdxPlace&) = default;
+};
+
+// What a report concerns: nothing (the whole file, or no earlier element), the
+// start tag of an element of the XML document being read, a position the
+// parser gave, or an element of a classification document.
+using Subject =
+    std::variant<std::monostate, const loom::access::CXmlElement*, TextPosition, XmdxPlace>;
+
+// The text of a report (UTF-8). Where it names the line of the report's
+// earlier element, that line's number goes in at `earlierLineAt`.
+struct Message {
+    std::string text;
+    std::size_t earlierLineAt = std::string::npos;
+};
+
+class DiagnosticSink {
+public:
+    virtual ~DiagnosticSink() = default;
+
+    // The file that the reports after it concern; every file a loader looks
+    // for is opened, missing ones too.
+    virtual void OpenFile(const CString& path) = 0;
+    // One report on the file opened last. `earlier` is the element that the
+    // reported one repeats or replaces, if any. `message` is called at most
+    // once, during this call, so a sink that keeps only some reports builds
+    // only their texts. The elements live until the loader's Load returns.
+    virtual void Report(Severity severity, const Subject& at, const Subject& earlier,
+                        FunctionRef<Message()> message) = 0;
+};
+
+}  // namespace kasys::loading

@@ -1,0 +1,49 @@
+#include "loading/GroupReports.h"
+
+#include "loading/ReportMessages.h"
+#include "loading/XmlWalk.h"
+
+namespace kasys::loading {
+
+std::vector<std::string> UnreachableWhenEmpty(const loom::access::CXmlElement& group,
+                                              const char16_t* attribute, const CString& key) {
+    if (!key.IsEmpty())
+        return {};
+    return {GroupIgnoredMessage(group, attribute)};
+}
+
+void GroupRows::Keyed(const loom::access::CXmlElement& row, const CString& key,
+                      bool replaces) const {
+    if (!reporter)
+        return;
+    const loom::access::CXmlElement* const earlier = keys->Record(key, row);
+    if (earlier && replaces)
+        reporter.Warn(
+            &row, [&] { return ReplacedValueMessage(key); }, earlier);
+}
+
+void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
+    reporter_.Warn(&group, [&] { return GroupIgnoredMessage(group, keyAttribute_); });
+}
+
+GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, const CString& key,
+                               RepeatedGroup repeated) {
+    if (!reporter_)
+        return {};
+    if (unreachable_) {
+        std::vector<std::string> reasons = unreachable_(group, keyAttribute_, key);
+        for (std::string& reason : reasons)
+            reporter_.Warn(&group, [&] { return std::move(reason); });
+        if (!reasons.empty())
+            return {};
+    }
+    const loom::access::CXmlElement* const earlier = groups_.Record(key, group);
+    if (repeated == RepeatedGroup::kMerge)
+        return {reporter_, &rows_.FindOrAdd(key)};
+    if (earlier)
+        reporter_.Warn(
+            &group, [&] { return ReplacedGroupMessage(key); }, earlier);
+    return {reporter_, &rows_.Replace(key)};
+}
+
+}  // namespace kasys::loading

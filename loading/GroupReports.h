@@ -1,0 +1,57 @@
+#pragma once
+
+// The reports of a loader that reads keyed groups of rows (XmlWalk.h): groups
+// it skips, replaces or never reaches, and rows whose value replaces an
+// earlier row's.
+
+#include <atl/CString.h>
+#include <loom/access/XmlDocument.h>
+
+#include <string>
+#include <vector>
+
+#include "loading/ElementHistory.h"
+#include "loading/KeyedGroupRules.h"
+#include "loading/OwnedTable.h"
+#include "loading/Reporter.h"
+
+namespace kasys::loading {
+
+// A group whose key is empty, for loaders that store it under the empty key,
+// which no query asks for.
+std::vector<std::string> UnreachableWhenEmpty(const loom::access::CXmlElement& group,
+                                              const char16_t* attribute, const CString& key);
+
+// The rows of one group as a loader fills them, with what their reports need.
+// Its reporter is null when nothing is reported, or when the group itself was
+// reported as never reached.
+struct GroupRows {
+    Reporter reporter;
+    ElementHistory* keys = nullptr;  // the row keys met so far in the group's table
+
+    // Records the key of `row`; reports the row when its value `replaces` an
+    // earlier row's value with another. Only while reporting.
+    void Keyed(const loom::access::CXmlElement& row, const CString& key, bool replaces) const;
+};
+
+class GroupReports {
+public:
+    GroupReports(const Reporter& reporter, const char16_t* keyAttribute,
+                 const UnreachableGroup& unreachable)
+        : reporter_(reporter), keyAttribute_(keyAttribute), unreachable_(unreachable) {}
+
+    // A group ignored with its rows for its empty key.
+    void Skipped(const loom::access::CXmlElement& group) const;
+    // A group whose rows go into the table of `key`.
+    GroupRows Opened(const loom::access::CXmlElement& group, const CString& key,
+                     RepeatedGroup repeated);
+
+private:
+    Reporter reporter_;
+    const char16_t* keyAttribute_;
+    const UnreachableGroup& unreachable_;
+    ElementHistory groups_;
+    OwnedTable<ElementHistory> rows_;  // mirrors the loader's tables
+};
+
+}  // namespace kasys::loading

@@ -1,0 +1,79 @@
+#include "loading/ReportMessages.h"
+
+namespace kasys::loading {
+namespace {
+
+// "<Tag> without \"Key\"" or "<Tag> with an empty \"Key\"".
+std::string LacksKey(const loom::access::CXmlElement& element, const char16_t* key) {
+    const char* how = HasAttr(element, key) ? " with an empty " : " without ";
+    return TagOf(element) + how + Quoted(key);
+}
+
+}  // namespace
+
+std::string Quoted(const CString& text) {
+    return "\"" + text.ToUtf8() + "\"";
+}
+
+std::string TagOf(const loom::access::CXmlElement& element) {
+    return "<" + element.GetElementName().ToUtf8() + ">";
+}
+
+bool HasAttr(const loom::access::CXmlElement& element, const char16_t* name) {
+    const CString wanted(name);
+    const int count = element.GetAttrCount();
+    for (int index = 0; index < count; ++index) {
+        if (element.GetAttrName(index) == wanted)
+            return true;
+    }
+    return false;
+}
+
+Message WithEarlierLine(std::string before, const std::string& after) {
+    const std::size_t at = before.size();
+    return {std::move(before) + after, at};
+}
+
+std::string GroupIgnoredMessage(const loom::access::CXmlElement& group, const char16_t* key) {
+    return LacksKey(group, key) + ": its rows are ignored";
+}
+
+std::string RowIgnoredMessage(const loom::access::CXmlElement& row, const char16_t* key) {
+    return LacksKey(row, key) + ": ignored";
+}
+
+Message ReplacedGroupMessage(const CString& key) {
+    return WithEarlierLine("group " + Quoted(key) + " repeats the group of line ",
+                           " and replaces it");
+}
+
+Message ReplacedValueMessage(const CString& key) {
+    return WithEarlierLine("key " + Quoted(key) + " repeats line ",
+                           "; its value replaces the earlier one");
+}
+
+std::string UnknownMessage(const char* what, const CString& text) {
+    return std::string("unknown ") + what + " " + Quoted(text);
+}
+
+std::string NotANumberMessage(const CString& text) {
+    return Quoted(text) + " is not a number";
+}
+
+Message IgnoredRepeatMessage(const CString& name) {
+    return WithEarlierLine(Quoted(name) + " repeats line ", " and is ignored");
+}
+
+std::string IgnoredElementMessage(const loom::access::CXmlElement& element) {
+    return TagOf(element) + " is ignored";
+}
+
+std::string MissingFileMessage() {
+    return "file not found; the loader reads no entries";
+}
+
+std::string MissingRequiredFileMessage() {
+    return "file not found";
+}
+
+}  // namespace kasys::loading

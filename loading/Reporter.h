@@ -1,0 +1,61 @@
+#pragma once
+
+// The loaders' side of a diagnostic sink. A loader given no sink reports
+// nothing: each report costs it a test for null, and work that only finds
+// something to report is done only when `if (reporter)` holds.
+
+#include <atl/CString.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "loading/Diagnostics.h"
+
+namespace kasys::loading {
+
+class Reporter {
+public:
+    Reporter() = default;
+    explicit Reporter(DiagnosticSink* sink) : sink_(sink) {}
+
+    explicit operator bool() const { return sink_ != nullptr; }
+
+    void OpenFile(const CString& path) const {
+        if (sink_)
+            sink_->OpenFile(path);
+    }
+
+    // `message()` gives a std::string or a Message; it is called only when the
+    // sink keeps the report.
+    template <class MakeMessage>
+    void Note(const Subject& at, MakeMessage&& message) const {
+        Report(Severity::kNote, at, {}, std::forward<MakeMessage>(message));
+    }
+    template <class MakeMessage>
+    void Warn(const Subject& at, MakeMessage&& message, const Subject& earlier = {}) const {
+        Report(Severity::kWarning, at, earlier, std::forward<MakeMessage>(message));
+    }
+    template <class MakeMessage>
+    void Error(const Subject& at, MakeMessage&& message) const {
+        Report(Severity::kError, at, {}, std::forward<MakeMessage>(message));
+    }
+
+    template <class MakeMessage>
+    void Report(Severity severity, const Subject& at, const Subject& earlier,
+                MakeMessage&& message) const {
+        if (!sink_)
+            return;
+        sink_->Report(severity, at, earlier, [&message]() -> Message {
+            if constexpr (std::is_same_v<std::invoke_result_t<MakeMessage&>, Message>)
+                return message();
+            else
+                return Message{message()};
+        });
+    }
+
+private:
+    DiagnosticSink* sink_ = nullptr;
+};
+
+}  // namespace kasys::loading

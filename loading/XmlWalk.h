@@ -1,0 +1,89 @@
+#pragma once
+
+// Walking the element lists of configuration documents.
+
+#include <atl/CString.h>
+#include <loom/access/XmlDocument.h>
+
+#include <utility>
+
+#include "common/CQkMap.h"
+#include "loading/GroupReports.h"
+#include "loading/OwnedTable.h"
+#include "loading/Reporter.h"
+
+namespace kasys::loading {
+
+// Calls visit(CXmlElement&) for each element of `parent`'s child list
+// (GetChildElements(flag)), in document order, skipping positions where the
+// list yields no element. A null parent visits nothing.
+template <class Visit>
+void ForEachChild(loom::access::CXmlElement* parent, Visit&& visit, int flag = 1) {
+    if (!parent)
+        return;
+    loom::access::CXmlElements* children = parent->GetChildElements(flag);
+    if (!children)
+        return;
+    const unsigned count = children->GetCount();
+    for (unsigned index = 0; index < count; ++index) {
+        if (loom::access::CXmlElement* child = children->GetAt(index))
+            visit(*child);
+    }
+}
+
+// The attribute's text, the empty text when it is absent.
+inline CString Attr(const loom::access::CXmlElement& element, const char16_t* name) {
+    return element.GetAttrValue(name, u"");
+}
+
+// Groups into an owned table: for every child of `root` (a group element) the
+// table of its key is chosen by the rules, then fillGroup(table, group, rows)
+// is called. Skipped, replaced and unreachable groups are reported.
+template <class V, class FillGroup>
+void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
+                            OwnedTable<V>& groups, const Reporter& reporter,
+                            FillGroup&& fillGroup) {
+    GroupReports reports(reporter, rules.keyAttribute, rules.unreachable);
+    ForEachChild(root, [&](loom::access::CXmlElement& group) {
+        const CString key = Attr(group, rules.keyAttribute);
+        if (key.IsEmpty() && rules.emptyKey == EmptyGroupKey::kSkip) {
+            reports.Skipped(group);
+            return;
+        }
+        const bool merge = rules.repeated == RepeatedGroup::kMerge;
+        V& table = merge ? groups.FindOrAdd(key) : groups.Replace(key);
+        fillGroup(table, group, reports.Opened(group, key, rules.repeated));
+    });
+}
+
+// Groups of rows into an owned table: ReadKeyedGroupElements, with
+// fillRow(table, row, rows) called for every child of each group element, in
+// document order.
+template <class V, class FillRow>
+void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
+                     OwnedTable<V>& groups, const Reporter& reporter, FillRow&& fillRow) {
+    ReadKeyedGroupElements(
+        root, rules, groups, reporter,
+        [&](V& table, loom::access::CXmlElement& group, const GroupRows& rows) {
+            ForEachChild(
+                &group, [&](loom::access::CXmlElement& row) { fillRow(table, row, rows); },
+                rules.rowFlag);
+        });
+}
+
+// Stores the text of `row`'s `valueAttribute` under the text of its
+// `keyAttribute` (both empty when absent), replacing an earlier value; a
+// changed value is reported.
+inline void StoreAttrPair(TvLoomEx::data::CQkMap<CString, CString>& table,
+                          const loom::access::CXmlElement& row, const char16_t* keyAttribute,
+                          const char16_t* valueAttribute, const GroupRows& rows) {
+    const CString key = Attr(row, keyAttribute);
+    CString value = Attr(row, valueAttribute);
+    if (rows.reporter) {
+        const CString* const earlier = table.Find(key);
+        rows.Keyed(row, key, earlier && *earlier != value);
+    }
+    table.SetAt(key, std::move(value));
+}
+
+}  // namespace kasys::loading

@@ -1,0 +1,65 @@
+// `check`: what the loaders of the configuration files would ignore, replace,
+// fail to match or fail on. The plug-in's own loaders read every file, in the
+// order of their accessors, reporting to the check's report; they create and
+// change nothing.
+
+#include <exception>
+#include <memory>
+
+#include "loading/LoadContext.h"
+#include "shell/CConfigObjectFactory.h"
+#include "tools/kasysconfig/check/CheckReport.h"
+#include "tools/kasysconfig/program/Command.h"
+
+namespace kasys::tool {
+namespace {
+
+// Loads the object; a failure that its loader did not report itself is
+// reported as the error it raised.
+template <class Object>
+void LoadChecked(CheckReport& report, std::unique_ptr<Object> object) {
+    try {
+        object->Load();
+    } catch (const std::exception& error) {
+        report.AddRaised(error.what());
+    }
+}
+
+void CheckEveryFile(const ConfigObjectFactory& objects, CheckReport& report) {
+    LoadChecked(report, objects.MakeRCJStructConfig());
+    LoadChecked(report, objects.MakeColToFieldConfig());
+    LoadChecked(report, objects.MakeUnitConfig());
+    LoadChecked(report, objects.MakeRemeberPathConfig());
+    LoadChecked(report, objects.MakeDefaultResLibConfig());
+    LoadChecked(report, objects.MakeStandardUnitCfg());
+    LoadChecked(report, objects.MakeListColumnConfig());
+    LoadChecked(report, objects.MakeFindOrderConfig());
+    LoadChecked(report, objects.MakeStdRatHeadConfig());
+    LoadChecked(report, objects.MakeSortConfig());
+    LoadChecked(report, objects.MakeRelateConfig());
+    LoadChecked(report, objects.MakeAgainCollectCfg());
+}
+
+CommandResult RunCheck(CommandContext& context) {
+    const CommandArgs args(context.args, {}, {});
+    args.ExpectAtMost(0);
+
+    CheckReport report;
+    const CConfigObjectFactory objects(loading::LoadContext{
+        loading::ConfigPaths::Of(context.paths), &report, loading::FileAccess::kReadOnly});
+    CheckEveryFile(objects, report);
+    report.PlaceClassificationReports();
+
+    CommandResult result;
+    result.text = report.Text();
+    result.json = report.ToJson();
+    result.exitStatus = report.ExitStatus();
+    return result;
+}
+
+const CommandRegistration kCheck{
+    {"check", "check", "report what the loaders ignore or fail on in every configuration file",
+     RunCheck}};
+
+}  // namespace
+}  // namespace kasys::tool

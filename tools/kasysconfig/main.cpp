@@ -1,8 +1,0 @@
-#include <string>
-#include <vector>
-
-#include "tools/kasysconfig/Program.h"
-
-int main(int argc, char** argv) {
-    return kasys::tool::RunProgram(std::vector<std::string>(argv + 1, argv + argc));
-}

@@ -1,0 +1,29 @@
+#include "tools/kasysconfig/program/LogInstallation.h"
+
+#include <atl/CString.h>
+#include <meridol/LogSinks.h>
+#include <meridol/LoggerFactory.h>
+
+#include <memory>
+
+namespace kasys::tool {
+namespace {
+
+std::shared_ptr<meridol::framework::LogSink> SinkFor(const std::string& target) {
+    if (target == "-")
+        return std::make_shared<meridol::framework::StderrLogSink>();
+    return std::make_shared<meridol::framework::FileLogSink>(CString::FromUtf8(target));
+}
+
+}  // namespace
+
+LogInstallation::LogInstallation(const std::optional<std::string>& target) {
+    if (target)
+        meridol::framework::LoggerFactory::setSink(SinkFor(*target));
+}
+
+LogInstallation::~LogInstallation() {
+    meridol::framework::LoggerFactory::setSink(nullptr);
+}
+
+}  // namespace kasys::tool
