@@ -49,6 +49,19 @@ std::unique_ptr<Config> LoadHosted(const std::filesystem::path& root,
     return config;
 }
 
+// LoadHosted as `kasysconfig check` loads: reporting to `sink`, creating nothing.
+template <class Config>
+std::unique_ptr<Config> LoadReported(const std::filesystem::path& root,
+                                     loading::DiagnosticSink& sink) {
+    HostFixture host(root);
+    loading::LoadContext context = HostedContext();
+    context.sink = &sink;
+    context.access = loading::FileAccess::kReadOnly;
+    auto config = std::make_unique<Config>(std::move(context));
+    config->Load();
+    return config;
+}
+
 // A test suite whose tests share one Config, loaded once for the suite from
 // `content` written at `relativePath` of a test folder. `Base` is
 // testing::Test or testing::TestWithParam<Case>.

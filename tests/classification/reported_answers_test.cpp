@@ -1,0 +1,106 @@
+// What the classification's loader reports agrees with what the catalog and
+// the category table answer.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "classification/CRCJStructConfig.h"
+#include "loading/GbkNames.h"
+#include "tests/classification/ClassificationDocuments.h"
+#include "tests/config/HostedLoad.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempDir.h"
+
+namespace kasys::test {
+namespace {
+
+namespace names = kasys::loading;
+using Part = loading::XmdxPlace::Part;
+using testing::ElementsAre;
+
+Element Item(const char16_t* id, const char16_t* name, std::vector<Element> children = {},
+             const char16_t* price = u"1") {
+    return {"分类",
+            {{names::kClassifyIdAttr, id}, {names::kNameAttr, name}, {names::kPriceAttr, price}},
+            std::move(children)};
+}
+
+Element Entry(const char16_t* code, const char16_t* id) {
+    return {"材机", {{names::kCodeAttr, code}, {names::kClassifyIdAttr, id}}, {}};
+}
+
+class ClassificationReportedAnswers : public testing::Test {
+protected:
+    void SetUp() override {
+        const Element document{
+            "材机分类",
+            {},
+            {{names::kCatalogElement,
+              {},
+              {Item(u"01", u"钢材", {Item(u"02", u"钢筋", {}, u"480元")}), Item(u"01", u"重复")}},
+             {names::kCategoryElement,
+              {},
+              {Entry(u"X", u"01"), Entry(u"X", u"02"), Entry(u"Y", u"99")}}}};
+        const std::vector<std::uint8_t> bytes = Compile(document);
+        folder_.Write("材机分类/材机分类配置.xmdx", std::string(bytes.begin(), bytes.end()));
+        config_ = LoadReported<CRCJStructConfig>(folder_.path(), sink_);
+        ASSERT_NE(config_->GetStruct(), nullptr);
+    }
+
+    const RecordedReport& ReportAt(Part part, std::uint32_t number) const {
+        const auto found =
+            std::find_if(sink_.reports.begin(), sink_.reports.end(), [&](const auto& report) {
+                return report.place == loading::XmdxPlace{part, number};
+            });
+        EXPECT_NE(found, sink_.reports.end());
+        return *found;
+    }
+
+    TempDir folder_;
+    RecordingSink sink_;
+    std::unique_ptr<CRCJStructConfig> config_;
+};
+
+TEST_F(ClassificationReportedAnswers, ReportsEachFindingOnceAtItsElement) {
+    EXPECT_THAT(sink_.Messages(),
+                ElementsAre("classification ID \"01\" is used again (first at line 0); searches "
+                            "return the first in pre-order",
+                            "\"480元\" is not a number",
+                            "category code \"X\" repeats line 0; its classification ID replaces "
+                            "the earlier one",
+                            "category entry names ID \"99\" that the catalog does not hold"));
+}
+
+TEST_F(ClassificationReportedAnswers, ARepeatedIdFindsTheFirstItemReportedAsEarlier) {
+    const RecordedReport& repeat = ReportAt(Part::kCatalog, 3);
+    EXPECT_EQ(repeat.earlier, (loading::XmdxPlace{Part::kCatalog, 1}));
+    IRcjCatalogItemCfg* item = nullptr;
+    ASSERT_TRUE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"01"));
+    EXPECT_EQ(item->GetName(), u"钢材");
+}
+
+TEST_F(ClassificationReportedAnswers, APriceReportedNotANumberIsReadAsItsNumericStart) {
+    ReportAt(Part::kCatalog, 2);
+    IRcjCatalogItemCfg* item = nullptr;
+    ASSERT_TRUE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"02"));
+    EXPECT_EQ(item->GetPrice(), 480.0);
+}
+
+TEST_F(ClassificationReportedAnswers, ACodeReportedReplacedAnswersWithTheLaterId) {
+    EXPECT_EQ(ReportAt(Part::kCategory, 1).earlier, (loading::XmdxPlace{Part::kCategory, 0}));
+    IRCJCategoryItemCfg* entry = nullptr;
+    ASSERT_TRUE(config_->GetStruct()->pCategory->FindByCode(u"X", &entry));
+    EXPECT_EQ(entry->GetClassifyID(), u"02");
+}
+
+TEST_F(ClassificationReportedAnswers, AnIdReportedUnknownIsNotInTheCatalog) {
+    ReportAt(Part::kCategory, 2);
+    IRcjCatalogItemCfg* item = nullptr;
+    EXPECT_FALSE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"99"));
+}
+
+}  // namespace
+}  // namespace kasys::test

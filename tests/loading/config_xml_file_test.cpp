@@ -1,0 +1,88 @@
+#include "loading/ConfigXmlFile.h"
+
+#include <gtest/gtest.h>
+#include <loom/access/XmlDocument.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempDir.h"
+
+namespace kasys::test {
+namespace {
+
+using loading::Severity;
+
+struct FileCase {
+    const char* label;
+    const char* bytes;  // null: no file; "/": a folder at the file's place
+    Severity severity;
+    int line;
+    int column;
+    std::string message;  // the start of it for "cannot read file"
+};
+
+// Real files through the document library, so the step that failed is the
+// library's own account and not a guess from its wording.
+const std::vector<FileCase> kFileCases = {
+    {"Missing", nullptr, Severity::kNote, 0, 0, "file not found; the loader reads no entries"},
+    {"Empty", "", Severity::kError, 0, 0, "file is empty"},
+    {"UnsupportedEncoding", "<?xml version=\"1.0\" encoding=\"latin9\"?><a/>", Severity::kError, 0,
+     0, "encoding \"latin9\" is not supported"},
+    {"DeclarationContradictsMark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"GBK\"?><a/>",
+     Severity::kError, 0, 0, "encoding \"GBK\" declared in a file with a UTF-8 mark"},
+    {"InvalidUtf8", "<a>\n  <b x=\"\xC0\xAF\"/></a>", Severity::kError, 2, 9,
+     "invalid UTF-8 byte sequence"},
+    {"TagsMismatch", "<a>\n<b>\n</a>", Severity::kError, 3, 3,
+     "not well-formed: Start-end tags mismatch"},
+    {"NoElement", "   ", Severity::kError, 1, 3, "not well-formed: No document element found"},
+    {"Folder", "/", Severity::kError, 0, 0, "cannot read file: "},
+};
+
+class LoadConfigXmlFailure : public testing::TestWithParam<FileCase> {};
+
+TEST_P(LoadConfigXmlFailure, GivesNoRootAndReportsTheFileOnce) {
+    const FileCase& c = GetParam();
+    TempDir folder;
+    const std::filesystem::path file = folder.path() / "表.xml";
+    if (c.bytes && std::string(c.bytes) == "/")
+        std::filesystem::create_directory(file);
+    else if (c.bytes)
+        folder.Write("表.xml", c.bytes);
+    const CString path = CString::FromUtf8(file.string());
+
+    RecordingSink sink;
+    loom::access::CXmlDocument document;
+    EXPECT_EQ(loading::LoadConfigXml(document, path, loading::Reporter(&sink)), nullptr);
+    EXPECT_EQ(sink.files, std::vector<std::string>{file.string()});
+    ASSERT_EQ(sink.reports.size(), 1u);
+    const RecordedReport& report = sink.reports[0];
+    EXPECT_EQ(report.severity, c.severity);
+    EXPECT_EQ(report.line, c.line);
+    EXPECT_EQ(report.column, c.column);
+    EXPECT_TRUE(report.message.starts_with(c.message)) << report.message;
+
+    loom::access::CXmlDocument unreported;
+    EXPECT_EQ(loading::LoadConfigXml(unreported, path, loading::Reporter()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadConfigXmlFailure, testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LoadConfigXml, AReadableFileGivesItsRootAndNoReport) {
+    TempDir folder;
+    folder.Write("表.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><单位><组/></单位>");
+    RecordingSink sink;
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = loading::LoadConfigXml(
+        document, CString::FromUtf8((folder.path() / "表.xml").string()), loading::Reporter(&sink));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetElementName(), u"单位");
+    EXPECT_EQ(sink.files.size(), 1u);
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+}  // namespace
+}  // namespace kasys::test
