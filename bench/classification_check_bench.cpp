@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/ClassificationDocument.h"
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
 #include "classification/ClassificationReports.h"
@@ -51,58 +52,11 @@ public:
     std::vector<XmdxPlace> places;
 };
 
-constexpr std::uint32_t kGroupSize = 100;
-
-std::u16string Ascii(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-// A catalog of `count` items in groups of 100 under the "Catalog" element,
-// and one category entry for each item. With unique IDs the check finds
-// nothing; with `oneId` every item but the first repeats the first's ID.
-std::vector<std::uint8_t> Generate(std::uint32_t count, bool oneId) {
-    loom::access::CXmdxWriter writer;
-    const std::uint32_t groups = (count + kGroupSize - 1) / kGroupSize;
-    writer.BeginElement("材机分类", 2);
-    writer.BeginElement(names::kCatalogElement, groups);
-    for (std::uint32_t group = 0; group < groups; ++group) {
-        const std::uint32_t first = group * kGroupSize;
-        const std::uint32_t size = std::min(kGroupSize, count - first);
-        writer.BeginElement("分类", size);
-        writer.AddAttribute(names::kClassifyIdAttr, Ascii("G" + std::to_string(group)));
-        writer.AddAttribute(names::kNameAttr, u"分组");
-        for (std::uint32_t item = first; item < first + size; ++item) {
-            writer.BeginElement("分类", 0);
-            writer.AddAttribute(names::kClassifyIdAttr,
-                                Ascii(std::to_string(1000000000 + (oneId ? 0 : item))));
-            writer.AddAttribute(names::kNameAttr, u"热轧带肋钢筋 HRB400");
-            writer.AddAttribute(names::kUnitAttr, u"t");
-            writer.AddAttribute(names::kPriceAttr,
-                                Ascii(std::to_string(4000 + item % 1000) + ".50"));
-            writer.AddAttribute(names::kConvertUnitAttr, u"kg");
-            writer.AddAttribute(names::kConvertFactorAttr, u"1000");
-            writer.EndElement();
-        }
-        writer.EndElement();
-    }
-    writer.EndElement();
-    writer.BeginElement(names::kCategoryElement, count);
-    for (std::uint32_t item = 0; item < count; ++item) {
-        writer.BeginElement("材机", 0);
-        writer.AddAttribute(names::kCodeAttr, Ascii("C" + std::to_string(item)));
-        writer.AddAttribute(names::kClassifyIdAttr, Ascii(std::to_string(1000000000 + item)));
-        writer.EndElement();
-    }
-    writer.EndElement();
-    writer.EndElement();
-    return writer.Finish();
-}
-
 const std::vector<std::uint8_t>& Document(std::int64_t count, bool oneId = false) {
     static std::map<std::pair<std::int64_t, bool>, std::vector<std::uint8_t>> documents;
     auto& bytes = documents[{count, oneId}];
     if (bytes.empty())
-        bytes = Generate(static_cast<std::uint32_t>(count), oneId);
+        bytes = kasys::bench::GenerateClassification(static_cast<std::uint32_t>(count), oneId);
     return bytes;
 }
 
