@@ -84,11 +84,6 @@ std::unique_ptr<Loaded> Load(loom::access::IRandomReadStream& stream,
     return loaded;
 }
 
-std::size_t Check(loom::access::IRandomReadStream& stream) {
-    PlaceSink sink;
-    benchmark::DoNotOptimize(Load(stream, &sink).get());
-    return sink.count;
-}
 
 // The dump position of the last category entry: a walk over every element.
 int LastEntryLine(loom::access::IRandomReadStream& stream, std::uint32_t count) {
@@ -132,10 +127,18 @@ void BM_ClassificationLoad(benchmark::State& state) {
     Counters(state, HeapOf([&] { return Load(stream); }));
 }
 
+// The load with a sink that gathers its reports; like the load, its
+// destruction is not timed.
 void BM_ClassificationCheck(benchmark::State& state) {
     loom::access::CXmdxMemoryReadStream stream(Document(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Check(stream));
+    for (auto _ : state) {
+        PlaceSink sink;
+        auto loaded = Load(stream, &sink);
+        benchmark::DoNotOptimize(sink.count);
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
     Counters(state, 0);
 }
 
