@@ -5,13 +5,6 @@
 
 namespace kasys::loading {
 
-std::vector<std::string> UnreachableWhenEmpty(const loom::access::CXmlElement& group,
-                                              const char16_t* attribute, const CString& key) {
-    if (!key.IsEmpty())
-        return {};
-    return {GroupIgnoredMessage(group, attribute)};
-}
-
 void GroupRows::Keyed(const loom::access::CXmlElement& row, const CString& key,
                       bool replaces) const {
     if (!reporter)

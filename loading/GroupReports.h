@@ -17,11 +17,6 @@
 
 namespace kasys::loading {
 
-// A group whose key is empty, for loaders that store it under the empty key,
-// which no query asks for.
-std::vector<std::string> UnreachableWhenEmpty(const loom::access::CXmlElement& group,
-                                              const char16_t* attribute, const CString& key);
-
 // The rows of one group as a loader fills them, with what their reports need.
 // Its reporter is null when nothing is reported, or when the group itself was
 // reported as never reached.
