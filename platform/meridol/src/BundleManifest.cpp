@@ -1,37 +1,49 @@
 #include <meridol/BundleManifest.h>
 #include <meridol/MeridolException.h>
+#include <pugixml.hpp>
 
-#include <cstddef>
-#include <string>
+#include <cstring>
 
 #include "ElfFile.h"
-#include "XmlLeafReader.h"
+#include "ManifestFormCheck.h"
+#include "ManifestSyntaxError.h"
+#include "ManifestText.h"
 
 namespace meridol::framework {
 
 namespace {
 
-constexpr const char16_t* kRoot = u"veskara";
+constexpr char kRoot[] = "veskara";
 
-std::u16string DecodeUtf16Le(const std::vector<unsigned char>& resource, const CString& source) {
-    if (resource.size() < 2 || resource[0] != 0xFF || resource[1] != 0xFE) {
-        throw MeridolException(
-            source + u": manifest does not start with the UTF-16LE byte-order mark FF FE");
-    }
-    if (resource.size() % 2 != 0)
-        throw MeridolException(source + u": manifest has an odd number of bytes");
-    std::u16string text;
-    text.reserve(resource.size() / 2 - 1);
-    for (std::size_t i = 2; i < resource.size(); i += 2)
-        text += static_cast<char16_t>(resource[i] | (resource[i + 1] << 8));
-    return text;
+// The root element of the manifest, once its text is known to be of the
+// manifest's form.
+pugi::xml_node ReadRoot(const ManifestText& text, pugi::xml_document& document) {
+    const pugi::xml_parse_result parsed = text.Parse(document, text.Size());
+    ManifestFormCheck(text).Run(document);
+    if (!parsed)
+        ManifestSyntaxError(text, document, parsed).Raise();
+    const pugi::xml_node root = document.document_element();
+    if (!root)
+        text.Fail(u"expected the root element", text.SkipSpace(0));
+    return root;
 }
 
-// The text of the first element of that name in veskara/Manifest, or empty.
-CString ManifestEntry(const XmlLeaves& document, const char16_t* element) {
-    for (const XmlLeaf& leaf : document.leaves) {
-        if (leaf.name == element)
-            return leaf.text;
+bool HasChildElement(pugi::xml_node node) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            return true;
+    }
+    return false;
+}
+
+// The text of the first element of that name without child elements in a
+// Manifest element of the root, or empty.
+CString ManifestEntry(pugi::xml_node root, const char* element) {
+    for (const pugi::xml_node manifest : root.children("Manifest")) {
+        for (const pugi::xml_node entry : manifest.children(element)) {
+            if (!HasChildElement(entry))
+                return CString::FromUtf8(entry.child_value()).Trim();
+        }
     }
     return {};
 }
@@ -40,15 +52,17 @@ CString ManifestEntry(const XmlLeaves& document, const char16_t* element) {
 
 BundleManifest ParseBundleManifest(const std::vector<unsigned char>& resource,
                                    const CString& source) {
-    const XmlLeaves document =
-        ReadXmlLeaves(DecodeUtf16Le(resource, source), {kRoot, u"Manifest"}, source);
-    if (document.root != kRoot) {
-        throw MeridolException(source + u": manifest root element is <" + document.root +
-                               u">, expected <" + kRoot + u">");
+    const ManifestText text(resource, source);
+    pugi::xml_document document;
+    const pugi::xml_node root = ReadRoot(text, document);
+    if (std::strcmp(root.name(), kRoot) != 0) {
+        throw MeridolException(source + u": manifest root element is <" +
+                               CString::FromUtf8(root.name()) + u">, expected <" +
+                               CString::FromUtf8(kRoot) + u">");
     }
     BundleManifest manifest{
-        ManifestEntry(document, u"Bundle-Name"), ManifestEntry(document, u"Bundle-SymbolicName"),
-        ManifestEntry(document, u"Bundle-Version"), ManifestEntry(document, u"Bundle-Activator")};
+        ManifestEntry(root, "Bundle-Name"), ManifestEntry(root, "Bundle-SymbolicName"),
+        ManifestEntry(root, "Bundle-Version"), ManifestEntry(root, "Bundle-Activator")};
     if (manifest.activator.IsEmpty())
         throw MeridolException(source + u": manifest has no Bundle-Activator");
     return manifest;

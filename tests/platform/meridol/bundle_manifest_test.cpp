@@ -128,6 +128,70 @@ TEST(BundleManifestTest, RejectsMalformedManifestsNamingTheSource) {
     }
 }
 
+struct RefusedCase {
+    const char* title;
+    std::u16string document;
+    std::string message;  // after "bundle.so: malformed manifest: "
+};
+
+// What an XML library reads but a manifest must not hold: a DTD, whose
+// entities would be expanded or whose file fetched, entity and character
+// references, CDATA, and characters that XML text cannot carry. The texts
+// before the faults hold characters beyond ASCII (U+1D11E takes two UTF-16
+// code units), so the positions show that they count UTF-16 characters.
+std::vector<RefusedCase> RefusedCases() {
+    const std::u16string activator = u"<Bundle-Activator>k</Bundle-Activator>";
+    const std::u16string named = u"<veskara><Manifest><Bundle-Name>造价𝄞</Bundle-Name>";
+    const std::u16string end = u"</Manifest></veskara>";
+    const std::string markup =
+        "declarations, comments and processing instructions are not supported";
+    return {
+        {"DTD with nested entities",
+         u"<!DOCTYPE veskara [<!ENTITY a \"k\"><!ENTITY b \"&a;&a;&a;\">]>"
+         u"<veskara><Manifest><Bundle-Activator>&b;</Bundle-Activator>" +
+             end,
+         markup + " at character 0"},
+        {"DTD naming an external file",
+         u"<!DOCTYPE veskara SYSTEM \"http://localhost/veskara.dtd\"><veskara><Manifest>" +
+             activator + end,
+         markup + " at character 0"},
+        {"DTD inside the root",
+         u"<veskara><Manifest>" + activator + u"</Manifest><!DOCTYPE x></veskara>",
+         markup + " at character 68"},
+        {"undeclared entity", named + u"<Bundle-Activator>&b;</Bundle-Activator>" + end,
+         "unknown entity at character 68"},
+        {"character reference", named + u"<Bundle-Activator>&#107;</Bundle-Activator>" + end,
+         "unknown entity at character 68"},
+        {"CDATA section", named + u"<Bundle-Activator><![CDATA[k]]></Bundle-Activator>" + end,
+         markup + " at character 68"},
+        {"unterminated comment", named + u"<!-- " + activator + end, markup + " at character 50"},
+        {"end tag after wide characters", named + u"</Manifest></veskar>",
+         "end tag </veskar> does not close <veskara> at character 70"},
+        {"U+0000 in a text",
+         u"<veskara><Manifest><Bundle-Activator>k" + std::u16string(1, u'\0') +
+             u"x</Bundle-Activator>" + end,
+         "character U+0000 is not allowed at character 38"},
+        {"unpaired surrogate after a pair",
+         u"<veskara><Manifest><Bundle-Name>𝄞\xDC00</Bundle-Name>" + activator + end,
+         "unpaired UTF-16 surrogate at character 34"},
+        {"element name that XML does not allow",
+         u"<veskara><Manifest>" + activator + u"<x;y/>" + end,
+         "attributes are not supported, expected '>' after <x at character 59"},
+    };
+}
+
+TEST(BundleManifestTest, RefusesWhatOnlyAnXmlLibraryWouldRead) {
+    for (const RefusedCase& c : RefusedCases()) {
+        SCOPED_TRACE(c.title);
+        try {
+            ParseBundleManifest(Utf16LeBytes(c.document), u"bundle.so");
+            ADD_FAILURE() << "accepted";
+        } catch (const MeridolException& error) {
+            EXPECT_EQ(error.what(), "bundle.so: malformed manifest: " + c.message);
+        }
+    }
+}
+
 TEST(BundleManifestTest, DeepNestingNeedsNoStack) {
     constexpr int kDepth = 200000;
     std::u16string document = u"<veskara>";
@@ -137,6 +201,28 @@ TEST(BundleManifestTest, DeepNestingNeedsNoStack) {
         document += u"</a>";
     document += u"</veskara>";
     EXPECT_THROW(ParseBundleManifest(Utf16LeBytes(document), u"deep.so"), MeridolException);
+}
+
+// A deep subtree is walked to its end: the entry after it is read, and an
+// element left open at its bottom is named.
+TEST(BundleManifestTest, DeepSubtreeIsReadToItsEnd) {
+    constexpr int kDepth = 200000;
+    std::u16string open = u"<veskara><Manifest>";
+    for (int i = 0; i < kDepth; ++i)
+        open += u"<a>";
+    std::u16string closed = open;
+    for (int i = 0; i < kDepth; ++i)
+        closed += u"</a>";
+    closed += u"<Bundle-Activator>k</Bundle-Activator></Manifest></veskara>";
+    EXPECT_EQ(ParseBundleManifest(Utf16LeBytes(closed), u"deep.so").activator, u"k");
+    try {
+        ParseBundleManifest(Utf16LeBytes(open), u"deep.so");
+        ADD_FAILURE() << "accepted";
+    } catch (const MeridolException& error) {
+        EXPECT_EQ(error.what(),
+                  "deep.so: malformed manifest: element <a> is not closed at character " +
+                      std::to_string(open.size()));
+    }
 }
 
 }  // namespace
