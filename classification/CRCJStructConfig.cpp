@@ -161,8 +161,10 @@ void CRCJStructConfig::Load() {
 
 std::optional<int> CRCJStructConfig::Open(const CString& file, const Reporter& reporter) const {
     const std::string path = loom::commkit::CFileToolkit::ToSystemPath(file);
-    // Only the plug-in's own load creates a missing file; a check reads.
-    const int flags = context_.MayCreate() ? O_RDONLY | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
+    // Only the plug-in's own load creates a missing file; a check reads. No
+    // open waits: a named pipe at the file's place is opened at once and
+    // refused below.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (context_.MayCreate() ? O_CREAT : 0);
     const int descriptor = open(path.c_str(), flags, 0666);
     if (descriptor < 0) {
         const int error = errno;
@@ -176,11 +178,19 @@ std::optional<int> CRCJStructConfig::Open(const CString& file, const Reporter& r
         }
         Unavailable();
     }
-    // The plug-in's open, which may create the file, fails on a folder.
+    // Only a regular file is read; the open that may create the file fails on
+    // a folder.
     struct stat status {};
-    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    const int error = fstat(descriptor, &status) != 0 ? errno
+                      : S_ISDIR(status.st_mode)       ? EISDIR
+                      : !S_ISREG(status.st_mode)      ? EINVAL
+                                                      : 0;
+    if (error != 0) {
         close(descriptor);
-        ReportOpenFailure(EISDIR, reporter);
+        if (error == EINVAL)
+            reporter.Error({}, [] { return "not a regular file: " + LoaderRaises(); });
+        else
+            ReportOpenFailure(error, reporter);
         Unavailable();
     }
     return descriptor;

@@ -25,14 +25,16 @@ enum Attr { kClassifyId, kName, kSummaryName, kUnit, kPrice, kConvertUnit, kConv
 
 // A name of at most eight bytes as one number, for comparing names at once.
 struct PackedName {
+    static constexpr std::size_t kMostBytes = sizeof(std::uint64_t);
+
     std::size_t length = 0;
     std::uint64_t bytes = 0;
 
     static PackedName Of(std::string_view name) {
         PackedName packed;
-        if (name.size() > sizeof packed.bytes)
-            return packed;  // longer than every name read, matches none
         packed.length = name.size();
+        if (name.size() > kMostBytes)
+            return packed;  // longer than every name read (checked below), matches none
         // Copies of a fixed size, so that each is one load.
         switch (name.size()) {
             case 8:
@@ -66,6 +68,15 @@ struct PackedName {
     }
     bool operator==(const PackedName&) const = default;
 };
+
+constexpr bool Packs(std::string_view name) {
+    return !name.empty() && name.size() <= PackedName::kMostBytes;
+}
+static_assert(Packs(names::kClassifyIdAttr) && Packs(names::kNameAttr) &&
+                  Packs(names::kSummaryNameAttr) && Packs(names::kUnitAttr) &&
+                  Packs(names::kPriceAttr) && Packs(names::kConvertUnitAttr) &&
+                  Packs(names::kConvertFactorAttr),
+              "every attribute name an item reads compares as one packed number");
 
 const PackedName kAttrNames[] = {
     PackedName::Of(names::kClassifyIdAttr),    PackedName::Of(names::kNameAttr),
@@ -303,6 +314,8 @@ bool CRcjCatalogItemCfg::HoldsClassifyId(const CString& classifyId) const {
 }
 
 IRcjCatalogItemCfg* CRcjCatalogItemCfg::GetChild(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= children_.size())
+        return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 

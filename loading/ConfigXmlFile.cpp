@@ -69,7 +69,7 @@ loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, c
     reporter.OpenFile(path);
     if (document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
         return document.GetElementRoot();
-    if (reporter)
+    if (reporter.HasSink())
         ReportFailure(document, path, reporter);
     return nullptr;
 }

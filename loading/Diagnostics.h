@@ -63,8 +63,15 @@ class DiagnosticSink {
 public:
     virtual ~DiagnosticSink() = default;
 
+    // Whether the sink takes reports on what files hold (what a loader
+    // ignores, replaces or cannot reach). A loader does the work that only
+    // such reports need only when it does; reports on whole files are made
+    // either way.
+    virtual bool WantsContent() const { return true; }
+
     // The file that the reports after it concern; every file a loader looks
-    // for is opened, missing ones too.
+    // for is opened, missing ones too. `path` stays alive while the reports
+    // on it are made.
     virtual void OpenFile(const CString& path) = 0;
     // One report on the file opened last. `earlier` is the element that the
     // reported one repeats or replaces, if any. `message` is called at most

@@ -2,7 +2,8 @@
 
 // The loaders' side of a diagnostic sink. A loader given no sink reports
 // nothing: each report costs it a test for null, and work that only finds
-// something to report is done only when `if (reporter)` holds.
+// something to report is done only when `if (reporter)` holds, which it does
+// for a sink that wants reports on content.
 
 #include <atl/CString.h>
 
@@ -17,9 +18,12 @@ namespace kasys::loading {
 class Reporter {
 public:
     Reporter() = default;
-    explicit Reporter(DiagnosticSink* sink) : sink_(sink) {}
+    explicit Reporter(DiagnosticSink* sink) : sink_(sink), content_(sink && sink->WantsContent()) {}
 
-    explicit operator bool() const { return sink_ != nullptr; }
+    // Whether reports on content are wanted.
+    explicit operator bool() const { return content_; }
+    // Whether there is a sink at all: reports on whole files go to it.
+    bool HasSink() const { return sink_ != nullptr; }
 
     void OpenFile(const CString& path) const {
         if (sink_)
@@ -56,6 +60,7 @@ public:
 
 private:
     DiagnosticSink* sink_ = nullptr;
+    bool content_ = false;
 };
 
 }  // namespace kasys::loading

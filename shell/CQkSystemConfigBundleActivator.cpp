@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "loading/LoadFailureLog.h"
 #include "service/CSysConfigService.h"
 #include "shell/CConfigObjectFactory.h"
 
@@ -44,8 +45,11 @@ kasys::loading::ConfigPaths CQkSystemConfigBundleActivator::LocatedConfigPaths()
 }
 
 void CQkSystemConfigBundleActivator::start(IBundleContext* context) {
-    const loom::share_ptr<IService> service(new CSysConfigService(
-        std::make_unique<CConfigObjectFactory>(kasys::loading::LoadContext{LocatedConfigPaths()})));
+    // The service's objects log the files they cannot use.
+    static kasys::loading::LoadFailureLog loadFailures;
+    const loom::share_ptr<IService> service(
+        new CSysConfigService(std::make_unique<CConfigObjectFactory>(
+            kasys::loading::LoadContext{LocatedConfigPaths(), &loadFailures})));
     meridol::framework::Properties properties;
     // The host keeps its own reference; the registration handle is not needed.
     context->registerService(u"service_kasysconfigservice", service, properties);

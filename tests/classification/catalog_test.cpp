@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <dezevuzuzid/CKaToolkit.h>
 
 #include <functional>
@@ -64,6 +66,16 @@ TEST(CatalogTest, ItemsCarryTheirAttributes) {
     EXPECT_EQ(item->GetConvertUnit(), u"kg");
     EXPECT_EQ(item->GetConvertFactor(), 1000.0);
     EXPECT_EQ(item->GetChildCount(), 0);
+}
+
+TEST(CatalogTest, AChildOutsideTheRangeIsNull) {
+    auto catalog =
+        LoadCatalog(Document(Item(u"", u"材料", u"", u"", {Item(u"01", u"钢材", u"", u"t")})));
+    IRcjCatalogItemCfg* root = catalog->GetRootItem();
+    ASSERT_EQ(root->GetChildCount(), 1);
+    for (int index : {-1, 1, 2, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+        EXPECT_EQ(root->GetChild(index), nullptr) << index;
+    EXPECT_EQ(root->GetChild(0)->GetChild(0), nullptr);
 }
 
 TEST(CatalogTest, RootItemStandsForTheCatalogElement) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <loom/Exception.h>
 
@@ -103,6 +104,18 @@ TEST_F(StructConfigTest, WithoutAHostNothingIsBuilt) {
     WriteClassification(SampleBytes());
     CRCJStructConfig config(kasys::test::HostedContext());
     config.Load();
+    EXPECT_EQ(config.GetStruct(), nullptr);
+}
+
+// A named pipe at the file's place has no writer: an open that waited for one
+// would never return.
+TEST_F(StructConfigTest, ANamedPipeIsRefusedAtOnce) {
+    const fs::path folder = temp_.path() / kFolder;
+    fs::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder / kFileName).c_str(), 0644), 0);
+    kasys::test::HostFixture host(temp_.path());
+    CRCJStructConfig config(kasys::test::HostedContext());
+    EXPECT_THROW(config.Load(), loom::Exception);
     EXPECT_EQ(config.GetStruct(), nullptr);
 }
 
