@@ -1,7 +1,11 @@
 #include "loading/ConfigXmlFile.h"
 
+#include <sys/stat.h>
+
 #include <loom/commkit/FileToolkit.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +20,12 @@ using loom::access::CXmlLoadFailure;
 using loom::commkit::CFileToolkit;
 
 constexpr std::string_view kUnsupportedEncoding = "unsupported encoding ";
+
+// The errno of looking the file up; 0 when it is there.
+int LookUpError(const CString& path) {
+    struct stat status {};
+    return stat(CFileToolkit::ToSystemPath(path).c_str(), &status) == 0 ? 0 : errno;
+}
 
 bool IsEmptyFile(const CString& path) {
     std::error_code error;
@@ -54,8 +64,13 @@ void ReportLoadResult(const loom::access::CXmlLoadResult& result, const Reporter
 
 void ReportFailure(const loom::access::CXmlDocument& document, const CString& path,
                    const Reporter& reporter) {
-    if (!CFileToolkit::FileExist(path))
+    const int lookUp = LookUpError(path);
+    if (lookUp == ENOENT || lookUp == ENOTDIR)
         reporter.Note({}, MissingFileMessage);
+    else if (lookUp != 0)
+        reporter.Error({}, [lookUp] {
+            return std::string("cannot be opened (") + std::strerror(lookUp) + ")";
+        });
     else if (IsEmptyFile(path))
         reporter.Error({}, [] { return std::string("file is empty"); });
     else

@@ -13,6 +13,7 @@
 #include "tests/classification/ClassificationDocuments.h"
 #include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -117,6 +118,21 @@ TEST_F(StructConfigTest, ANamedPipeIsRefusedAtOnce) {
     CRCJStructConfig config(kasys::test::HostedContext());
     EXPECT_THROW(config.Load(), loom::Exception);
     EXPECT_EQ(config.GetStruct(), nullptr);
+}
+
+// A check names the real reason a file cannot be opened, not a missing file
+// that the plug-in's load would create.
+TEST_F(StructConfigTest, ALinkLoopIsReportedAsSuch) {
+    const fs::path folder = temp_.path() / kFolder;
+    fs::create_directories(folder);
+    fs::create_symlink(folder / kFileName, folder / kFileName);
+    kasys::test::RecordingSink sink;
+    EXPECT_THROW(kasys::test::LoadReported<CRCJStructConfig>(temp_.path(), sink), loom::Exception);
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_EQ(sink.reports[0].severity, kasys::loading::Severity::kError);
+    EXPECT_EQ(sink.reports[0].message,
+              "cannot be opened (Too many levels of symbolic links): the loader raises "
+              "\"材机分类配置无法获取。\"");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <loom/access/XmlDocument.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,7 +18,7 @@ using loading::Severity;
 
 struct FileCase {
     const char* label;
-    const char* bytes;  // null: no file; "/": a folder at the file's place
+    const char* bytes;  // null: no file; "/": a folder at the file's place; "@": a link to itself
     Severity severity;
     int line;
     int column;
@@ -39,6 +40,8 @@ const std::vector<FileCase> kFileCases = {
      "not well-formed: Start-end tags mismatch"},
     {"NoElement", "   ", Severity::kError, 1, 3, "not well-formed: No document element found"},
     {"Folder", "/", Severity::kError, 0, 0, "cannot read file: "},
+    {"SymbolicLinkLoop", "@", Severity::kError, 0, 0,
+     "cannot be opened (Too many levels of symbolic links)"},
 };
 
 class LoadConfigXmlFailure : public testing::TestWithParam<FileCase> {};
@@ -49,6 +52,8 @@ TEST_P(LoadConfigXmlFailure, GivesNoRootAndReportsTheFileOnce) {
     const std::filesystem::path file = folder.path() / "表.xml";
     if (c.bytes && std::string(c.bytes) == "/")
         std::filesystem::create_directory(file);
+    else if (c.bytes && std::string(c.bytes) == "@")
+        std::filesystem::create_symlink(file, file);
     else if (c.bytes)
         folder.Write("表.xml", c.bytes);
     const CString path = CString::FromUtf8(file.string());
@@ -70,6 +75,25 @@ TEST_P(LoadConfigXmlFailure, GivesNoRootAndReportsTheFileOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadConfigXmlFailure, testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Root may search every folder: the case is only real for other users.
+TEST(LoadConfigXml, AFileInAFolderThatCannotBeSearchedIsNoMissingFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, who may search every folder";
+    TempDir folder;
+    folder.Write("锁/表.xml", "<a/>");
+    std::filesystem::permissions(folder.path() / "锁", std::filesystem::perms::owner_read);
+    RecordingSink sink;
+    loom::access::CXmlDocument document;
+    EXPECT_EQ(
+        loading::LoadConfigXml(document, CString::FromUtf8((folder.path() / "锁/表.xml").string()),
+                               loading::Reporter(&sink)),
+        nullptr);
+    std::filesystem::permissions(folder.path() / "锁", std::filesystem::perms::owner_all);
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_EQ(sink.reports[0].severity, Severity::kError);
+    EXPECT_EQ(sink.reports[0].message, "cannot be opened (Permission denied)");
+}
 
 TEST(LoadConfigXml, AReadableFileGivesItsRootAndNoReport) {
     TempDir folder;

@@ -48,10 +48,15 @@ private:
     std::array<int, 2> ends_{-1, -1};
 };
 
-pid_t Spawn(const std::vector<std::string>& args, Pipe& out, Pipe& err) {
+pid_t Spawn(const std::vector<std::string>& args, Pipe& out, Pipe& err,
+            const std::string& standardOutput) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out.write(), STDOUT_FILENO);
+    if (standardOutput.empty())
+        posix_spawn_file_actions_adddup2(&actions, out.write(), STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY,
+                                         0);
     posix_spawn_file_actions_adddup2(&actions, err.write(), STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& arg : args)
@@ -115,14 +120,14 @@ std::string BuiltPluginPath() {
     return KASYS_BINARY_DIR "/lib/KaSystemConfig.so";
 }
 
-ToolResult RunTool(std::vector<std::string> args) {
+ToolResult RunTool(std::vector<std::string> args, const std::string& standardOutput) {
     if (std::find(args.begin(), args.end(), "--plugin") == args.end())
         args.insert(args.begin(), {"--plugin", BuiltPluginPath()});
     args.insert(args.begin(), ToolPath());
 
     Pipe out;
     Pipe err;
-    const pid_t child = Spawn(args, out, err);
+    const pid_t child = Spawn(args, out, err, standardOutput);
     out.CloseWrite();
     err.CloseWrite();
     ToolResult result;

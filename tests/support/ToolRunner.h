@@ -13,8 +13,9 @@ struct ToolResult {
 
 // Runs the built kasysconfig with `args` (no shell) and collects its output.
 // "--plugin <built KaSystemConfig.so>" is put first unless `args` holds a
-// "--plugin" of its own.
-ToolResult RunTool(std::vector<std::string> args);
+// "--plugin" of its own. With `standardOutput`, the program writes its
+// standard output to that existing file instead (`out` stays empty).
+ToolResult RunTool(std::vector<std::string> args, const std::string& standardOutput = {});
 
 // The built program and plug-in.
 std::string ToolPath();

@@ -165,6 +165,20 @@ TEST(Kasysconfig, HelpListsTheCommandsAndExitsZero) {
     EXPECT_THAT(result.err, IsEmpty());
 }
 
+// A full disk behind standard output: the answer is lost, and the program says so.
+TEST(Kasysconfig, AnAnswerThatCannotBeWrittenFailsWithAMessage) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"units"},
+                                                 {"--json", "units"},
+                                                 {"catalog"},
+                                                 {"--json", "catalog"},
+                                                 {"--help"}}) {
+        const ToolResult result = RunTool(args, "/dev/full");
+        EXPECT_EQ(result.exitCode, 3) << args.back();
+        EXPECT_EQ(result.err, "kasysconfig: cannot write the answer: No space left on device\n")
+            << args.back();
+    }
+}
+
 TEST(Kasysconfig, DefaultConfigurationIsTheSample) {
     const ToolResult result = RunTool({"--json", "units", "人工"});
     EXPECT_EQ(result.exitCode, 0) << result.err;

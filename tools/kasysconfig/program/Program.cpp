@@ -1,6 +1,9 @@
 #include "tools/kasysconfig/program/Program.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "tools/kasysconfig/program/Command.h"
 #include "tools/kasysconfig/program/LogInstallation.h"
@@ -34,11 +37,21 @@ int ReportFailure(const char* message) {
     return kFailure;
 }
 
+// Writes the answer to standard output; throws CommandFailure when it cannot
+// be written whole (a full disk, a closed pipe).
 void PrintResult(const CommandResult& result, bool json) {
+    errno = 0;
     if (json)
         std::cout << result.json.Serialize() << "\n";
     else
         std::cout << (result.text ? *result.text : result.json.ToText());
+    std::cout.flush();
+    if (!std::cout) {
+        const int error = errno;
+        std::cout.clear();
+        throw CommandFailure(std::string("cannot write the answer: ") +
+                             (error ? std::strerror(error) : "output error"));
+    }
 }
 
 // Runs the command. An error that the plug-in raised (loom::Exception from a
@@ -75,7 +88,7 @@ int RunProgram(const std::vector<std::string>& args) {
     try {
         const ProgramOptions options = ParseProgramOptions(args);
         if (options.help) {
-            std::cout << UsageText();
+            PrintResult(CommandResult{.json = Json::MakeObject(), .text = UsageText()}, false);
             return kAnswered;
         }
         const CommandSpec& command = FindCommand(options.command);
