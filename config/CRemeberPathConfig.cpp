@@ -8,6 +8,7 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FolderLock.h"
 #include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
 
@@ -81,13 +82,15 @@ CString CRemeberPathConfig::GetRememberedPath(const CString& name) {
 void CRemeberPathConfig::SetRememberedPath(const CString& name, const CString& value) {
     CCriticalSectionSync guard(lock_);
     paths_.SetAt(name, value);
-    Save();
+    Save(name);
 }
 
-void CRemeberPathConfig::Save() {
+void CRemeberPathConfig::Save(const CString& name) {
     const std::optional<CString> path = FilePath();
     if (!path || !KeepUnreadableFile())
         return;
+    const FolderLock folderLock(*path);
+    TakeInOtherEntries(*path, name);
     loom::access::CXmlDocument document;
     loom::access::CXmlElements* items = document.GetElementRoot()->GetChildElements(1);
     for (const auto& entry : paths_) {
@@ -97,6 +100,17 @@ void CRemeberPathConfig::Save() {
         item->SetAttrValue(kValue, entry.value);
     }
     document.SaveFile(*path, loom::access::DOC_FORMAT_AUTO);
+}
+
+void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& name) {
+    loom::access::CXmlDocument document;
+    if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+        return;
+    ForEachChild(document.GetElementRoot(), [&](loom::access::CXmlElement& item) {
+        const CString stored = Attr(item, kName);
+        if (stored != name)
+            paths_.SetAt(stored, Attr(item, kValue));
+    });
 }
 
 bool CRemeberPathConfig::KeepUnreadableFile() {

@@ -16,7 +16,9 @@ class CXmlElement;
 
 // Path texts remembered under names from one run to the next, in
 // "记忆路径配置.xml" of the basic-configuration folder. Every change rewrites
-// the file whole. Calls may overlap: the object serialises them itself.
+// the file whole. Calls may overlap: the object serialises them itself, and
+// other processes that remember paths in the same file (another instance of
+// the application) lose nothing: a write takes in what they wrote meanwhile.
 class CRemeberPathConfig : public IRemeberPathConfig {
 public:
     // Finds its files through `context`; nothing is loaded before Load.
@@ -28,8 +30,11 @@ public:
 
     // The text stored under `name`, or the empty text.
     CString GetRememberedPath(const CString& name) override;
-    // Stores `value` under `name` and rewrites the file; the table changes even
-    // when the file cannot be written.
+    // Stores `value` under `name` and rewrites the file, holding the lock of
+    // its folder across processes: what the file holds by then (other
+    // processes' writes included) is taken in first, for every name but this
+    // one, so the table is what the file holds after the write. The table
+    // changes even when the file cannot be written.
     void SetRememberedPath(const CString& name, const CString& value) override;
     void Load() override;
 
@@ -39,7 +44,10 @@ private:
     // What the next write of the file drops of `item`.
     static void ReportLostAtWrite(const kasys::loading::Reporter& reporter,
                                   const loom::access::CXmlElement& item);
-    void Save();
+    // Writes the table, after taking in the file's entries of other names
+    // than `name`.
+    void Save(const CString& name);
+    void TakeInOtherEntries(const CString& path, const CString& name);
     // Keeps an unreadable file as "<file>.bak" before it is first replaced;
     // false when that copy could not be made.
     bool KeepUnreadableFile();

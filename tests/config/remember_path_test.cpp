@@ -195,6 +195,35 @@ TEST_F(RememberedPathWrite, EmptyNameAndValueAreWrittenAndReadBack) {
     EXPECT_EQ(reloaded->GetRememberedPath(u""), u"空名之值");
 }
 
+// Two instances of the application on one configuration: each write takes in
+// what the other wrote since, so neither loses an entry, and each object then
+// holds what the file holds.
+TEST_F(RememberedPathWrite, TwoObjectsOnOneFileKeepEachOthersEntries) {
+    folder_.Write(kPathFile, kStored);
+    HostFixture host(folder_.path());
+    CRemeberPathConfig first(HostedContext());
+    CRemeberPathConfig second(HostedContext());
+    first.Load();
+    second.Load();
+
+    first.SetRememberedPath(u"甲", u"1");
+    second.SetRememberedPath(u"乙", u"2");
+    second.SetRememberedPath(u"打开工程", u"D:\\乙的工程");
+    first.SetRememberedPath(u"丙", u"3");
+
+    auto reloaded = LoadHosted<CRemeberPathConfig>(folder_.path());
+    for (CRemeberPathConfig* config : {&first, reloaded.get()}) {
+        EXPECT_EQ(config->GetRememberedPath(u"甲"), u"1");
+        EXPECT_EQ(config->GetRememberedPath(u"乙"), u"2");
+        EXPECT_EQ(config->GetRememberedPath(u"丙"), u"3");
+        EXPECT_EQ(config->GetRememberedPath(u"打开工程"), u"D:\\乙的工程");
+        EXPECT_EQ(config->GetRememberedPath(u"备份工程"), u"E:\\备份");
+    }
+    // The second has taken in the first's entry of before its own writes.
+    EXPECT_EQ(second.GetRememberedPath(u"甲"), u"1");
+    EXPECT_EQ(second.GetRememberedPath(u"丙"), u"");
+}
+
 TEST_F(RememberedPathWrite, NothingIsWrittenBeforeTheFirstSet) {
     folder_.Write(kPathFile, kStored);
     {
