@@ -28,7 +28,9 @@ CommandResult RunPathSet(CommandContext& context) {
     const CString name = FromUtf8(args.Positional(0));
     const CString value = FromUtf8(args.Positional(1));
     IRemeberPathConfig& paths = RememberedPaths(context);
-    paths.SetRememberedPath(name, value);
+    // The interface returns nothing: a file that cannot be written is known
+    // by the error the plug-in logs.
+    FailOnPluginError(context, [&] { paths.SetRememberedPath(name, value); });
     return PathValue(paths, name);
 }
 

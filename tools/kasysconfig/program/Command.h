@@ -20,6 +20,7 @@
 
 #include "service/IKaSysConfigService.h"
 #include "tools/kasysconfig/program/Json.h"
+#include "tools/kasysconfig/program/PluginErrorLog.h"
 
 namespace kasys::tool {
 
@@ -52,7 +53,22 @@ struct CommandContext {
     // Whether the answer is printed as JSON (--json) or as text: a command
     // whose two forms are costly to build may build only the one printed.
     bool json = false;
+    // The errors that the plug-in logs while the command runs.
+    const PluginErrorLog* pluginErrors = nullptr;
 };
+
+// Runs `call`; CommandFailure with the message of the first error that the
+// plug-in logs meanwhile.
+template <class Call>
+void FailOnPluginError(const CommandContext& context, Call&& call) {
+    const std::size_t before = context.pluginErrors ? context.pluginErrors->Count() : 0;
+    call();
+    if (!context.pluginErrors)
+        return;
+    const std::vector<std::string> errors = context.pluginErrors->Since(before);
+    if (!errors.empty())
+        throw CommandFailure(errors.front());
+}
 
 using CommandFunction = CommandResult (*)(CommandContext& context);
 

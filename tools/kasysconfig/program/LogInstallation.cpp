@@ -17,9 +17,9 @@ std::shared_ptr<meridol::framework::LogSink> SinkFor(const std::string& target) 
 
 }  // namespace
 
-LogInstallation::LogInstallation(const std::optional<std::string>& target) {
-    if (target)
-        meridol::framework::LoggerFactory::setSink(SinkFor(*target));
+LogInstallation::LogInstallation(const std::optional<std::string>& target)
+    : errors_(std::make_shared<PluginErrorLog>(target ? SinkFor(*target) : nullptr)) {
+    meridol::framework::LoggerFactory::setSink(errors_);
 }
 
 LogInstallation::~LogInstallation() {

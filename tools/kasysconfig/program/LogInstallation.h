@@ -1,19 +1,28 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "tools/kasysconfig/program/PluginErrorLog.h"
 
 namespace kasys::tool {
 
 // Directs every host logger to the --log target for its lifetime: a file
 // (appended to) or, for "-", standard error. Without a target messages are
-// dropped. MeridolException naming the file when it cannot be opened.
+// dropped. MeridolException naming the file when it cannot be opened. The
+// errors the plug-in logs are kept either way.
 class LogInstallation {
 public:
     explicit LogInstallation(const std::optional<std::string>& target);
     ~LogInstallation();
     LogInstallation(const LogInstallation&) = delete;
     LogInstallation& operator=(const LogInstallation&) = delete;
+
+    const PluginErrorLog& PluginErrors() const { return *errors_; }
+
+private:
+    std::shared_ptr<PluginErrorLog> errors_;
 };
 
 }  // namespace kasys::tool

@@ -76,7 +76,8 @@ CommandResult RunHosted(const ProgramOptions& options, const CommandSpec& comman
     const LogInstallation logging(options.log);
     PluginHost host(options.config.value_or(DefaultConfigRoot()), options.paths,
                     options.plugin.value_or(DefaultPluginPath()));
-    CommandContext context{host.Service(), options.args, host.Paths(), options.json};
+    CommandContext context{host.Service(), options.args, host.Paths(), options.json,
+                           &logging.PluginErrors()};
     CommandResult result = RunCommand(command, context);
     host.Unload();
     return result;
