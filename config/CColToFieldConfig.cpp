@@ -5,7 +5,6 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
-#include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -38,9 +37,7 @@ CString CColToFieldConfig::GroupOf(const CString& type) {
 
 std::vector<std::string> CColToFieldConfig::UnreachableGroupKey(
     const loom::access::CXmlElement& group, const char16_t* attribute, const CString& key) {
-    if (GroupOf(key) == key)
-        return {};
-    return {GroupIgnoredMessage(group, attribute)};
+    return UnlessAsked(group, attribute, GroupOf(key) == key);
 }
 
 bool CColToFieldConfig::ColToField(CString& name, CString type, bool isEquipment) {

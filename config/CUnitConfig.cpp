@@ -2,7 +2,6 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
-#include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
 
 namespace {
@@ -20,9 +19,7 @@ CString GroupOf(const CString& group) {
 // A group stored under a key that GroupOf never gives.
 std::vector<std::string> UnreachableGroupKey(const loom::access::CXmlElement& group,
                                              const char16_t* attribute, const CString& key) {
-    if (GroupOf(key) == key)
-        return {};
-    return {GroupIgnoredMessage(group, attribute)};
+    return UnlessAsked(group, attribute, GroupOf(key) == key);
 }
 
 }  // namespace

@@ -5,6 +5,13 @@
 
 namespace kasys::loading {
 
+std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
+                                     const char16_t* attribute, bool asked) {
+    if (asked)
+        return {};
+    return {GroupIgnoredMessage(group, attribute)};
+}
+
 void GroupRows::Keyed(const loom::access::CXmlElement& row, const CString& key,
                       bool replaces) const {
     if (!reporter)
