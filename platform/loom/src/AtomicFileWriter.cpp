@@ -1,4 +1,4 @@
-#include "AtomicFileWriter.h"
+#include "loom/commkit/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
-namespace loom::access {
+#include "loom/commkit/FileToolkit.h"
+
+namespace loom::commkit {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
@@ -22,27 +25,30 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string target)
-    : target_(std::move(target)), temporary_(target_ + ".tmpXXXXXX") {
+CAtomicFileWriter::CAtomicFileWriter(const CString& path)
+    : target_(CFileToolkit::ToSystemPath(path)), temporary_(target_ + ".tmpXXXXXX") {
     std::vector<char> name(temporary_.begin(), temporary_.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ >= 0)
-        temporary_.assign(name.data());
+    if (fd_ < 0) {
+        Fail("cannot create a temporary file beside it", errno);
+        return;
+    }
+    temporary_.assign(name.data());
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
+CAtomicFileWriter::~CAtomicFileWriter() {
     Discard();
 }
 
-void AtomicFileWriter::Write(const void* data, std::size_t size) {
+void CAtomicFileWriter::Write(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (!failed_ && size > 0) {
         const ssize_t written = ::write(fd_, bytes, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            failed_ = true;
+            Fail("cannot write the temporary file", written < 0 ? errno : ENOSPC);
             break;
         }
         bytes += written;
@@ -50,13 +56,17 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
     }
 }
 
-bool AtomicFileWriter::Commit() {
+bool CAtomicFileWriter::Commit() {
     if (!IsOpen())
         return false;
-    const bool flushed = !failed_ && SetMode() && ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    if (!failed_ && SetMode() && ::fsync(fd_) != 0)
+        Fail("cannot flush the temporary file to disk", errno);
+    if (::close(fd_) != 0 && !failed_)
+        Fail("cannot close the temporary file", errno);
     fd_ = -1;
-    if (!flushed || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        Fail("cannot replace it with the temporary file", errno);
+    if (failed_) {
         ::unlink(temporary_.c_str());
         return false;
     }
@@ -64,7 +74,13 @@ bool AtomicFileWriter::Commit() {
     return true;
 }
 
-void AtomicFileWriter::Discard() {
+void CAtomicFileWriter::Fail(const std::string& what, int error) {
+    failed_ = true;
+    errorPath_ = CString::FromUtf8(target_);
+    error_ = CString::FromUtf8(what + ": " + std::generic_category().message(error));
+}
+
+void CAtomicFileWriter::Discard() {
     if (fd_ < 0)
         return;
     ::close(fd_);
@@ -72,16 +88,19 @@ void AtomicFileWriter::Discard() {
     ::unlink(temporary_.c_str());
 }
 
-bool AtomicFileWriter::SetMode() const {
+bool CAtomicFileWriter::SetMode() {
     struct stat existing {};
     const mode_t mode =
         ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
-    return ::fchmod(fd_, mode) == 0;
+    if (::fchmod(fd_, mode) == 0)
+        return true;
+    Fail("cannot set the permissions of the temporary file", errno);
+    return false;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not
 // undo a save that has already replaced the file.
-void AtomicFileWriter::SyncFolder() const {
+void CAtomicFileWriter::SyncFolder() const {
     const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
@@ -89,4 +108,4 @@ void AtomicFileWriter::SyncFolder() const {
     ::close(folder);
 }
 
-}  // namespace loom::access
+}  // namespace loom::commkit

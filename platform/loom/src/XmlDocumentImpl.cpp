@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "AtomicFileWriter.h"
+#include "loom/commkit/AtomicFileWriter.h"
 #include "loom/commkit/FileToolkit.h"
 
 namespace loom::access {
 namespace {
+
+using loom::commkit::CAtomicFileWriter;
 
 constexpr char kNewRootName[] = "root";
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -19,11 +21,11 @@ constexpr int kIndentedDepth = 64;
 // pugixml's output, passed on to the file being written.
 class FileOutput : public pugi::xml_writer {
 public:
-    explicit FileOutput(AtomicFileWriter& file) : file_(file) {}
+    explicit FileOutput(CAtomicFileWriter& file) : file_(file) {}
     void write(const void* data, std::size_t size) override { file_.Write(data, size); }
 
 private:
-    AtomicFileWriter& file_;
+    CAtomicFileWriter& file_;
 };
 
 // True when some node lies more than `limit` levels below `top` (a walk
@@ -48,6 +50,17 @@ bool DeeperThan(pugi::xml_node top, int limit) {
         node = node.next_sibling();
     }
     return depth > limit;
+}
+
+// True when the text, which holds no element, holds no character data either:
+// nothing but white space and markup that the document does not keep. Parsed
+// as a fragment, text outside elements becomes nodes instead of being dropped.
+bool HoldsOnlyMarkup(const XmlTextDecoder::Result& text) {
+    pugi::xml_document fragment;
+    const pugi::xml_parse_result parsed =
+        fragment.load_buffer(text.text.data(), text.text.size(),
+                             pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+    return parsed && !fragment.first_child();
 }
 
 }  // namespace
@@ -75,7 +88,7 @@ int CXmlDocumentImpl::LoadBuffer(const void* data, std::size_t size) {
 }
 
 int CXmlDocumentImpl::SaveFile(const CString& path) const {
-    AtomicFileWriter file(loom::commkit::CFileToolkit::ToSystemPath(path));
+    CAtomicFileWriter file(path);
     if (!file.IsOpen())
         return 0;
     file.Write(kDeclaration.data(), kDeclaration.size());
@@ -176,10 +189,15 @@ int CXmlDocumentImpl::FailParse(const pugi::xml_parse_result& parsed) {
     // The parse changed the text in place; positions are told from a fresh copy.
     const auto offset = static_cast<std::size_t>(parsed.offset);
     std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
-    if (original)
-        return FailAt(parsed.description(), CXmlLoadFailure::kSyntax, *original, offset);
-    const int failed = Fail(parsed.description(), CXmlLoadFailure::kSyntax);
-    result_.offset = offset;
+    if (!original) {
+        const int failed = Fail(parsed.description(), CXmlLoadFailure::kSyntax);
+        result_.offset = offset;
+        return failed;
+    }
+    const bool noElement =
+        parsed.status == pugi::status_no_document_element && HoldsOnlyMarkup(*original);
+    const int failed = FailAt(parsed.description(), CXmlLoadFailure::kSyntax, *original, offset);
+    result_.noElement = noElement;
     return failed;
 }
 

@@ -156,21 +156,26 @@ TEST(NewDocument, HasAnEmptyRootNamedRootThatTakesChildren) {
 struct BrokenFile {
     const char* label;
     std::string bytes;
+    bool noElement;  // well-formed, but without any element or character data
 };
 
 std::vector<BrokenFile> BrokenFiles() {
     return {
-        {"empty", ""},
-        {"blanks_only", " \n\t "},
-        {"plain_text", "这不是XML"},
-        {"comment_only", "<!-- 空 -->"},
-        {"truncated_start_tag", "<配置><项 名称=\"钢"},
-        {"truncated_end", "<配置><项/>"},
-        {"mismatched_end_tag", "<配置><项></配置>"},
-        {"binary", std::string("\x7F"
-                               "ELF\x02\x01\x01\x00",
-                               8)},
-        {"bad_attribute", "<配置 名称=钢筋/>"},
+        {"empty", "", true},
+        {"blanks_only", " \n\t ", true},
+        {"declaration_only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", true},
+        {"plain_text", "这不是XML", false},
+        {"declaration_and_text", "<?xml version=\"1.0\"?>文字", false},
+        {"comment_only", "<!-- 空 -->", true},
+        {"truncated_start_tag", "<配置><项 名称=\"钢", false},
+        {"truncated_end", "<配置><项/>", false},
+        {"mismatched_end_tag", "<配置><项></配置>", false},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00",
+                     8),
+         false},
+        {"bad_attribute", "<配置 名称=钢筋/>", false},
     };
 }
 
@@ -190,6 +195,7 @@ TEST_P(BrokenFileTest, FailsAndLeavesAnEmptyRoot) {
     EXPECT_EQ(root->GetChildElementAt(u"子", 1), nullptr);
     EXPECT_FALSE(document.GetLoadResult().ok);
     EXPECT_FALSE(document.GetLoadResult().description.IsEmpty());
+    EXPECT_EQ(document.GetLoadResult().noElement, GetParam().noElement);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, BrokenFileTest, testing::ValuesIn(BrokenFiles()),

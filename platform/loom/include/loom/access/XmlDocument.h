@@ -41,6 +41,10 @@ struct LOOM_API CXmlLoadResult {
     int line = 0;            // 1-based line of that offset (0 when unknown)
     int column = 0;          // 1-based column of that offset (0 when unknown)
     CXmlLoadFailure failure = CXmlLoadFailure::kNone;
+    // With kSyntax: the text is well-formed but holds no element at all (it is
+    // empty, or holds nothing but white space, the XML declaration, comments,
+    // processing instructions or a document type declaration).
+    bool noElement = false;
 };
 
 // The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <atl/CString.h>
+
 #include <cstddef>
 #include <string>
 
-namespace loom::access {
+#include "loom/Export.h"
+
+namespace loom::commkit {
 
 // Writes a file so that readers see either the old content or the whole new
 // one: the bytes go to a temporary file "<target>.tmpXXXXXX" in the target's
@@ -11,12 +15,13 @@ namespace loom::access {
 // replaced file keeps its permission bits; a new one gets 0644. Until Commit()
 // succeeds the target is untouched, and the temporary file is removed on every
 // failure and when the writer is destroyed uncommitted.
-class AtomicFileWriter {
+class LOOM_API CAtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string target);
-    ~AtomicFileWriter();
-    AtomicFileWriter(const AtomicFileWriter&) = delete;
-    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    // `path` as the library takes paths: UTF-16, "\" or "/" as separator.
+    explicit CAtomicFileWriter(const CString& path);
+    ~CAtomicFileWriter();
+    CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+    CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
     // False when the temporary file could not be created.
     bool IsOpen() const { return fd_ >= 0; }
@@ -25,15 +30,23 @@ public:
     // Flushes, closes and renames over the target; true on success.
     bool Commit();
 
+    // After a failure: the file the failure concerns and what went wrong
+    // (e.g. "cannot create a temporary file beside it: Permission denied").
+    const CString& GetErrorPath() const { return errorPath_; }
+    const CString& GetError() const { return error_; }
+
 private:
+    void Fail(const std::string& what, int error);
     void Discard();
-    bool SetMode() const;
+    bool SetMode();
     void SyncFolder() const;
 
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
     bool failed_ = false;
+    CString errorPath_;
+    CString error_;
 };
 
-}  // namespace loom::access
+}  // namespace loom::commkit
