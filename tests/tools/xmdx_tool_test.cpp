@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -39,11 +40,12 @@ protected:
     // Runs the built xmdx with `args` (each quoted) and collects its output.
     XmdxRun Xmdx(const std::string& args) { return XmdxIn(fs::current_path(), args); }
 
-    // The same, run in the folder `folder`.
+    // The same, run in the folder `folder`. A run that hangs is stopped after
+    // a minute (exit status 124), so that the test fails instead of waiting.
     XmdxRun XmdxIn(const fs::path& folder, const std::string& args) {
         const fs::path out = output_.path() / "stdout";
         const fs::path err = output_.path() / "stderr";
-        const std::string command = "cd " + Quoted(folder.string()) + " && " +
+        const std::string command = "cd " + Quoted(folder.string()) + " && timeout 60 " +
                                     Quoted(KASYS_BINARY_DIR "/bin/xmdx") + " " + args + " >" +
                                     Quoted(out.string()) + " 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
@@ -180,6 +182,32 @@ TEST_F(XmdxToolTest, TextWithoutAnElementButWithCharactersIsRefused) {
         EXPECT_EQ(run.exitCode, 1) << text;
         EXPECT_FALSE(fs::exists(output)) << text;
     }
+}
+
+// Inputs that are not regular files, each refused at once: open() must not
+// wait for the writer of a named pipe.
+TEST_F(XmdxToolTest, DumpRefusesWhatIsNotARegularFile) {
+    const fs::path fifo = temp_.path() / "pipe.xmdx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, temp_.path() / "link.xmdx");
+    fs::create_directory(temp_.path() / "folder.xmdx");
+    for (const fs::path& input :
+         {fifo, temp_.path() / "link.xmdx", temp_.path() / "folder.xmdx", fs::path("/dev/zero")}) {
+        const XmdxRun run = Xmdx("dump " + Quoted(input.string()));
+        EXPECT_EQ(run.exitCode, 1) << input;
+        EXPECT_EQ(run.err, "xmdx: " + input.string() + ": not a regular file\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(XmdxToolTest, CompileRefusesAnInputThatIsNotARegularFile) {
+    const fs::path fifo = temp_.path() / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path output = temp_.path() / "out.xmdx";
+    const XmdxRun run = Xmdx("compile " + Quoted(fifo.string()) + " " + Quoted(output.string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(XmdxToolTest, WrongUseIsAUsageError) {

@@ -1,11 +1,10 @@
 // xmdx compile IN.xml OUT.xmdx   writes the XMDX form of an XML document
 // xmdx dump IN.xmdx              prints an XMDX document as UTF-8 XML
 //
-// Exit status: 0 done, 1 the input could not be read or converted, 2 wrong use.
+// Exit status: 0 done, 1 the input could not be read or converted or the output
+// not written, 2 wrong use.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atl/CString.h>
 #include <loom/Exception.h>
@@ -14,6 +13,7 @@
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/AtomicFileWriter.h>
+#include <loom/commkit/RegularFile.h>
 
 #include <cstdint>
 #include <iostream>
@@ -70,21 +70,12 @@ int Compile(const std::string& in, const std::string& out) {
 }
 
 int Dump(const std::string& in) {
-    const int descriptor = open(in.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return Fail(in + ": cannot be opened");
-    std::string text;
-    try {
-        loom::access::CFileDataReadStream stream(
-            reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)));
-        loom::access::CXmdxDocumentReader document(&stream);
-        text = loom::access::CXmdxConverter::Dump(document);
-    } catch (...) {
-        close(descriptor);
-        throw;
-    }
-    close(descriptor);
-    std::cout << text;
+    const loom::commkit::CRegularFile file(CString::FromUtf8(in));
+    if (!file.IsOpen())
+        return Fail(in + ": " + file.GetError().ToUtf8());
+    loom::access::CFileDataReadStream stream(file.GetHandle());
+    loom::access::CXmdxDocumentReader document(&stream);
+    std::cout << loom::access::CXmdxConverter::Dump(document);
     return std::cout.flush() ? kDone : Fail("standard output cannot be written");
 }
 

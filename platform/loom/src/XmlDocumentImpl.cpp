@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "loom/commkit/AtomicFileWriter.h"
-#include "loom/commkit/FileToolkit.h"
 
 namespace loom::access {
 namespace {
@@ -72,8 +71,7 @@ CXmlDocumentImpl::CXmlDocumentImpl() {
 int CXmlDocumentImpl::LoadFile(const CString& path) {
     Clear();
     std::string error;
-    std::optional<FileSnapshot> snapshot =
-        FileSnapshot::Read(loom::commkit::CFileToolkit::ToSystemPath(path), error);
+    std::optional<FileSnapshot> snapshot = FileSnapshot::Read(path, error);
     if (!snapshot)
         return Fail(error, CXmlLoadFailure::kFile);
     ByteBuffer bytes = std::move(snapshot->bytes());
