@@ -98,8 +98,15 @@ int CXmlDocumentImpl::SaveFile(const CString& path) const {
 }
 
 CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {
-    if (element.children_)
-        return *element.children_;
+    if (CXmlElements* list = element.children_.load(std::memory_order_acquire))
+        return *list;
+    return BuildChildren(element);
+}
+
+CXmlElements& CXmlDocumentImpl::BuildChildren(CXmlElement& element) {
+    const std::lock_guard lock(mutex_);
+    if (CXmlElements* list = element.children_.load(std::memory_order_relaxed))
+        return *list;  // another thread built it meanwhile
     lists_.push_back(std::unique_ptr<CXmlElements>(new CXmlElements(&element)));
     CXmlElements& list = *lists_.back();
     for (pugi::xml_node child = NodeOf(element).first_child(); child;
@@ -107,7 +114,7 @@ CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {
         if (child.type() == pugi::node_element)
             list.items_.push_back(NewHandle(child));
     }
-    element.children_ = &list;
+    element.children_.store(&list, std::memory_order_release);
     return list;
 }
 
@@ -126,8 +133,8 @@ CXmlElement* CXmlDocumentImpl::AppendChild(CXmlElements& list) {
 }
 
 int CXmlDocumentImpl::CountChildren(const CXmlElement& element) const {
-    if (element.children_)
-        return static_cast<int>(element.children_->items_.size());
+    if (const CXmlElements* list = element.children_.load(std::memory_order_acquire))
+        return static_cast<int>(list->items_.size());
     int count = 0;
     for (pugi::xml_node child = NodeOf(element).first_child(); child;
          child = child.next_sibling()) {
@@ -206,7 +213,7 @@ void CXmlDocumentImpl::Clear() {
     document_.reset();
     file_.reset();
     buffer_.reset();
-    positionsTried_ = false;
+    positionsTried_.store(false, std::memory_order_relaxed);
     positions_.reset();
 }
 
@@ -234,11 +241,14 @@ std::optional<XmlTextDecoder::Result> CXmlDocumentImpl::DecodeSourceAgain() cons
 }
 
 const TextPositions* CXmlDocumentImpl::Positions() {
-    if (!positionsTried_) {
-        positionsTried_ = true;
-        std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
-        if (original)
-            positions_.emplace(std::string(original->text.data(), original->text.size()));
+    if (!positionsTried_.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(mutex_);
+        if (!positionsTried_.load(std::memory_order_relaxed)) {
+            std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
+            if (original)
+                positions_.emplace(std::string(original->text.data(), original->text.size()));
+            positionsTried_.store(true, std::memory_order_release);
+        }
     }
     return positions_ ? &*positions_ : nullptr;
 }

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,11 @@ namespace loom::access {
 // are asked for; every node gets its handle from its parent's list, so each has
 // exactly one. All handles and lists live until the next load or the end of the
 // document.
+//
+// Reads may come from many threads at once: what is built lazily (child lists
+// with their handles, the index of source positions) is built under `mutex_`
+// and published through an atomic once complete, so a read of something built
+// already takes no lock.
 class CXmlDocumentImpl {
 public:
     CXmlDocumentImpl();
@@ -54,6 +61,7 @@ private:
     int FailParse(const pugi::xml_parse_result& parsed);
     void Clear();
     void MakeNew();
+    CXmlElements& BuildChildren(CXmlElement& element);
     CXmlElement* NewHandle(pugi::xml_node node);
     std::optional<XmlTextDecoder::Result> DecodeSourceAgain() const;
     const TextPositions* Positions();
@@ -67,7 +75,8 @@ private:
     // asked for) or a copy of the caller's buffer.
     std::optional<FileSnapshot> file_;
     std::optional<ByteBuffer> buffer_;
-    bool positionsTried_ = false;
+    std::mutex mutex_;  // guards what reads build lazily: lists, handles, positions
+    std::atomic<bool> positionsTried_ = false;
     std::optional<TextPositions> positions_;
 };
 

@@ -4,9 +4,15 @@
 //
 // Handles (CXmlElement*, CXmlElements*) are owned by their document and stay
 // valid until the document is destroyed or loaded again.
+//
+// Every read of a document (child lists, look-ups, counts, names, attributes,
+// texts, source positions, SaveFile) may run on any number of threads at once.
+// A change (LoadFile, LoadBuffer, Add, SetElementName, SetAttrValue) needs
+// the document to itself.
 
 #include <atl/CString.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -115,8 +121,10 @@ private:
     CXmlElement(CXmlDocumentImpl* document, void* node) : document_(document), node_(node) {}
 
     CXmlDocumentImpl* document_;
-    void* node_;                        // pugi::xml_node_struct*
-    CXmlElements* children_ = nullptr;  // built by the first GetChildElements or GetChildElementAt
+    void* node_;  // pugi::xml_node_struct*
+    // Built by the first GetChildElements or GetChildElementAt, and published
+    // once complete, so that readers on other threads see all of it.
+    std::atomic<CXmlElements*> children_{nullptr};
 };
 
 class LOOM_API CXmlDocument {
