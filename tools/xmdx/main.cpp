@@ -50,7 +50,7 @@ int WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path));
     file.Write(bytes.data(), bytes.size());
     if (!file.Commit())
-        return Fail(file.GetErrorPath().ToUtf8() + ": " + file.GetError().ToUtf8());
+        return Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
     return kDone;
 }
 

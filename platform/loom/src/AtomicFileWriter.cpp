@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace loom::commkit {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr int kMostLinks = 40;  // as the system follows at most
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -23,18 +26,60 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The text of the symbolic link at `path`, or nothing (errno set).
+std::optional<std::string> ReadLink(const std::string& path) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// What `path` finally names after its symbolic links (a missing file is its
+// own target), or nothing with errno set (ELOOP for a loop).
+std::optional<std::string> FinalTarget(std::string path) {
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::optional<std::string> link = ReadLink(path);
+        if (!link)
+            return std::nullopt;
+        path = link->starts_with('/') ? *link : FolderOf(path) + "/" + *link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// Whether the caller may write the file or folder. The system lets the
+// superuser write anything; a file or folder without any write permission bit
+// is read-only for the superuser too.
+bool MayWrite(const std::string& path, const struct stat& status) {
+    if (::geteuid() == 0)
+        return (status.st_mode & kAnyWrite) != 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
-CAtomicFileWriter::CAtomicFileWriter(const CString& path)
-    : target_(CFileToolkit::ToSystemPath(path)), temporary_(target_ + ".tmpXXXXXX") {
-    std::vector<char> name(temporary_.begin(), temporary_.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        Fail("cannot create a temporary file beside it", errno);
+CAtomicFileWriter::CAtomicFileWriter(const CString& path) : targetText_(path) {
+    std::optional<std::string> target = FinalTarget(CFileToolkit::ToSystemPath(path));
+    if (!target) {
+        Fail("cannot follow its symbolic links", errno);
         return;
     }
-    temporary_.assign(name.data());
+    target_ = std::move(*target);
+    targetText_ = CString::FromUtf8(target_);
+    if (Refused())
+        return;
+    temporary_ = target_ + ".tmpXXXXXX";
+    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        Fail("cannot create a temporary file beside it", errno);
 }
 
 CAtomicFileWriter::~CAtomicFileWriter() {
@@ -74,10 +119,36 @@ bool CAtomicFileWriter::Commit() {
     return true;
 }
 
-void CAtomicFileWriter::Fail(const std::string& what, int error) {
+// A target that is there must be a regular file that the caller may write,
+// and its folder one that the caller may write; a rename would otherwise
+// replace a folder, a named pipe or a device, or a file that is read-only.
+bool CAtomicFileWriter::Refused() {
+    struct stat status {};
+    if (::stat(target_.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            Fail("not a regular file");
+            return true;
+        }
+        if (!MayWrite(target_, status)) {
+            Fail("no permission to write it", EACCES);
+            return true;
+        }
+    }
+    const std::string folder = FolderOf(target_);
+    if (::stat(folder.c_str(), &status) == 0 && !MayWrite(folder, status)) {
+        Fail("cannot create a temporary file beside it", EACCES);
+        return true;
+    }
+    return false;
+}
+
+void CAtomicFileWriter::Fail(const std::string& reason) {
     failed_ = true;
-    errorPath_ = CString::FromUtf8(target_);
-    error_ = CString::FromUtf8(what + ": " + std::generic_category().message(error));
+    error_ = CString::FromUtf8(reason);
+}
+
+void CAtomicFileWriter::Fail(const std::string& what, int error) {
+    Fail(what + ": " + std::generic_category().message(error));
 }
 
 void CAtomicFileWriter::Discard() {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "XmlWriteCheck.h"
 #include "loom/commkit/AtomicFileWriter.h"
 
 namespace loom::access {
@@ -85,16 +86,27 @@ int CXmlDocumentImpl::LoadBuffer(const void* data, std::size_t size) {
     return Load(ByteBuffer(data, size));
 }
 
-int CXmlDocumentImpl::SaveFile(const CString& path) const {
+int CXmlDocumentImpl::SaveFile(const CString& path) {
+    if (const std::optional<std::string> fault = XmlWriteCheck::FirstFault(document_))
+        return FailSave(path, CString::FromUtf8(*fault), CXmlSaveFailure::kContent);
     CAtomicFileWriter file(path);
     if (!file.IsOpen())
-        return 0;
+        return FailSave(file.GetTarget(), file.GetError(), CXmlSaveFailure::kFile);
     file.Write(kDeclaration.data(), kDeclaration.size());
     FileOutput output(file);
     const unsigned layout =
         DeeperThan(document_, kIndentedDepth) ? pugi::format_raw : pugi::format_indent;
     document_.save(output, kIndent, layout | pugi::format_no_declaration, pugi::encoding_utf8);
-    return file.Commit() ? 1 : 0;
+    if (!file.Commit())
+        return FailSave(file.GetTarget(), file.GetError(), CXmlSaveFailure::kFile);
+    saveResult_ = CXmlSaveResult{true, file.GetTarget(), CString(), CXmlSaveFailure::kNone};
+    return 1;
+}
+
+int CXmlDocumentImpl::FailSave(const CString& path, const CString& description,
+                               CXmlSaveFailure failure) {
+    saveResult_ = CXmlSaveResult{false, path, description, failure};
+    return 0;
 }
 
 CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {

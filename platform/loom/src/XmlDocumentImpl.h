@@ -38,9 +38,10 @@ public:
 
     int LoadFile(const CString& path);
     int LoadBuffer(const void* data, std::size_t size);
-    int SaveFile(const CString& path) const;
+    int SaveFile(const CString& path);
     CXmlElement* Root() const { return root_; }
     const CXmlLoadResult& LoadResult() const { return result_; }
+    const CXmlSaveResult& SaveResult() const { return saveResult_; }
 
     // Operations of the element handles.
     CXmlElements& ChildrenOf(CXmlElement& element);
@@ -59,6 +60,7 @@ private:
     int FailAt(const std::string& description, CXmlLoadFailure failure,
                const XmlTextDecoder::Result& text, std::size_t offsetInText);
     int FailParse(const pugi::xml_parse_result& parsed);
+    int FailSave(const CString& path, const CString& description, CXmlSaveFailure failure);
     void Clear();
     void MakeNew();
     CXmlElements& BuildChildren(CXmlElement& element);
@@ -71,6 +73,7 @@ private:
     std::vector<std::unique_ptr<CXmlElements>> lists_;
     CXmlElement* root_ = nullptr;
     CXmlLoadResult result_;
+    CXmlSaveResult saveResult_;
     // Where the loaded text came from: the file (read again when positions are
     // asked for) or a copy of the caller's buffer.
     std::optional<FileSnapshot> file_;

@@ -1,14 +1,17 @@
 // Reading one loaded document from many threads at once: every read of the
 // tree (child lists, look-ups, counts, attributes, texts, source positions)
-// may run concurrently, and all threads see the same handles.
+// may run concurrently, and all threads see the same handles; one save may run
+// beside them.
 
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "LoomTestFiles.h"
 #include "loom/access/XmlDocument.h"
 
 namespace {
@@ -74,6 +77,21 @@ Walk WalkAll(CXmlElement* root, bool lookUpFirst) {
     return walk;
 }
 
+// Runs `work(t)` on kThreads threads released together.
+template <class Work>
+void RunTogether(Work work) {
+    std::barrier start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            work(t);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 TEST(XmlDocumentConcurrency, ThreadsReleasedTogetherReadOneDocumentAlike) {
     const std::string text = Document(20, 30);
     CXmlDocument shared;
@@ -84,16 +102,7 @@ TEST(XmlDocumentConcurrency, ThreadsReleasedTogetherReadOneDocumentAlike) {
                               WalkAll(alone.GetElementRoot(), true)};
 
     std::vector<Walk> walks(kThreads);
-    std::barrier start(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            walks[t] = WalkAll(shared.GetElementRoot(), t % 2 == 1);
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    RunTogether([&](int t) { walks[t] = WalkAll(shared.GetElementRoot(), t % 2 == 1); });
 
     for (int t = 0; t < kThreads; ++t) {
         const Walk& walk = walks[t];
@@ -104,6 +113,32 @@ TEST(XmlDocumentConcurrency, ThreadsReleasedTogetherReadOneDocumentAlike) {
     const Walk reread = WalkAll(shared.GetElementRoot(), true);
     for (int t = 1; t < kThreads; t += 2)
         EXPECT_EQ(walks[t].handles, reread.handles) << "thread " << t;
+}
+
+TEST(XmlDocumentConcurrency, OneSaveRunsBesideTheReaders) {
+    const std::string text = Document(20, 30);
+    CXmlDocument shared;
+    ASSERT_EQ(shared.LoadBuffer(text.data(), text.size()), 1);
+    const Walk expected = WalkAll(shared.GetElementRoot(), true);
+    kasys::test::ScratchFolder folder;
+    const std::filesystem::path path = folder.path() / "副本.xml";
+
+    std::vector<Walk> walks(kThreads);
+    int saved = -1;
+    RunTogether([&](int t) {
+        if (t == 0)
+            saved = shared.SaveFile(kasys::test::Wide(path), loom::access::DOC_FORMAT_AUTO);
+        else
+            walks[t] = WalkAll(shared.GetElementRoot(), true);
+    });
+
+    EXPECT_EQ(saved, 1) << shared.GetSaveResult().description.ToUtf8();
+    for (int t = 1; t < kThreads; ++t)
+        EXPECT_EQ(walks[t].text, expected.text) << "thread " << t;
+    CXmlDocument copy;
+    ASSERT_EQ(copy.LoadFile(kasys::test::Wide(path), loom::access::DOC_FORMAT_AUTO), 1);
+    EXPECT_EQ(WalkAll(copy.GetElementRoot(), false).handles.size(),
+              WalkAll(shared.GetElementRoot(), false).handles.size());
 }
 
 }  // namespace

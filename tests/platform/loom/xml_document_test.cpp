@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,30 @@ TEST(Attributes, SetReplacesInPlaceOrAppends) {
     EXPECT_EQ(root->GetAttrName(2), u"丙");
     root->SetElementName(u"条目");
     EXPECT_EQ(root->GetElementName(), u"条目");
+}
+
+// Any UTF-16 text set on an element reads back unchanged, lone surrogates
+// included (a save refuses them, but they are not replaced meanwhile).
+TEST(Attributes, KeepEveryCodeUnitOfTheirTexts) {
+    // U+D55C and U+D7FF are encoded with the lead byte of a surrogate too.
+    const std::u16string texts[] = {u"\xD800",
+                                    u"a\xDC00"
+                                    u"b",
+                                    u"\xDC00\xD800",
+                                    u"\xDBFF\xDFFF",
+                                    u"\uD55C\xD800\uD7FF",
+                                    u"\uFFFE"};
+    CXmlDocument document;
+    CXmlElement* root = document.GetElementRoot();
+    for (const std::u16string& text : texts) {
+        root->SetElementName(text.c_str());
+        root->SetAttrValue(text.c_str(), text.c_str());
+        EXPECT_EQ(root->GetElementName().str(), text);
+        EXPECT_EQ(root->GetAttrValue(text.c_str(), u"absent").str(), text);
+        EXPECT_EQ(root->GetAttrName(root->GetAttrCount() - 1).str(), text);
+        EXPECT_EQ(root->GetAttrValueAt(root->GetAttrCount() - 1).str(), text);
+    }
+    EXPECT_EQ(root->GetAttrCount(), static_cast<int>(std::size(texts)));
 }
 
 TEST(Text, IsTheFirstTextOrCdataChild) {

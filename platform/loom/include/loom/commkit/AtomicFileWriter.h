@@ -15,6 +15,12 @@ namespace loom::commkit {
 // replaced file keeps its permission bits; a new one gets 0644. Until Commit()
 // succeeds the target is untouched, and the temporary file is removed on every
 // failure and when the writer is destroyed uncommitted.
+//
+// A path that is a symbolic link writes the file that the link finally names
+// (the link stays). A target that is not a regular file, or that the caller
+// may not write, is refused before anything is created; so is a folder that
+// the caller may not write. The superuser, whom the system lets write
+// anything, is refused too where no write permission bit is set at all.
 class LOOM_API CAtomicFileWriter {
 public:
     // `path` as the library takes paths: UTF-16, "\" or "/" as separator.
@@ -23,19 +29,23 @@ public:
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
-    // False when the temporary file could not be created.
+    // False when the target is refused or the temporary file could not be made.
     bool IsOpen() const { return fd_ >= 0; }
     // Appends bytes; a failure is remembered and makes Commit() fail.
     void Write(const void* data, std::size_t size);
     // Flushes, closes and renames over the target; true on success.
     bool Commit();
 
-    // After a failure: the file the failure concerns and what went wrong
-    // (e.g. "cannot create a temporary file beside it: Permission denied").
-    const CString& GetErrorPath() const { return errorPath_; }
+    // The file written or to be written: the final target of a link (as far
+    // as it could be followed), otherwise the path itself.
+    const CString& GetTarget() const { return targetText_; }
+    // After a failure, what went wrong, e.g. "cannot create a temporary file
+    // beside it: Permission denied"; empty otherwise.
     const CString& GetError() const { return error_; }
 
 private:
+    bool Refused();
+    void Fail(const std::string& reason);
     void Fail(const std::string& what, int error);
     void Discard();
     bool SetMode();
@@ -45,7 +55,7 @@ private:
     std::string temporary_;
     int fd_ = -1;
     bool failed_ = false;
-    CString errorPath_;
+    CString targetText_;
     CString error_;
 };
 
