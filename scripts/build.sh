@@ -21,7 +21,8 @@ case "$flavour" in
   *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
 esac
 
-cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+# The project's own builds treat warnings as errors (a user's build does not).
+cmake -S "$root" -B "$root/$dir" -G Ninja -DKASYS_WARNINGS_AS_ERRORS=ON "${args[@]}" >/dev/null
 if (($# > 0)); then
   cmake --build "$root/$dir" --target "$@"
 else

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "summary/CAgainCollectCfg.h"
 #include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/SharedTestData.h"
 
 namespace {
 
@@ -176,8 +178,12 @@ TEST_F(AgainCollectCfgTest, EmptyFolderTextReadsFromTheWorkingFolder) {
 }
 
 TEST_F(AgainCollectCfgTest, ReadsAGb2312LaborFile) {
-    std::ifstream feed(KASYS_SHARED_DIR "/testdata/gb2312-feeds/cnblog.org.xml", std::ios::binary);
-    ASSERT_TRUE(feed) << "GB2312 sample feed missing";
+    constexpr const char* kFeed = "gb2312-feeds/cnblog.org.xml";
+    const std::optional<std::filesystem::path> path = kasys::test::SharedTestData(kFeed);
+    if (!path)
+        GTEST_SKIP() << kasys::test::MissingSharedTestData(kFeed);
+    std::ifstream feed(*path, std::ios::binary);
+    ASSERT_TRUE(feed) << path->string();
     dir_.Write(kLaborFile, std::string(std::istreambuf_iterator<char>(feed), {}));
     CAgainCollectCfg cfg(kasys::test::HostedContext());
     cfg.Load();

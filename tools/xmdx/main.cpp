@@ -1,10 +1,10 @@
 // xmdx compile IN.xml OUT.xmdx   writes the XMDX form of an XML document
 // xmdx dump IN.xmdx              prints an XMDX document as UTF-8 XML
 //
-// Exit status: 0 done, 1 the input could not be read or converted, 2 wrong use.
+// Exit status: 0 done, 1 the input could not be read or converted or the output
+// not written, 2 wrong use.
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <atl/CString.h>
 #include <loom/Exception.h>
@@ -12,10 +12,10 @@
 #include <loom/access/XmdxDocumentReader.h>
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/access/XmlDocument.h>
+#include <loom/commkit/AtomicFileWriter.h>
+#include <loom/commkit/RegularFile.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,49 +37,45 @@ int Fail(const std::string& message) {
     return kFailed;
 }
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+// True when both paths name one existing file (same device and inode),
+// however they are written: "./f", "d/../f", a symbolic or a hard link.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-int Compile(const std::string& in, const std::string& out) {
-    loom::access::CXmlDocument document;
-    if (!document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO)) {
-        const loom::access::CXmlLoadResult& result = document.GetLoadResult();
-        return Fail(in + ": " + result.description.ToUtf8() + " (line " +
-                    std::to_string(result.line) + ", column " + std::to_string(result.column) +
-                    ")");
-    }
-    const std::vector<std::uint8_t> bytes =
-        loom::access::CXmdxConverter::Compile(*document.GetElementRoot());
-    if (!WriteFile(out, bytes))
-        return Fail(out + ": cannot be written");
+int WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path));
+    file.Write(bytes.data(), bytes.size());
+    if (!file.Commit())
+        return Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
     return kDone;
 }
 
+int Compile(const std::string& in, const std::string& out) {
+    if (SameFile(in, out))
+        return Fail(in + " and " + out + " are the same file: the output would replace the input");
+    loom::access::CXmlDocument document;
+    if (document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO))
+        return WriteFile(out, loom::access::CXmdxConverter::Compile(*document.GetElementRoot()));
+    const loom::access::CXmlLoadResult& result = document.GetLoadResult();
+    // A text without any element, such as the dump of an empty document, is
+    // the empty document: an empty file.
+    if (result.noElement)
+        return WriteFile(out, {});
+    return Fail(in + ": " + result.description.ToUtf8() + " (line " + std::to_string(result.line) +
+                ", column " + std::to_string(result.column) + ")");
+}
+
 int Dump(const std::string& in) {
-    const int descriptor = open(in.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return Fail(in + ": cannot be opened");
-    std::string text;
-    try {
-        loom::access::CFileDataReadStream stream(
-            reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)));
-        loom::access::CXmdxDocumentReader document(&stream);
-        text = loom::access::CXmdxConverter::Dump(document);
-    } catch (...) {
-        close(descriptor);
-        throw;
-    }
-    close(descriptor);
-    std::cout << text;
+    const loom::commkit::CRegularFile file(CString::FromUtf8(in));
+    if (!file.IsOpen())
+        return Fail(in + ": " + file.GetError().ToUtf8());
+    loom::access::CFileDataReadStream stream(file.GetHandle());
+    loom::access::CXmdxDocumentReader document(&stream);
+    std::cout << loom::access::CXmdxConverter::Dump(document);
     return std::cout.flush() ? kDone : Fail("standard output cannot be written");
 }
 

@@ -1,4 +1,4 @@
-#include "AtomicFileWriter.h"
+#include "loom/commkit/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,12 +6,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <system_error>
 #include <vector>
 
-namespace loom::access {
+#include "loom/commkit/FileToolkit.h"
+
+namespace loom::commkit {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr int kMostLinks = 40;  // as the system follows at most
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -20,29 +26,74 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-AtomicFileWriter::AtomicFileWriter(std::string target)
-    : target_(std::move(target)), temporary_(target_ + ".tmpXXXXXX") {
-    std::vector<char> name(temporary_.begin(), temporary_.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ >= 0)
-        temporary_.assign(name.data());
+// The text of the symbolic link at `path`, or nothing (errno set).
+std::optional<std::string> ReadLink(const std::string& path) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
+// What `path` finally names after its symbolic links (a missing file is its
+// own target), or nothing with errno set (ELOOP for a loop).
+std::optional<std::string> FinalTarget(std::string path) {
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::optional<std::string> link = ReadLink(path);
+        if (!link)
+            return std::nullopt;
+        path = link->starts_with('/') ? *link : FolderOf(path) + "/" + *link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// Whether the caller may write the file or folder. The system lets the
+// superuser write anything; a file or folder without any write permission bit
+// is read-only for the superuser too.
+bool MayWrite(const std::string& path, const struct stat& status) {
+    if (::geteuid() == 0)
+        return (status.st_mode & kAnyWrite) != 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+CAtomicFileWriter::CAtomicFileWriter(const CString& path) : targetText_(path) {
+    std::optional<std::string> target = FinalTarget(CFileToolkit::ToSystemPath(path));
+    if (!target) {
+        Fail("cannot follow its symbolic links", errno);
+        return;
+    }
+    target_ = std::move(*target);
+    targetText_ = CString::FromUtf8(target_);
+    if (Refused())
+        return;
+    temporary_ = target_ + ".tmpXXXXXX";
+    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        Fail("cannot create a temporary file beside it", errno);
+}
+
+CAtomicFileWriter::~CAtomicFileWriter() {
     Discard();
 }
 
-void AtomicFileWriter::Write(const void* data, std::size_t size) {
+void CAtomicFileWriter::Write(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (!failed_ && size > 0) {
         const ssize_t written = ::write(fd_, bytes, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            failed_ = true;
+            Fail("cannot write the temporary file", written < 0 ? errno : ENOSPC);
             break;
         }
         bytes += written;
@@ -50,13 +101,17 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
     }
 }
 
-bool AtomicFileWriter::Commit() {
+bool CAtomicFileWriter::Commit() {
     if (!IsOpen())
         return false;
-    const bool flushed = !failed_ && SetMode() && ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    if (!failed_ && SetMode() && ::fsync(fd_) != 0)
+        Fail("cannot flush the temporary file to disk", errno);
+    if (::close(fd_) != 0 && !failed_)
+        Fail("cannot close the temporary file", errno);
     fd_ = -1;
-    if (!flushed || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        Fail("cannot replace it with the temporary file", errno);
+    if (failed_) {
         ::unlink(temporary_.c_str());
         return false;
     }
@@ -64,7 +119,39 @@ bool AtomicFileWriter::Commit() {
     return true;
 }
 
-void AtomicFileWriter::Discard() {
+// A target that is there must be a regular file that the caller may write,
+// and its folder one that the caller may write; a rename would otherwise
+// replace a folder, a named pipe or a device, or a file that is read-only.
+bool CAtomicFileWriter::Refused() {
+    struct stat status {};
+    if (::stat(target_.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            Fail("not a regular file");
+            return true;
+        }
+        if (!MayWrite(target_, status)) {
+            Fail("no permission to write it", EACCES);
+            return true;
+        }
+    }
+    const std::string folder = FolderOf(target_);
+    if (::stat(folder.c_str(), &status) == 0 && !MayWrite(folder, status)) {
+        Fail("cannot create a temporary file beside it", EACCES);
+        return true;
+    }
+    return false;
+}
+
+void CAtomicFileWriter::Fail(const std::string& reason) {
+    failed_ = true;
+    error_ = CString::FromUtf8(reason);
+}
+
+void CAtomicFileWriter::Fail(const std::string& what, int error) {
+    Fail(what + ": " + std::generic_category().message(error));
+}
+
+void CAtomicFileWriter::Discard() {
     if (fd_ < 0)
         return;
     ::close(fd_);
@@ -72,16 +159,19 @@ void AtomicFileWriter::Discard() {
     ::unlink(temporary_.c_str());
 }
 
-bool AtomicFileWriter::SetMode() const {
+bool CAtomicFileWriter::SetMode() {
     struct stat existing {};
     const mode_t mode =
         ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
-    return ::fchmod(fd_, mode) == 0;
+    if (::fchmod(fd_, mode) == 0)
+        return true;
+    Fail("cannot set the permissions of the temporary file", errno);
+    return false;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not
 // undo a save that has already replaced the file.
-void AtomicFileWriter::SyncFolder() const {
+void CAtomicFileWriter::SyncFolder() const {
     const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
@@ -89,4 +179,4 @@ void AtomicFileWriter::SyncFolder() const {
     ::close(folder);
 }
 
-}  // namespace loom::access
+}  // namespace loom::commkit

@@ -1,29 +1,14 @@
 #include "FileSnapshot.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "loom/commkit/RegularFile.h"
+
 namespace loom::access {
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string SystemError(const char* what, int error) {
     return std::string(what) + ": " + std::generic_category().message(error);
@@ -47,30 +32,20 @@ bool ReadAll(int fd, char* data, std::size_t size, std::size_t& done) {
 
 }  // namespace
 
-std::optional<FileSnapshot> FileSnapshot::Read(const std::string& path, std::string& error) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        error = SystemError("cannot open the file", errno);
+std::optional<FileSnapshot> FileSnapshot::Read(const CString& path, std::string& error) {
+    const loom::commkit::CRegularFile file(path);
+    if (!file.IsOpen()) {
+        error = file.GetError().ToUtf8();
         return std::nullopt;
     }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        error = SystemError("cannot read the file's status", errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = "not a regular file";
-        return std::nullopt;
-    }
-    ByteBuffer bytes(static_cast<std::size_t>(status.st_size));
+    ByteBuffer bytes(static_cast<std::size_t>(file.GetStatus().st_size));
     std::size_t done = 0;
-    if (!ReadAll(file.get(), bytes.data(), bytes.capacity(), done)) {
+    if (!ReadAll(file.GetDescriptor(), bytes.data(), bytes.capacity(), done)) {
         error = SystemError("cannot read the file", errno);
         return std::nullopt;
     }
     bytes.Resize(done);
-    return FileSnapshot(path, status, std::move(bytes));
+    return FileSnapshot(path, file.GetStatus(), std::move(bytes));
 }
 
 std::optional<ByteBuffer> FileSnapshot::Reread() const {

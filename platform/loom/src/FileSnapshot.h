@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atl/CString.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -14,20 +15,20 @@ namespace loom::access {
 // file can be read again later and found unchanged or not.
 class FileSnapshot {
 public:
-    // Reads the file at `path` (an operating-system path). On failure `error`
-    // says why.
-    static std::optional<FileSnapshot> Read(const std::string& path, std::string& error);
+    // Reads the file at `path` (as the library takes paths). On failure
+    // `error` says why.
+    static std::optional<FileSnapshot> Read(const CString& path, std::string& error);
 
     ByteBuffer& bytes() { return bytes_; }
     // The same file read again, or nothing when it is gone or has changed.
     std::optional<ByteBuffer> Reread() const;
 
 private:
-    FileSnapshot(std::string path, const struct stat& status, ByteBuffer bytes)
+    FileSnapshot(CString path, const struct stat& status, ByteBuffer bytes)
         : path_(std::move(path)), status_(status), bytes_(std::move(bytes)) {}
     bool SameState(const struct stat& status) const;
 
-    std::string path_;
+    CString path_;
     struct stat status_;
     ByteBuffer bytes_;
 };

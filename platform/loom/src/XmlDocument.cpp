@@ -30,4 +30,8 @@ const CXmlLoadResult& CXmlDocument::GetLoadResult() const {
     return impl_->LoadResult();
 }
 
+const CXmlSaveResult& CXmlDocument::GetSaveResult() const {
+    return impl_->SaveResult();
+}
+
 }  // namespace loom::access

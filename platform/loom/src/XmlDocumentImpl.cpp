@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "AtomicFileWriter.h"
-#include "loom/commkit/FileToolkit.h"
+#include "XmlWriteCheck.h"
+#include "loom/commkit/AtomicFileWriter.h"
 
 namespace loom::access {
 namespace {
+
+using loom::commkit::CAtomicFileWriter;
 
 constexpr char kNewRootName[] = "root";
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -19,11 +21,11 @@ constexpr int kIndentedDepth = 64;
 // pugixml's output, passed on to the file being written.
 class FileOutput : public pugi::xml_writer {
 public:
-    explicit FileOutput(AtomicFileWriter& file) : file_(file) {}
+    explicit FileOutput(CAtomicFileWriter& file) : file_(file) {}
     void write(const void* data, std::size_t size) override { file_.Write(data, size); }
 
 private:
-    AtomicFileWriter& file_;
+    CAtomicFileWriter& file_;
 };
 
 // True when some node lies more than `limit` levels below `top` (a walk
@@ -50,6 +52,17 @@ bool DeeperThan(pugi::xml_node top, int limit) {
     return depth > limit;
 }
 
+// True when the text, which holds no element, holds no character data either:
+// nothing but white space and markup that the document does not keep. Parsed
+// as a fragment, text outside elements becomes nodes instead of being dropped.
+bool HoldsOnlyMarkup(const XmlTextDecoder::Result& text) {
+    pugi::xml_document fragment;
+    const pugi::xml_parse_result parsed =
+        fragment.load_buffer(text.text.data(), text.text.size(),
+                             pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+    return parsed && !fragment.first_child();
+}
+
 }  // namespace
 
 CXmlDocumentImpl::CXmlDocumentImpl() {
@@ -59,8 +72,7 @@ CXmlDocumentImpl::CXmlDocumentImpl() {
 int CXmlDocumentImpl::LoadFile(const CString& path) {
     Clear();
     std::string error;
-    std::optional<FileSnapshot> snapshot =
-        FileSnapshot::Read(loom::commkit::CFileToolkit::ToSystemPath(path), error);
+    std::optional<FileSnapshot> snapshot = FileSnapshot::Read(path, error);
     if (!snapshot)
         return Fail(error, CXmlLoadFailure::kFile);
     ByteBuffer bytes = std::move(snapshot->bytes());
@@ -74,21 +86,39 @@ int CXmlDocumentImpl::LoadBuffer(const void* data, std::size_t size) {
     return Load(ByteBuffer(data, size));
 }
 
-int CXmlDocumentImpl::SaveFile(const CString& path) const {
-    AtomicFileWriter file(loom::commkit::CFileToolkit::ToSystemPath(path));
+int CXmlDocumentImpl::SaveFile(const CString& path) {
+    if (const std::optional<std::string> fault = XmlWriteCheck::FirstFault(document_))
+        return FailSave(path, CString::FromUtf8(*fault), CXmlSaveFailure::kContent);
+    CAtomicFileWriter file(path);
     if (!file.IsOpen())
-        return 0;
+        return FailSave(file.GetTarget(), file.GetError(), CXmlSaveFailure::kFile);
     file.Write(kDeclaration.data(), kDeclaration.size());
     FileOutput output(file);
     const unsigned layout =
         DeeperThan(document_, kIndentedDepth) ? pugi::format_raw : pugi::format_indent;
     document_.save(output, kIndent, layout | pugi::format_no_declaration, pugi::encoding_utf8);
-    return file.Commit() ? 1 : 0;
+    if (!file.Commit())
+        return FailSave(file.GetTarget(), file.GetError(), CXmlSaveFailure::kFile);
+    saveResult_ = CXmlSaveResult{true, file.GetTarget(), CString(), CXmlSaveFailure::kNone};
+    return 1;
+}
+
+int CXmlDocumentImpl::FailSave(const CString& path, const CString& description,
+                               CXmlSaveFailure failure) {
+    saveResult_ = CXmlSaveResult{false, path, description, failure};
+    return 0;
 }
 
 CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {
-    if (element.children_)
-        return *element.children_;
+    if (CXmlElements* list = element.children_.load(std::memory_order_acquire))
+        return *list;
+    return BuildChildren(element);
+}
+
+CXmlElements& CXmlDocumentImpl::BuildChildren(CXmlElement& element) {
+    const std::lock_guard lock(mutex_);
+    if (CXmlElements* list = element.children_.load(std::memory_order_relaxed))
+        return *list;  // another thread built it meanwhile
     lists_.push_back(std::unique_ptr<CXmlElements>(new CXmlElements(&element)));
     CXmlElements& list = *lists_.back();
     for (pugi::xml_node child = NodeOf(element).first_child(); child;
@@ -96,7 +126,7 @@ CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {
         if (child.type() == pugi::node_element)
             list.items_.push_back(NewHandle(child));
     }
-    element.children_ = &list;
+    element.children_.store(&list, std::memory_order_release);
     return list;
 }
 
@@ -115,8 +145,8 @@ CXmlElement* CXmlDocumentImpl::AppendChild(CXmlElements& list) {
 }
 
 int CXmlDocumentImpl::CountChildren(const CXmlElement& element) const {
-    if (element.children_)
-        return static_cast<int>(element.children_->items_.size());
+    if (const CXmlElements* list = element.children_.load(std::memory_order_acquire))
+        return static_cast<int>(list->items_.size());
     int count = 0;
     for (pugi::xml_node child = NodeOf(element).first_child(); child;
          child = child.next_sibling()) {
@@ -176,10 +206,15 @@ int CXmlDocumentImpl::FailParse(const pugi::xml_parse_result& parsed) {
     // The parse changed the text in place; positions are told from a fresh copy.
     const auto offset = static_cast<std::size_t>(parsed.offset);
     std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
-    if (original)
-        return FailAt(parsed.description(), CXmlLoadFailure::kSyntax, *original, offset);
-    const int failed = Fail(parsed.description(), CXmlLoadFailure::kSyntax);
-    result_.offset = offset;
+    if (!original) {
+        const int failed = Fail(parsed.description(), CXmlLoadFailure::kSyntax);
+        result_.offset = offset;
+        return failed;
+    }
+    const bool noElement =
+        parsed.status == pugi::status_no_document_element && HoldsOnlyMarkup(*original);
+    const int failed = FailAt(parsed.description(), CXmlLoadFailure::kSyntax, *original, offset);
+    result_.noElement = noElement;
     return failed;
 }
 
@@ -190,7 +225,7 @@ void CXmlDocumentImpl::Clear() {
     document_.reset();
     file_.reset();
     buffer_.reset();
-    positionsTried_ = false;
+    positionsTried_.store(false, std::memory_order_relaxed);
     positions_.reset();
 }
 
@@ -218,11 +253,14 @@ std::optional<XmlTextDecoder::Result> CXmlDocumentImpl::DecodeSourceAgain() cons
 }
 
 const TextPositions* CXmlDocumentImpl::Positions() {
-    if (!positionsTried_) {
-        positionsTried_ = true;
-        std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
-        if (original)
-            positions_.emplace(std::string(original->text.data(), original->text.size()));
+    if (!positionsTried_.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(mutex_);
+        if (!positionsTried_.load(std::memory_order_relaxed)) {
+            std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
+            if (original)
+                positions_.emplace(std::string(original->text.data(), original->text.size()));
+            positionsTried_.store(true, std::memory_order_release);
+        }
     }
     return positions_ ? &*positions_ : nullptr;
 }

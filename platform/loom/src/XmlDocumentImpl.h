@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,15 +27,21 @@ namespace loom::access {
 // are asked for; every node gets its handle from its parent's list, so each has
 // exactly one. All handles and lists live until the next load or the end of the
 // document.
+//
+// Reads may come from many threads at once: what is built lazily (child lists
+// with their handles, the index of source positions) is built under `mutex_`
+// and published through an atomic once complete, so a read of something built
+// already takes no lock.
 class CXmlDocumentImpl {
 public:
     CXmlDocumentImpl();
 
     int LoadFile(const CString& path);
     int LoadBuffer(const void* data, std::size_t size);
-    int SaveFile(const CString& path) const;
+    int SaveFile(const CString& path);
     CXmlElement* Root() const { return root_; }
     const CXmlLoadResult& LoadResult() const { return result_; }
+    const CXmlSaveResult& SaveResult() const { return saveResult_; }
 
     // Operations of the element handles.
     CXmlElements& ChildrenOf(CXmlElement& element);
@@ -52,8 +60,10 @@ private:
     int FailAt(const std::string& description, CXmlLoadFailure failure,
                const XmlTextDecoder::Result& text, std::size_t offsetInText);
     int FailParse(const pugi::xml_parse_result& parsed);
+    int FailSave(const CString& path, const CString& description, CXmlSaveFailure failure);
     void Clear();
     void MakeNew();
+    CXmlElements& BuildChildren(CXmlElement& element);
     CXmlElement* NewHandle(pugi::xml_node node);
     std::optional<XmlTextDecoder::Result> DecodeSourceAgain() const;
     const TextPositions* Positions();
@@ -63,11 +73,13 @@ private:
     std::vector<std::unique_ptr<CXmlElements>> lists_;
     CXmlElement* root_ = nullptr;
     CXmlLoadResult result_;
+    CXmlSaveResult saveResult_;
     // Where the loaded text came from: the file (read again when positions are
     // asked for) or a copy of the caller's buffer.
     std::optional<FileSnapshot> file_;
     std::optional<ByteBuffer> buffer_;
-    bool positionsTried_ = false;
+    std::mutex mutex_;  // guards what reads build lazily: lists, handles, positions
+    std::atomic<bool> positionsTried_ = false;
     std::optional<TextPositions> positions_;
 };
 

@@ -1,16 +1,18 @@
 #include "loom/access/XmlDocument.h"
 
+#include "StoredText.h"
 #include "XmlDocumentImpl.h"
 
 namespace loom::access {
 namespace {
 
+// Names and values in the form the document keeps them (see StoredText).
 std::string Utf8(const char16_t* text) {
-    return CString(text).ToUtf8();
+    return StoredText::Encode(CString(text).view());
 }
 
-CString Text(const char* utf8) {
-    return CString::FromUtf8(utf8);
+CString Text(const char* stored) {
+    return StoredText::Decode(stored);
 }
 
 // The attribute at `index` in document order, or an empty one.

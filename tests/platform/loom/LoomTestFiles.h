@@ -58,12 +58,16 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 // `text` as UTF-16 bytes with a byte-order mark.
 inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
     std::string bytes;
-    for (const char16_t unit : std::u16string(1, u'\uFEFF') + std::u16string(text)) {
+    bytes.reserve(2 * (text.size() + 1));
+    const auto append = [&bytes, bigEndian](char16_t unit) {
         const char high = static_cast<char>(unit >> 8);
         const char low = static_cast<char>(unit & 0xFF);
         bytes += bigEndian ? high : low;
         bytes += bigEndian ? low : high;
-    }
+    };
+    append(u'\uFEFF');
+    for (const char16_t unit : text)
+        append(unit);
     return bytes;
 }
 

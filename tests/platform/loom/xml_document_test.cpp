@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,30 @@ TEST(Attributes, SetReplacesInPlaceOrAppends) {
     EXPECT_EQ(root->GetElementName(), u"条目");
 }
 
+// Any UTF-16 text set on an element reads back unchanged, lone surrogates
+// included (a save refuses them, but they are not replaced meanwhile).
+TEST(Attributes, KeepEveryCodeUnitOfTheirTexts) {
+    // U+D55C and U+D7FF are encoded with the lead byte of a surrogate too.
+    const std::u16string texts[] = {u"\xD800",
+                                    u"a\xDC00"
+                                    u"b",
+                                    u"\xDC00\xD800",
+                                    u"\xDBFF\xDFFF",
+                                    u"\uD55C\xD800\uD7FF",
+                                    u"\uFFFE"};
+    CXmlDocument document;
+    CXmlElement* root = document.GetElementRoot();
+    for (const std::u16string& text : texts) {
+        root->SetElementName(text.c_str());
+        root->SetAttrValue(text.c_str(), text.c_str());
+        EXPECT_EQ(root->GetElementName().str(), text);
+        EXPECT_EQ(root->GetAttrValue(text.c_str(), u"absent").str(), text);
+        EXPECT_EQ(root->GetAttrName(root->GetAttrCount() - 1).str(), text);
+        EXPECT_EQ(root->GetAttrValueAt(root->GetAttrCount() - 1).str(), text);
+    }
+    EXPECT_EQ(root->GetAttrCount(), static_cast<int>(std::size(texts)));
+}
+
 TEST(Text, IsTheFirstTextOrCdataChild) {
     CXmlDocument document;
     CXmlElement* root = Parse(document,
@@ -156,21 +181,26 @@ TEST(NewDocument, HasAnEmptyRootNamedRootThatTakesChildren) {
 struct BrokenFile {
     const char* label;
     std::string bytes;
+    bool noElement;  // well-formed, but without any element or character data
 };
 
 std::vector<BrokenFile> BrokenFiles() {
     return {
-        {"empty", ""},
-        {"blanks_only", " \n\t "},
-        {"plain_text", "这不是XML"},
-        {"comment_only", "<!-- 空 -->"},
-        {"truncated_start_tag", "<配置><项 名称=\"钢"},
-        {"truncated_end", "<配置><项/>"},
-        {"mismatched_end_tag", "<配置><项></配置>"},
-        {"binary", std::string("\x7F"
-                               "ELF\x02\x01\x01\x00",
-                               8)},
-        {"bad_attribute", "<配置 名称=钢筋/>"},
+        {"empty", "", true},
+        {"blanks_only", " \n\t ", true},
+        {"declaration_only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", true},
+        {"plain_text", "这不是XML", false},
+        {"declaration_and_text", "<?xml version=\"1.0\"?>文字", false},
+        {"comment_only", "<!-- 空 -->", true},
+        {"truncated_start_tag", "<配置><项 名称=\"钢", false},
+        {"truncated_end", "<配置><项/>", false},
+        {"mismatched_end_tag", "<配置><项></配置>", false},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00",
+                     8),
+         false},
+        {"bad_attribute", "<配置 名称=钢筋/>", false},
     };
 }
 
@@ -190,6 +220,7 @@ TEST_P(BrokenFileTest, FailsAndLeavesAnEmptyRoot) {
     EXPECT_EQ(root->GetChildElementAt(u"子", 1), nullptr);
     EXPECT_FALSE(document.GetLoadResult().ok);
     EXPECT_FALSE(document.GetLoadResult().description.IsEmpty());
+    EXPECT_EQ(document.GetLoadResult().noElement, GetParam().noElement);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, BrokenFileTest, testing::ValuesIn(BrokenFiles()),

@@ -11,11 +11,14 @@
 
 #include "LoomTestFiles.h"
 #include "loom/access/XmlDocument.h"
+#include "tests/support/SharedTestData.h"
 
 namespace {
 
+using kasys::test::MissingSharedTestData;
 using kasys::test::ReadBytes;
 using kasys::test::ScratchFolder;
+using kasys::test::SharedTestData;
 using kasys::test::Utf16Bytes;
 using kasys::test::Wide;
 using loom::access::CXmlDocument;
@@ -309,6 +312,8 @@ std::vector<std::optional<std::string>> PlainTitles(const std::string& text) {
     return titles;
 }
 
+constexpr const char* kFeeds = "gb2312-feeds";
+
 // Texts of the elements named "title", in document order (a walk without recursion).
 std::vector<CString> TitleTexts(CXmlElement* root) {
     std::vector<CString> titles;
@@ -326,10 +331,11 @@ std::vector<CString> TitleTexts(CXmlElement* root) {
 }
 
 TEST(Gb2312Feeds, LoadAndMatchTheIconvDecodingOfTheirTitles) {
-    const std::filesystem::path feeds =
-        std::filesystem::path(KASYS_SHARED_DIR) / "testdata/gb2312-feeds";
+    const std::optional<std::filesystem::path> feeds = SharedTestData(kFeeds);
+    if (!feeds)
+        GTEST_SKIP() << MissingSharedTestData(kFeeds);
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(feeds)) {
+    for (const auto& entry : std::filesystem::directory_iterator(*feeds)) {
         SCOPED_TRACE(entry.path().filename().string());
         ++files;
         CXmlDocument document;

@@ -10,32 +10,32 @@
 #include <vector>
 
 #include "LoomTestFiles.h"
+#include "SaveTestFiles.h"
 #include "loom/access/XmlDocument.h"
 
 namespace {
 
+using kasys::test::AddItem;
+using kasys::test::FolderEntries;
 using kasys::test::ReadBytes;
 using kasys::test::ScratchFolder;
 using kasys::test::Wide;
 using loom::access::CXmlDocument;
 using loom::access::CXmlElement;
 using loom::access::CXmlElements;
+using loom::access::CXmlSaveFailure;
+using loom::access::CXmlSaveResult;
 using loom::access::DOC_FORMAT_AUTO;
 
-// An item with a name and a value, as remembered paths are written.
-void AddItem(CXmlDocument& document, const char16_t* name, const char16_t* value) {
-    CXmlElement* item = document.GetElementRoot()->GetChildElements(1)->Add();
-    item->SetElementName(u"Item");
-    item->SetAttrValue(u"Name", name);
-    item->SetAttrValue(u"Value", value);
-}
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
+// The save result after a failure to write `path`: the file and the cause.
+void ExpectFileFailure(const CXmlDocument& document, const std::filesystem::path& path,
+                       const std::string& cause) {
+    const CXmlSaveResult& result = document.GetSaveResult();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure, CXmlSaveFailure::kFile);
+    EXPECT_EQ(result.path, Wide(path));
+    EXPECT_NE(result.description.ToUtf8().find(cause), std::string::npos)
+        << result.description.ToUtf8();
 }
 
 TEST(Save, WritesUtf8WithADeclarationAndReadsBack) {
@@ -129,6 +129,7 @@ TEST(SaveFailure, IntoAMissingFolderWritesNothing) {
     CXmlDocument document;
     EXPECT_EQ(document.SaveFile(Wide(folder.path() / "没有" / "配置.xml"), DOC_FORMAT_AUTO), 0);
     EXPECT_TRUE(FolderEntries(folder.path()).empty());
+    ExpectFileFailure(document, folder.path() / "没有" / "配置.xml", "No such file or directory");
 }
 
 TEST(SaveFailure, UnderAFileWhereAFolderShouldBeWritesNothing) {
@@ -138,6 +139,7 @@ TEST(SaveFailure, UnderAFileWhereAFolderShouldBeWritesNothing) {
     EXPECT_EQ(document.SaveFile(Wide(blocker / "配置.xml"), DOC_FORMAT_AUTO), 0);
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"文件"});
     EXPECT_EQ(ReadBytes(blocker), "不是文件夹");
+    ExpectFileFailure(document, blocker / "配置.xml", "Not a directory");
 }
 
 TEST(SaveFailure, OverAFolderLeavesItAndRemovesTheTemporaryFile) {
@@ -151,11 +153,12 @@ TEST(SaveFailure, OverAFolderLeavesItAndRemovesTheTemporaryFile) {
     EXPECT_EQ(document.SaveFile(Wide(target), DOC_FORMAT_AUTO), 0);
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"配置.xml"});
     EXPECT_EQ(ReadBytes(target / "里面.txt"), "原样");
+    ExpectFileFailure(document, target, "not a regular file");
 }
 
+// The superuser, whom the system lets write anything, is held to a folder
+// without write permission too, so the test means the same for every user.
 TEST(SaveFailure, InAReadOnlyFolderLeavesTheExistingFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop the superuser";
     ScratchFolder folder;
     const auto sub = folder.path() / "只读";
     const auto path = folder.Write("只读/配置.xml", "<原来/>");
@@ -166,6 +169,7 @@ TEST(SaveFailure, InAReadOnlyFolderLeavesTheExistingFile) {
     ::chmod(sub.c_str(), 0755);
     EXPECT_EQ(ReadBytes(path), "<原来/>");
     EXPECT_EQ(FolderEntries(sub), std::vector<std::string>{"配置.xml"});
+    ExpectFileFailure(document, path, "Permission denied");
 }
 
 TEST(Save, OfAVeryDeepDocumentDoesNotRecurse) {

@@ -4,9 +4,16 @@
 //
 // Handles (CXmlElement*, CXmlElements*) are owned by their document and stay
 // valid until the document is destroyed or loaded again.
+//
+// Every read of a document (child lists, look-ups, counts, names, attributes,
+// texts, source positions) may run on any number of threads at once, and so
+// may one SaveFile beside them. A change (LoadFile, LoadBuffer, Add,
+// SetElementName, SetAttrValue) needs the document to itself, and so does a
+// second SaveFile.
 
 #include <atl/CString.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -41,6 +48,25 @@ struct LOOM_API CXmlLoadResult {
     int line = 0;            // 1-based line of that offset (0 when unknown)
     int column = 0;          // 1-based column of that offset (0 when unknown)
     CXmlLoadFailure failure = CXmlLoadFailure::kNone;
+    // With kSyntax: the text is well-formed but holds no element at all (it is
+    // empty, or holds nothing but white space, the XML declaration, comments,
+    // processing instructions or a document type declaration).
+    bool noElement = false;
+};
+
+// Which step of a save failed.
+enum class CXmlSaveFailure {
+    kNone,     // the save succeeded, or there was none yet
+    kContent,  // the document holds what well-formed XML 1.0 cannot hold
+    kFile,     // the file could not be written
+};
+
+// What the last SaveFile did: for diagnostics beside SaveFile's result.
+struct LOOM_API CXmlSaveResult {
+    bool ok = false;
+    CString path;         // the file written or not: a link's final target, else the path
+    CString description;  // why the save failed; empty when ok
+    CXmlSaveFailure failure = CXmlSaveFailure::kNone;
 };
 
 // The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).
@@ -111,8 +137,10 @@ private:
     CXmlElement(CXmlDocumentImpl* document, void* node) : document_(document), node_(node) {}
 
     CXmlDocumentImpl* document_;
-    void* node_;                        // pugi::xml_node_struct*
-    CXmlElements* children_ = nullptr;  // built by the first GetChildElements or GetChildElementAt
+    void* node_;  // pugi::xml_node_struct*
+    // Built by the first GetChildElements or GetChildElementAt, and published
+    // once complete, so that readers on other threads see all of it.
+    std::atomic<CXmlElements*> children_{nullptr};
 };
 
 class LOOM_API CXmlDocument {
@@ -129,8 +157,12 @@ public:
     // Parses text held in memory, as LoadFile does a file's bytes.
     int LoadBuffer(const void* data, std::size_t size);
     // Writes the whole document as UTF-8 with an XML declaration, through a
-    // temporary file in the same folder renamed over `path`; non-zero on success.
-    // A failed save leaves any existing file as it was.
+    // temporary file in the same folder renamed over `path` (over the final
+    // target when `path` is a symbolic link); non-zero on success. Nothing is
+    // written when the document holds what well-formed XML 1.0 cannot hold, when
+    // the target is not a regular file or is read-only, or when the folder is
+    // read-only. A failed save leaves any existing file as it was, and
+    // GetSaveResult() says why it failed.
     int SaveFile(const char16_t* path, DocFormatEnum format);
 
     // The root element, owned by the document; never null. On a new or failed
@@ -138,6 +170,7 @@ public:
     CXmlElement* GetElementRoot();
 
     const CXmlLoadResult& GetLoadResult() const;
+    const CXmlSaveResult& GetSaveResult() const;
 
 private:
     std::unique_ptr<CXmlDocumentImpl> impl_;

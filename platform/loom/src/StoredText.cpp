@@ -1,0 +1,67 @@
+#include "StoredText.h"
+
+#include "Utf8Encoding.h"
+
+namespace loom::access {
+namespace {
+
+constexpr char32_t kSurrogateBase = 0x10000;
+
+bool IsHigh(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLow(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+std::string StoredText::Encode(std::u16string_view text) {
+    std::string out(text.size() * 3, '\0');
+    char* end = out.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
+            const char16_t low = text[++i];
+            end = AppendUtf8(kSurrogateBase + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00),
+                             end);
+        } else {
+            end = AppendUtf8(unit, end);  // a lone surrogate too, in its own three bytes
+        }
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+CString StoredText::Decode(std::string_view stored) {
+    std::size_t mark = stored.find('\xED');
+    if (mark == std::string_view::npos)
+        return CString::FromUtf8(stored);
+    std::u16string out;
+    std::size_t start = 0;
+    for (; mark != std::string_view::npos; mark = stored.find('\xED', mark + 1)) {
+        const char16_t unit = LoneSurrogateAt(stored.substr(mark));
+        if (unit == 0)
+            continue;
+        out += CString::FromUtf8(stored.substr(start, mark - start)).str();
+        out += unit;
+        start = mark + 3;
+        mark += 2;
+    }
+    out += CString::FromUtf8(stored.substr(start)).str();
+    return CString(std::move(out));
+}
+
+char16_t StoredText::LoneSurrogateAt(std::string_view stored) {
+    if (stored.size() < 3)
+        return 0;
+    const auto lead = static_cast<unsigned char>(stored[0]);
+    const auto second = static_cast<unsigned char>(stored[1]);
+    const auto third = static_cast<unsigned char>(stored[2]);
+    if (lead != 0xED || second < 0xA0 || second > 0xBF || third < 0x80 || third > 0xBF)
+        return 0;
+    return static_cast<char16_t>(0xD000 | ((second & 0x3F) << 6) | (third & 0x3F));
+}
+
+}  // namespace loom::access
