@@ -9,6 +9,7 @@
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
 #include "loading/FolderLock.h"
+#include "loading/PluginLog.h"
 #include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
 
@@ -81,6 +82,8 @@ CString CRemeberPathConfig::GetRememberedPath(const CString& name) {
 
 void CRemeberPathConfig::SetRememberedPath(const CString& name, const CString& value) {
     CCriticalSectionSync guard(lock_);
+    if (!CanBeWritten(name, value))
+        return;
     paths_.SetAt(name, value);
     Save(name);
 }
@@ -99,7 +102,27 @@ void CRemeberPathConfig::Save(const CString& name) {
         item->SetAttrValue(kName, entry.key);
         item->SetAttrValue(kValue, entry.value);
     }
-    document.SaveFile(*path, loom::access::DOC_FORMAT_AUTO);
+    if (!document.SaveFile(*path, loom::access::DOC_FORMAT_AUTO)) {
+        const loom::access::CXmlSaveResult& result = document.GetSaveResult();
+        LogSaveFailure(result.path.IsEmpty() ? *path : result.path, result.description);
+    }
+}
+
+bool CRemeberPathConfig::CanBeWritten(const CString& name, const CString& value) const {
+    for (const auto& [what, text] : {std::pair{"name", &name}, std::pair{"value", &value}}) {
+        if (const std::optional<std::string> fault = loom::access::XmlTextFault(*text)) {
+            LogSaveFailure(FilePath().value_or(CString()),
+                           CString::FromUtf8(std::string("the ") + what + " " + *fault +
+                                             ": nothing is remembered"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CRemeberPathConfig::LogSaveFailure(const CString& file, const CString& reason) {
+    PluginLog::Error(u"[CRemeberPathConfig#SetRememberedPath] %1: %2",
+                     CString::FromUtf8(CFileToolkit::ToSystemPath(file)), reason);
 }
 
 void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& name) {
@@ -120,11 +143,18 @@ bool CRemeberPathConfig::KeepUnreadableFile() {
     std::filesystem::path backup = file;
     backup += ".bak";
     std::error_code error;
-    // A file that has gone since needs no copy.
-    if (std::filesystem::exists(file, error) &&
+    // A file that has gone since needs no copy; what is not a regular file is
+    // not replaced by the write either.
+    if (std::filesystem::is_regular_file(file, error) &&
         !std::filesystem::copy_file(file, backup, std::filesystem::copy_options::overwrite_existing,
-                                    error))
+                                    error)) {
+        LogSaveFailure(
+            *unreadableFile_,
+            CString::FromUtf8("the file cannot be read and cannot be "
+                              "kept as " +
+                              backup.string() + " (" + error.message() + "): it is not replaced"));
         return false;
+    }
     unreadableFile_.reset();
     return true;
 }

@@ -34,7 +34,9 @@ public:
     // its folder across processes: what the file holds by then (other
     // processes' writes included) is taken in first, for every name but this
     // one, so the table is what the file holds after the write. The table
-    // changes even when the file cannot be written.
+    // changes even when the file cannot be written (the failure is logged);
+    // a name or value that XML 1.0 cannot hold is refused and logged, and
+    // changes nothing.
     void SetRememberedPath(const CString& name, const CString& value) override;
     void Load() override;
 
@@ -48,6 +50,11 @@ private:
     // than `name`.
     void Save(const CString& name);
     void TakeInOtherEntries(const CString& path, const CString& name);
+    // Whether the name and the value can be written in the file (XML 1.0
+    // holds them); logs the refusal otherwise.
+    bool CanBeWritten(const CString& name, const CString& value) const;
+    // A write that failed, at error level through the plug-in's logger.
+    static void LogSaveFailure(const CString& file, const CString& reason);
     // Keeps an unreadable file as "<file>.bak" before it is first replaced;
     // false when that copy could not be made.
     bool KeepUnreadableFile();

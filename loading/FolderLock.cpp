@@ -13,8 +13,12 @@
 namespace kasys::loading {
 
 FolderLock::FolderLock(const CString& file) {
-    std::filesystem::path folder =
-        std::filesystem::path(loom::commkit::CFileToolkit::ToSystemPath(file)).parent_path();
+    // The folder of the file that a link leads to: processes that reach one
+    // file through different links take one lock.
+    const std::filesystem::path system = loom::commkit::CFileToolkit::ToSystemPath(file);
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(system, error);
+    std::filesystem::path folder = (error ? system : resolved).parent_path();
     if (folder.empty())
         folder = ".";
     descriptor_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

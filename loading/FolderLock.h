@@ -10,8 +10,9 @@ namespace kasys::loading {
 
 class FolderLock {
 public:
-    // Waits for the lock of the folder that holds `file`; holds none when the
-    // folder cannot be opened (a write there fails on its own).
+    // Waits for the lock of the folder that holds `file` (the file a link
+    // leads to); holds none when the folder cannot be opened (a write there
+    // fails on its own).
     explicit FolderLock(const CString& file);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;

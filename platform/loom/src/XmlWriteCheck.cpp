@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StoredText.h"
+#include "loom/access/XmlDocument.h"
 
 namespace loom::access {
 namespace {
@@ -175,6 +176,19 @@ std::optional<std::string> XmlWriteCheck::FirstFault(pugi::xml_node document) {
             node = node.parent() == document ? pugi::xml_node() : node.parent();
         if (node)
             node = node.next_sibling();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> XmlTextFault(const CString& text) {
+    const std::u16string_view units = text.view();
+    for (std::size_t pos = 0; pos < units.size(); ++pos) {
+        char32_t c = units[pos];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && pos + 1 < units.size() && units[pos + 1] >= 0xDC00 && units[pos + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++pos] - 0xDC00);
+        if (!IsXmlChar(c))
+            return "holds " + CodePointText(c) + ", which XML 1.0 does not allow";
     }
     return std::nullopt;
 }

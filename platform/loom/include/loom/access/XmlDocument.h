@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "loom/Export.h"
@@ -68,6 +70,12 @@ struct LOOM_API CXmlSaveResult {
     CString description;  // why the save failed; empty when ok
     CXmlSaveFailure failure = CXmlSaveFailure::kNone;
 };
+
+// Why `text` cannot be written as an XML 1.0 attribute value or text ("holds
+// U+0001, which XML 1.0 does not allow": a control character other than tab,
+// line feed and carriage return, a lone surrogate, U+FFFE or U+FFFF); nothing
+// when it can. SaveFile refuses a document that holds such a text.
+LOOM_API std::optional<std::string> XmlTextFault(const CString& text);
 
 // The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).
 template <class TList, class TElement>

@@ -1,0 +1,117 @@
+// path-set where the remembered paths cannot be written: the plug-in logs the
+// failure through its own logger, the file keeps its old content, and the
+// program fails with the message.
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
+
+namespace kasys::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr const char* kPathFile = "基本配置/记忆路径配置.xml";
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct FailureCase {
+    const char* label;
+    std::function<void(const fs::path& root)> arrange;
+    const char* value;
+    const char* reason;  // the end of the logged message
+};
+
+const std::vector<FailureCase> kFailureCases = {
+    {"ReadOnlyFolder", [](const fs::path& root) { chmod((root / "基本配置").c_str(), 0555); },
+     "D:\\新", "cannot create a temporary file beside it: Permission denied"},
+    {"ReadOnlyFile", [](const fs::path& root) { chmod((root / kPathFile).c_str(), 0444); },
+     "D:\\新", "no permission to write it: Permission denied"},
+    {"ControlCharacter", [](const fs::path&) {}, "\x01控制",
+     "the value holds U+0001, which XML 1.0 does not allow: nothing is remembered"},
+    {"FolderAtItsPlace",
+     [](const fs::path& root) {
+         fs::remove(root / kPathFile);
+         fs::create_directory(root / kPathFile);
+     },
+     "D:\\新", "not a regular file"},
+    {"NamedPipeAtItsPlace",
+     [](const fs::path& root) {
+         fs::remove(root / kPathFile);
+         mkfifo((root / kPathFile).c_str(), 0644);
+     },
+     "D:\\新", "not a regular file"},
+};
+
+class RememberedPathFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(RememberedPathFailure, ExitsThreeWithTheLoggedMessageAndKeepsTheFile) {
+    TempDir folder;
+    const fs::path root = folder.path() / "config";
+    fs::copy(KASYS_SOURCE_DIR "/examples/config", root, fs::copy_options::recursive);
+    GetParam().arrange(root);
+    const bool regular = fs::is_regular_file(root / kPathFile);
+    const std::string before = regular ? Bytes(root / kPathFile) : std::string();
+
+    const ToolResult result = RunTool(
+        {"--config", root.string(), "--log", "-", "path-set", "打开工程", GetParam().value});
+    fs::permissions(root / "基本配置", fs::perms::owner_all);
+
+    EXPECT_EQ(result.exitCode, 3);
+    const std::string message = "[CRemeberPathConfig#SetRememberedPath] " +
+                                (root / kPathFile).string() + ": " + GetParam().reason;
+    EXPECT_THAT(result.err, HasSubstr("KaSystemConfig\t5\t" + message + "\n"));
+    EXPECT_THAT(result.err, HasSubstr("kasysconfig: " + message + "\n"));
+    EXPECT_EQ(result.out, "");
+    if (regular) {
+        EXPECT_EQ(Bytes(root / kPathFile), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RememberedPathFailure, testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RememberedPathSave, AMissingFolderOfTheTableFails) {
+    TempDir folder;
+    folder.Write("paths.txt", "基本配置=" + (folder.path() / "不在/").string() + "\n");
+    const ToolResult result =
+        RunTool({"--config", folder.path().string(), "--paths",
+                 (folder.path() / "paths.txt").string(), "path-set", "甲", "乙"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.err, HasSubstr("cannot create a temporary file beside it: No such file or "
+                                      "directory"));
+}
+
+// The shared file that a link leads to gets the change; the link stays a link.
+TEST(RememberedPathSave, APathSetThroughALinkWritesItsTarget) {
+    TempDir folder;
+    const fs::path root = folder.path() / "config";
+    fs::copy(KASYS_SOURCE_DIR "/examples/config", root, fs::copy_options::recursive);
+    const fs::path shared = folder.path() / "共享.xml";
+    fs::rename(root / kPathFile, shared);
+    fs::create_symlink(shared, root / kPathFile);
+
+    const ToolResult result =
+        RunTool({"--config", root.string(), "path-set", "打开工程", "E:\\共享"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(root / kPathFile));
+    EXPECT_THAT(Bytes(shared), HasSubstr("Value=\"E:\\共享\""));
+}
+
+}  // namespace
+}  // namespace kasys::test
