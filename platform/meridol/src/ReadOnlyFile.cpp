@@ -11,7 +11,9 @@
 namespace meridol::framework {
 
 ReadOnlyFile::ReadOnlyFile(const CString& path)
-    : path_(path), descriptor_(::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC)) {
+    : path_(path),
+      // No open waits: a named pipe is opened at once and refused below.
+      descriptor_(::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     if (descriptor_ < 0)
         FailWithErrno(u"cannot open");
     struct stat status {};

@@ -2,6 +2,7 @@
 #include <meridol/Framework.h>
 #include <meridol/ISystemServiceManager.h>
 #include <meridol/MeridolException.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -94,6 +95,10 @@ TEST_F(BundleLoadingTest, BrokenBundlesAreReportedAndLeaveNothingLoaded) {
     const kasys::test::TempDir dir;
     const CString textFile = CString::FromUtf8(dir.Write("KaNotes.so", "工程量清单\n").string());
     const CString missing = CString::FromUtf8((dir.path() / "KaMissing.so").string());
+    // A named pipe without a writer: an open that waited for one would not return.
+    const std::filesystem::path pipePath = dir.path() / "KaPipe.so";
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0644), 0);
+    const CString pipe = CString::FromUtf8(pipePath.string());
     const struct {
         const char* title;
         CString path;
@@ -115,6 +120,7 @@ TEST_F(BundleLoadingTest, BrokenBundlesAreReportedAndLeaveNothingLoaded) {
          {u"activator destroyed", u"service destroyed", u"library unloaded"}},
         {"not an ELF file", textFile, "not an ELF shared library", {}},
         {"missing file", missing, "cannot open", {}},
+        {"named pipe", pipe, "not a regular file", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
