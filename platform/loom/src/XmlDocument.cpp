@@ -30,4 +30,8 @@ const CXmlLoadResult& CXmlDocument::GetLoadResult() const {
     return impl_->LoadResult();
 }
 
+std::vector<CXmlFault> CXmlDocument::FindWellFormednessFaults() const {
+    return impl_->FindWellFormednessFaults();
+}
+
 }  // namespace loom::access

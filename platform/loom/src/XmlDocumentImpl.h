@@ -34,6 +34,7 @@ public:
     int SaveFile(const CString& path) const;
     CXmlElement* Root() const { return root_; }
     const CXmlLoadResult& LoadResult() const { return result_; }
+    std::vector<CXmlFault> FindWellFormednessFaults() const;
 
     // Operations of the element handles.
     CXmlElements& ChildrenOf(CXmlElement& element);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "loom/Export.h"
@@ -41,6 +42,14 @@ struct LOOM_API CXmlLoadResult {
     int line = 0;            // 1-based line of that offset (0 when unknown)
     int column = 0;          // 1-based column of that offset (0 when unknown)
     CXmlLoadFailure failure = CXmlLoadFailure::kNone;
+};
+
+// A place where the loaded text is not well-formed XML 1.0 although the parser
+// read on (see CXmlDocument::FindWellFormednessFaults).
+struct LOOM_API CXmlFault {
+    int line;             // 1-based, counted as in CXmlLoadResult
+    int column;           // 1-based, in characters
+    std::string message;  // UTF-8
 };
 
 // The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).
@@ -138,6 +147,17 @@ public:
     CXmlElement* GetElementRoot();
 
     const CXmlLoadResult& GetLoadResult() const;
+
+    // What makes the text of the last load not well-formed XML 1.0 although the
+    // parser read it: a further root element, text outside the root, a repeated
+    // attribute, a bare "&" or a "<" in an attribute value, a bare "&" in text,
+    // an entity other than the five predefined ones (which is never expanded,
+    // even where the DOCTYPE declares it), a character or character reference
+    // that XML 1.0 does not allow. One fault per occurrence, in document order.
+    // The loaded text is read and decoded again for it, so nothing is spent
+    // unless it is asked for; empty when the last load failed, or its file has
+    // changed since.
+    std::vector<CXmlFault> FindWellFormednessFaults() const;
 
 private:
     std::unique_ptr<CXmlDocumentImpl> impl_;
