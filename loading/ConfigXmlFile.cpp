@@ -77,13 +77,24 @@ void ReportFailure(const loom::access::CXmlDocument& document, const CString& pa
         ReportLoadResult(document.GetLoadResult(), reporter);
 }
 
+// What the parser read on although it is not well-formed XML 1.0: other XML
+// tools refuse such a file.
+void ReportWellFormednessFaults(const loom::access::CXmlDocument& document,
+                                const Reporter& reporter) {
+    for (const loom::access::CXmlFault& fault : document.FindWellFormednessFaults())
+        reporter.Warn(TextPosition{fault.line, fault.column}, [&fault] { return fault.message; });
+}
+
 }  // namespace
 
 loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
                                          const Reporter& reporter) {
     reporter.OpenFile(path);
-    if (document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
+    if (document.LoadFile(path, loom::access::DOC_FORMAT_AUTO)) {
+        if (reporter)
+            ReportWellFormednessFaults(document, reporter);
         return document.GetElementRoot();
+    }
     if (reporter.HasSink())
         ReportFailure(document, path, reporter);
     return nullptr;

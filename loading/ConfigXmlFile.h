@@ -13,7 +13,10 @@ namespace kasys::loading {
 // Opens `path` with the reporter and loads it into `document`; the root
 // element, or null when the file cannot be loaded (missing, unreadable, empty,
 // not well-formed, wrongly encoded), which is then reported as a whole and
-// leaves the loader no entries to read. Never writes to the file.
+// leaves the loader no entries to read. A loaded file that is not
+// well-formed XML 1.0 where the parser reads on is reported, when the
+// reporter wants content, with a warning at each fault. Never writes to the
+// file.
 loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
                                          const Reporter& reporter);
 

@@ -164,6 +164,51 @@ TEST(ReportedAnswers, RelatedRuleReportedIgnoredRelatesNothing) {
     EXPECT_FALSE(loaded.config->IsRelated(u"甲", u""));
 }
 
+// The units of the group "默认", or nothing when there is no such group.
+std::vector<CString> DefaultUnits(CUnitConfig& config) {
+    CSimpleArray<CString> units;
+    if (!config.GetUnitList(units, u"默认"))
+        return {};
+    std::vector<CString> listed;
+    for (int i = 0; i < units.GetSize(); ++i)
+        listed.push_back(units[i]);
+    return listed;
+}
+
+// The check warns about what is not well-formed XML 1.0, and the units are
+// those that the parser reads, as in a load without a sink: the first of
+// repeated attributes, entities as written, a value up to "&#0;", the first
+// root element.
+TEST(ReportedAnswers, UnitsOfAFileThatIsNotWellFormedAreReadAsWithoutASink) {
+    const std::string file = "基本配置/单位下拉菜单配置.xml";
+    const std::string content =
+        "<单位>\n"
+        "  <组 Name=\"默认\" Name=\"常用\">\n"
+        "    <单位 Name=\"m&sup2;\"/>\n"
+        "    <单位 Name=\"R&D\"/>\n"
+        "    <单位 Name=\"kg&#0;g\"/>\n"
+        "  </组>\n"
+        "</单位>\n"
+        "<单位><组 Name=\"常用\"><单位 Name=\"t\"/></组></单位>";
+    Reported<CUnitConfig> loaded(file, content);
+    EXPECT_THAT(loaded.sink.Messages(),
+                ElementsAre("attribute \"Name\" repeats one earlier in the tag: the first is read",
+                            "undefined entity \"&sup2;\" is kept as written",
+                            "bare \"&\" in an attribute value",
+                            "control character U+0000 is not allowed in XML 1.0: the value ends "
+                            "before it",
+                            "second root element <单位>: the loaders read the first"));
+    TempDir folder;
+    folder.Write(file, content);
+    auto unreported = LoadHosted<CUnitConfig>(folder.path());
+
+    for (CUnitConfig* config : {loaded.config.get(), unreported.get()}) {
+        EXPECT_THAT(DefaultUnits(*config), ElementsAre(u"m&sup2;", u"R&D", u"kg"));
+        CSimpleArray<CString> units;
+        EXPECT_FALSE(config->GetUnitList(units, u"常用"));
+    }
+}
+
 TEST(ReportedAnswers, AnObjectLoadedWithoutASinkAnswersAlike) {
     TempDir folder;
     folder.Write("基本配置/列名属性名对应配置.xml",

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,10 +29,26 @@ const std::vector<std::string> kTopFolders = {"shell",          "host",    "serv
 
 using Graph = std::map<std::string, std::set<std::string>>;
 
+// "folder" of a line `#include "folder/…"`; empty for any other line.
+std::string IncludedFolder(const std::string& line) {
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line.compare(hash, 1, "#") != 0)
+        return {};
+    const std::size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string::npos || line.compare(word, 7, "include") != 0)
+        return {};
+    const std::size_t quote = line.find_first_not_of(" \t", word + 7);
+    if (quote == std::string::npos || line[quote] != '"')
+        return {};
+    const std::size_t slash = line.find_first_of("/\"", quote + 1);
+    if (slash == std::string::npos || line[slash] != '/')
+        return {};
+    return line.substr(quote + 1, slash - quote - 1);
+}
+
 // Top folder -> the other top folders that its sources include ("folder/...").
 Graph IncludeGraph() {
     const std::set<std::string> tops(kTopFolders.begin(), kTopFolders.end());
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"/]+)/)re");
     Graph graph;
     for (const std::string& top : kTopFolders) {
         graph[top];
@@ -43,10 +58,9 @@ Graph IncludeGraph() {
                 continue;
             std::ifstream in(entry.path());
             for (std::string line; std::getline(in, line);) {
-                std::smatch match;
-                if (std::regex_search(line, match, include) && tops.contains(match[1]) &&
-                    match[1] != top)
-                    graph[top].insert(match[1]);
+                const std::string folder = IncludedFolder(line);
+                if (tops.contains(folder) && folder != top)
+                    graph[top].insert(folder);
             }
         }
     }

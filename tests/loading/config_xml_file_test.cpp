@@ -1,5 +1,6 @@
 #include "loading/ConfigXmlFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <loom/access/XmlDocument.h>
 #include <unistd.h>
@@ -104,6 +105,56 @@ TEST(LoadConfigXml, AReadableFileGivesItsRootAndNoReport) {
         document, CString::FromUtf8((folder.path() / "表.xml").string()), loading::Reporter(&sink));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetElementName(), u"单位");
+    EXPECT_EQ(sink.files.size(), 1u);
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+// A sink that takes reports on whole files only, as the plug-in's own loads do.
+class WholeFileSink : public RecordingSink {
+public:
+    bool WantsContent() const override { return false; }
+};
+
+// Each report as "severity line:column: message".
+std::vector<std::string> Described(const RecordingSink& sink) {
+    std::vector<std::string> lines;
+    for (const RecordedReport& report : sink.reports) {
+        lines.push_back(std::to_string(static_cast<int>(report.severity)) + " " +
+                        std::to_string(report.line) + ":" + std::to_string(report.column) + ": " +
+                        report.message);
+    }
+    return lines;
+}
+
+const char kNotWellFormed[] = "<单位 Name=\"m\" Name=\"n\">\n  &nbsp;</单位>\n<单位/>";
+
+TEST(LoadConfigXml, WarnsAtEachPlaceThatIsNotWellFormedWhenContentIsWanted) {
+    TempDir folder;
+    folder.Write("表.xml", kNotWellFormed);
+    RecordingSink sink;
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = loading::LoadConfigXml(
+        document, CString::FromUtf8((folder.path() / "表.xml").string()), loading::Reporter(&sink));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetAttrValue(u"Name", u""), u"m");
+    const std::string warning = std::to_string(static_cast<int>(Severity::kWarning)) + " ";
+    EXPECT_THAT(
+        Described(sink),
+        testing::ElementsAre(
+            warning + "1:14: attribute \"Name\" repeats one earlier in the tag: the first is read",
+            warning + "2:3: undefined entity \"&nbsp;\" is kept as written",
+            warning + "3:1: second root element <单位>: the loaders read the first"));
+}
+
+TEST(LoadConfigXml, ReportsNoContentToASinkOfWholeFiles) {
+    TempDir folder;
+    folder.Write("表.xml", kNotWellFormed);
+    WholeFileSink sink;
+    loom::access::CXmlDocument document;
+    loom::access::CXmlElement* const root = loading::LoadConfigXml(
+        document, CString::FromUtf8((folder.path() / "表.xml").string()), loading::Reporter(&sink));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetAttrValue(u"Name", u""), u"m");
     EXPECT_EQ(sink.files.size(), 1u);
     EXPECT_TRUE(sink.reports.empty());
 }

@@ -206,6 +206,34 @@ const std::vector<FixtureCase> kFixtureCases = {
       "write",
       "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write"},
      1},
+    {"well-formedness-faults",
+     {},
+     {"基本配置/单位下拉菜单配置.xml:5:1: warning: text before the root element",
+      "基本配置/单位下拉菜单配置.xml:7:11: warning: control character U+0002 is not allowed in XML "
+      "1.0",
+      "基本配置/单位下拉菜单配置.xml:8:20: warning: attribute \"Name\" repeats one earlier in the "
+      "tag: the first is read",
+      "基本配置/单位下拉菜单配置.xml:9:18: warning: undefined entity \"&sup2;\" is kept as written",
+      "基本配置/单位下拉菜单配置.xml:10:17: warning: entity \"&米;\" declared in the DOCTYPE is "
+      "never expanded: it is kept as written",
+      "基本配置/单位下拉菜单配置.xml:11:18: warning: bare \"&\" in an attribute value",
+      "基本配置/单位下拉菜单配置.xml:12:17: warning: \"<\" in an attribute value",
+      "基本配置/单位下拉菜单配置.xml:13:18: warning: control character U+0001 is not allowed in "
+      "XML "
+      "1.0",
+      "基本配置/单位下拉菜单配置.xml:14:19: warning: control character U+0000 is not allowed in "
+      "XML "
+      "1.0: the value ends before it",
+      "基本配置/单位下拉菜单配置.xml:15:17: warning: character U+FFFE is not allowed in XML 1.0",
+      "基本配置/单位下拉菜单配置.xml:16:17: warning: character reference \"&#x110000;\" is beyond "
+      "Unicode",
+      "基本配置/单位下拉菜单配置.xml:18:22: warning: bare \"&\" in text",
+      "基本配置/单位下拉菜单配置.xml:20:1: warning: text after the root element",
+      "基本配置/单位下拉菜单配置.xml:21:1: warning: second root element <单位下拉菜单配置>: the "
+      "loaders read the first",
+      "基本配置/单位下拉菜单配置.xml:22:1: warning: further root element <单位下拉菜单配置>: the "
+      "loaders read the first"},
+     1},
 };
 
 TEST(CheckCommand, ReportsEachKindOfProblemAtItsPlace) {

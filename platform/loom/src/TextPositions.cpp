@@ -46,6 +46,30 @@ TextPositions::Position TextPositions::At(std::size_t offset) const {
     return {Clamp(line), Clamp(CodePointsBefore(offset) - CodePointsBefore(lineStart) + 1)};
 }
 
+std::vector<TextPositions::Position> TextPositions::AtAscending(
+    const std::vector<std::size_t>& offsets) const {
+    std::vector<Position> positions;
+    positions.reserve(offsets.size());
+    std::size_t line = 0;  // in lineStarts_: the line that holds `walked`
+    std::size_t walked = lineStarts_.front();
+    std::size_t lineCodePoints = 0;  // code points from the line's start to `walked`
+    for (std::size_t offset : offsets) {
+        offset = std::min(offset, text_.size());
+        if (offset < lineStarts_.front()) {
+            positions.push_back({1, 1});  // inside the byte-order mark
+            continue;
+        }
+        for (; line + 1 < lineStarts_.size() && lineStarts_[line + 1] <= offset; ++line) {
+            walked = lineStarts_[line + 1];
+            lineCodePoints = 0;
+        }
+        for (; walked < offset; ++walked)
+            lineCodePoints += StartsCodePoint(text_[walked]);
+        positions.push_back({Clamp(line + 1), Clamp(lineCodePoints + 1)});
+    }
+    return positions;
+}
+
 std::size_t TextPositions::CodePointsBefore(std::size_t offset) const {
     const std::size_t block = offset / kBlock;
     std::size_t count = blockCodePoints_[block];

@@ -22,6 +22,9 @@ public:
 
     explicit TextPositions(std::string text);
     Position At(std::size_t offset) const;
+    // The positions of ascending offsets, in one walk over the text up to the
+    // last of them: many look-ups cost no more than the text's length.
+    std::vector<Position> AtAscending(const std::vector<std::size_t>& offsets) const;
 
 private:
     std::size_t CodePointsBefore(std::size_t offset) const;

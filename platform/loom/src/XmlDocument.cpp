@@ -34,4 +34,8 @@ const CXmlSaveResult& CXmlDocument::GetSaveResult() const {
     return impl_->SaveResult();
 }
 
+std::vector<CXmlFault> CXmlDocument::FindWellFormednessFaults() const {
+    return impl_->FindWellFormednessFaults();
+}
+
 }  // namespace loom::access

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "WellFormednessScan.h"
 #include "XmlWriteCheck.h"
 #include "loom/commkit/AtomicFileWriter.h"
+#include "loom/commkit/FileToolkit.h"
 
 namespace loom::access {
 namespace {
@@ -180,6 +182,13 @@ int CXmlDocumentImpl::Load(ByteBuffer bytes) {
     root_ = NewHandle(document_.document_element());
     result_ = CXmlLoadResult{true, CString(), 0, 0, 0, CXmlLoadFailure::kNone};
     return 1;
+}
+
+std::vector<CXmlFault> CXmlDocumentImpl::FindWellFormednessFaults() const {
+    std::optional<XmlTextDecoder::Result> text = result_.ok ? DecodeSourceAgain() : std::nullopt;
+    if (!text)
+        return {};
+    return WellFormednessScan::Faults(std::string(text->text.data(), text->text.size()));
 }
 
 int CXmlDocumentImpl::Fail(const std::string& description, CXmlLoadFailure failure) {

@@ -42,6 +42,7 @@ public:
     CXmlElement* Root() const { return root_; }
     const CXmlLoadResult& LoadResult() const { return result_; }
     const CXmlSaveResult& SaveResult() const { return saveResult_; }
+    std::vector<CXmlFault> FindWellFormednessFaults() const;
 
     // Operations of the element handles.
     CXmlElements& ChildrenOf(CXmlElement& element);

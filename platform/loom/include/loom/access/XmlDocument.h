@@ -77,6 +77,14 @@ struct LOOM_API CXmlSaveResult {
 // when it can. SaveFile refuses a document that holds such a text.
 LOOM_API std::optional<std::string> XmlTextFault(const CString& text);
 
+// A place where the loaded text is not well-formed XML 1.0 although the parser
+// read on (see CXmlDocument::FindWellFormednessFaults).
+struct LOOM_API CXmlFault {
+    int line;             // 1-based, counted as in CXmlLoadResult
+    int column;           // 1-based, in characters
+    std::string message;  // UTF-8
+};
+
 // The child list of an element (CXmlContainer<CXmlElements, CXmlElement>).
 template <class TList, class TElement>
 class CXmlContainer {
@@ -179,6 +187,17 @@ public:
 
     const CXmlLoadResult& GetLoadResult() const;
     const CXmlSaveResult& GetSaveResult() const;
+
+    // What makes the text of the last load not well-formed XML 1.0 although the
+    // parser read it: a further root element, text outside the root, a repeated
+    // attribute, a bare "&" or a "<" in an attribute value, a bare "&" in text,
+    // an entity other than the five predefined ones (which is never expanded,
+    // even where the DOCTYPE declares it), a character or character reference
+    // that XML 1.0 does not allow. One fault per occurrence, in document order.
+    // The loaded text is read and decoded again for it, so nothing is spent
+    // unless it is asked for; empty when the last load failed, or its file has
+    // changed since.
+    std::vector<CXmlFault> FindWellFormednessFaults() const;
 
 private:
     std::unique_ptr<CXmlDocumentImpl> impl_;
