@@ -2,6 +2,8 @@
 
 #include <atl/CString.h>
 
+#include <utility>
+
 #include "common/CQkMap.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"

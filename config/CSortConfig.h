@@ -2,8 +2,8 @@
 
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
-
 #include <dezevuzuzid/Enums.h>
+
 #include <utility>
 
 #include "loading/LoadContext.h"

@@ -3,6 +3,8 @@
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
 
+#include <utility>
+
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
 #include "service/IUnitConfig.h"
