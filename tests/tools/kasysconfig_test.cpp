@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "DESLIB is required",
                   "related RESLIB DESLIB"},
         UsageCase{"RepeatedOption",
-                  {"--log", "-", "units", "--log=-"},
+                  {"--json", "--log", "-", "units", "--json", "--log=-"},
                   "option --log is given 2 times; give it once",
                   "units [GROUP]"},
         UsageCase{"RepeatedOptionOfTheCommand",

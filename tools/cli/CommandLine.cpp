@@ -26,11 +26,12 @@ void RefuseLeftOvers(const CLI::App& app) {
     throw UsageError("unexpected argument " + first);
 }
 
-// An option of the program or of the chosen command given more than once.
+// An option with a value, of the program or of the chosen command, given more
+// than once. (A flag given twice is only said twice.)
 const CLI::Option* RepeatedOption(const CLI::App& app) {
     for (const CLI::App* owner : {&app, &ChosenCommand(app)}) {
         for (const CLI::Option* option : owner->get_options()) {
-            if (option->count() > 1)
+            if (option->get_expected_max() > 0 && option->count() > 1)
                 return option;
         }
     }
@@ -44,6 +45,8 @@ std::string MismatchMessage(const CLI::App& app, const std::vector<std::string>&
     if (const CLI::Option* repeated = RepeatedOption(app))
         return "option " + repeated->get_name() + " is given " + std::to_string(repeated->count()) +
                " times; give it once";
+    // A value is missing only when the arguments end: elsewhere the next one
+    // is taken as the value.
     if (!args.empty() && LooksLikeOption(args.back()))
         return "option " + args.back() + " needs a value";
     return error.what();
