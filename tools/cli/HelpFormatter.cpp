@@ -30,7 +30,8 @@ std::size_t SynopsisColumn(const CLI::App& app) {
     std::size_t widest = 0;
     for (const CLI::App* command : app.get_subcommands({}))
         widest = std::max(widest, Synopsis(*command).size());
-    return std::min(widest + 3, kWidestSynopsisColumn);
+    // Two blanks before the synopsis, at least two after it.
+    return std::min(widest + 4, kWidestSynopsisColumn);
 }
 
 }  // namespace

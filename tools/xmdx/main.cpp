@@ -36,13 +36,12 @@ constexpr const char* kDescription =
     "Converts between XML and XMDX, the compact document form in which the\n"
     "application keeps its material and machine classification\n"
     "(材机分类/材机分类配置.xmdx): compile writes the XMDX form of an XML\n"
-    "document, dump prints an XMDX document as UTF-8 XML, one element a line.\n";
+    "document, dump prints an XMDX document as UTF-8 XML, one element a line.";
 
-constexpr const char* kFooter =
+constexpr const char* kExitStatus =
     "Exit status: 0 done, 1 the input could not be read or converted or the\n"
-    "output not written, 2 usage error.\n"
-    "\n"
-    "Run \"xmdx COMMAND --help\" for the arguments of a command.";
+    "output not written, 2 usage error.";
+constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the arguments of a command.";
 
 // The input could not be read or converted, or the output not written.
 [[noreturn]] void Fail(const std::string& message) {
@@ -116,6 +115,7 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
     CLI::App* const compile =
         app.add_subcommand("compile", "write the XMDX form of an XML document");
     kasys::cli::SetUpCommand(*compile);
+    compile->footer(kExitStatus);
     compile->add_option("IN.xml", args.in, "the XML document")->required();
     compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")->required();
     compile->callback(
@@ -123,6 +123,7 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
 
     CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
     kasys::cli::SetUpCommand(*dump);
+    dump->footer(kExitStatus);
     dump->add_option("IN.xmdx", args.in, "the XMDX document")->required();
     dump->callback([&] { work = [&](auto& progress) { Dump(args.in, progress); }; });
 }
@@ -150,7 +151,7 @@ int Convert(const Work& work, const std::string& in) {
 int Run(const std::vector<std::string>& argv) {
     CLI::App app(kDescription, "xmdx");
     kasys::cli::SetUpProgram(app);
-    app.footer(kFooter);
+    app.footer(std::string(kExitStatus) + kFooter);
     Arguments args;
     Work work;
     AddCommands(app, args, work);
