@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, XmdxSameFileTest,
                          ::testing::Values(SameFileCase{"SamePath", "in.xml"},
                                            SameFileCase{"DotSlash", "./in.xml"},
                                            SameFileCase{"ThroughAFolder", "sub/../in.xml"},
+                                           SameFileCase{"Backslashes", "sub\\..\\in.xml"},
                                            SameFileCase{"SymbolicLink", "link.xml"},
                                            SameFileCase{"HardLink", "hard.xml"}),
                          [](const auto& info) { return std::string(info.param.what); });

@@ -13,6 +13,7 @@
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/AtomicFileWriter.h>
+#include <loom/commkit/FileToolkit.h>
 #include <loom/commkit/RegularFile.h>
 #include <CLI/CLI.hpp>
 
@@ -46,6 +47,12 @@ constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the argumen
 // The input could not be read or converted, or the output not written.
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
+}
+
+// A path of the command line as the file layer and the file system see it:
+// "\\" separates folders as "/" does. Messages show it so too.
+std::string SystemPath(const std::string& path) {
+    return loom::commkit::CFileToolkit::ToSystemPath(CString::FromUtf8(path));
 }
 
 // True when both paths name one existing file (same device and inode),
@@ -170,6 +177,8 @@ int Run(const std::vector<std::string>& argv) {
         std::cerr << "xmdx: " << error.what() << "\n" << kasys::cli::UsageOfChosen(app);
         return kUsage;
     }
+    args.in = SystemPath(args.in);
+    args.out = SystemPath(args.out);
     return Convert(work, args.in);
 }
 
