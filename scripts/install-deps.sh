@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libpugixml-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ pkg-config libpugixml-dev libcli11-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev binutils)
 
 missing=()

@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" plain >/dev/null
+# The build shows its progress on standard error; standard output is the answer.
+"$root/scripts/build.sh" plain >&2
 if (($# == 0)); then set -- summary; fi
 exec "$root/build/bin/kasysconfig" "$@"

@@ -8,16 +8,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 echo "== plain build"
-"$root/scripts/build.sh" plain >/dev/null
+"$root/scripts/build.sh" plain
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-"$root/scripts/build.sh" asan >/dev/null
+"$root/scripts/build.sh" asan
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer (concurrency tests)"
-"$root/scripts/build.sh" tsan concurrency_tests >/dev/null
+"$root/scripts/build.sh" tsan concurrency_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L concurrency
 
 if [[ -x "$root/scripts/fuzz.sh" ]]; then

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +49,45 @@ private:
     std::array<int, 2> ends_{-1, -1};
 };
 
-pid_t Spawn(const std::vector<std::string>& args, Pipe& out, Pipe& err,
+// A pseudo-terminal: the program writes to its slave side as to a terminal,
+// and what it writes is read from the master side.
+class Terminal {
+public:
+    // Wide enough that no line the programs write is cut to fit.
+    static constexpr unsigned short kColumns = 400;
+
+    Terminal() {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = kColumns;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+            ThrowErrno("openpty");
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    }
+    ~Terminal() {
+        CloseRead();
+        CloseWrite();
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    int read() const { return master_; }
+    int write() const { return slave_; }
+    void CloseRead() { Close(master_); }
+    void CloseWrite() { Close(slave_); }
+
+private:
+    static void Close(int& fd) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+pid_t Spawn(const std::vector<std::string>& args, Pipe& out, int errorOutput,
             const std::string& standardOutput) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -57,7 +96,7 @@ pid_t Spawn(const std::vector<std::string>& args, Pipe& out, Pipe& err,
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY,
                                          0);
-    posix_spawn_file_actions_adddup2(&actions, err.write(), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -72,10 +111,11 @@ pid_t Spawn(const std::vector<std::string>& args, Pipe& out, Pipe& err,
     return child;
 }
 
-// Reads both pipes to their end, as the child writes them, so that neither
-// fills up while the other is waited for.
-void Drain(Pipe& out, Pipe& err, ToolResult& result) {
-    std::array<pollfd, 2> fds{pollfd{out.read(), POLLIN, 0}, pollfd{err.read(), POLLIN, 0}};
+// Reads both outputs to their end, as the child writes them, so that neither
+// fills up while the other is waited for. A terminal ends with EIO once the
+// child has closed it.
+void Drain(int out, int err, ToolResult& result) {
+    std::array<pollfd, 2> fds{pollfd{out, POLLIN, 0}, pollfd{err, POLLIN, 0}};
     std::array<std::string*, 2> sinks{&result.out, &result.err};
     int open = 2;
     while (open > 0) {
@@ -110,6 +150,26 @@ int WaitForExit(pid_t child) {
     return 128 + WTERMSIG(status);
 }
 
+template <class ErrorChannel>
+ToolResult Run(const std::vector<std::string>& argv, const std::string& standardOutput) {
+    Pipe out;
+    ErrorChannel err;
+    const pid_t child = Spawn(argv, out, err.write(), standardOutput);
+    out.CloseWrite();
+    err.CloseWrite();
+    ToolResult result;
+    Drain(out.read(), err.read(), result);
+    result.exitCode = WaitForExit(child);
+    return result;
+}
+
+std::vector<std::string> ToolArguments(std::vector<std::string> args) {
+    if (std::find(args.begin(), args.end(), "--plugin") == args.end())
+        args.insert(args.begin(), {"--plugin", BuiltPluginPath()});
+    args.insert(args.begin(), ToolPath());
+    return args;
+}
+
 }  // namespace
 
 std::string ToolPath() {
@@ -120,20 +180,23 @@ std::string BuiltPluginPath() {
     return KASYS_BINARY_DIR "/lib/KaSystemConfig.so";
 }
 
-ToolResult RunTool(std::vector<std::string> args, const std::string& standardOutput) {
-    if (std::find(args.begin(), args.end(), "--plugin") == args.end())
-        args.insert(args.begin(), {"--plugin", BuiltPluginPath()});
-    args.insert(args.begin(), ToolPath());
+std::string XmdxPath() {
+    return KASYS_BINARY_DIR "/bin/xmdx";
+}
 
-    Pipe out;
-    Pipe err;
-    const pid_t child = Spawn(args, out, err, standardOutput);
-    out.CloseWrite();
-    err.CloseWrite();
-    ToolResult result;
-    Drain(out, err, result);
-    result.exitCode = WaitForExit(child);
-    return result;
+ToolResult RunProgram(const std::vector<std::string>& argv, ErrorOutput errorOutput,
+                      const std::string& standardOutput) {
+    if (errorOutput == ErrorOutput::kTerminal)
+        return Run<Terminal>(argv, standardOutput);
+    return Run<Pipe>(argv, standardOutput);
+}
+
+ToolResult RunTool(std::vector<std::string> args, const std::string& standardOutput) {
+    return RunProgram(ToolArguments(std::move(args)), ErrorOutput::kPipe, standardOutput);
+}
+
+ToolResult RunToolOnTerminal(std::vector<std::string> args) {
+    return RunProgram(ToolArguments(std::move(args)), ErrorOutput::kTerminal);
 }
 
 }  // namespace kasys::test

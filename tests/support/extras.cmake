@@ -3,6 +3,8 @@
 if(TARGET kasys_test_support_objects)
   get_target_property(support_definitions kasys_test_support INTERFACE_COMPILE_DEFINITIONS)
   target_compile_definitions(kasys_test_support_objects PRIVATE ${support_definitions})
+  # openpty, for the programs run on a pseudo-terminal.
+  target_link_libraries(kasys_test_support_objects PUBLIC util)
 endif()
 
 # The programs whose tests read test data from outside the repository run once

@@ -407,6 +407,58 @@ TEST(CheckCommand, FollowsThePathTableOverrides) {
                                          "found; the loader reads no entries"));
 }
 
+// A folder of the path table without a trailing separator has its file names
+// glued to its last part: a warning on the line that set it names the files
+// looked up that way. One with a separator, and a file key, give none.
+TEST(CheckCommand, WarnsOfAFolderWithoutATrailingSeparator) {
+    TempDir folder;
+    const fs::path basic = folder.path() / "基本";
+    const fs::path summary = folder.path() / "汇总";
+    const fs::path paths =
+        folder.Write("paths.txt", "# 本机\n基本配置=" + basic.string() +
+                                      "\n二次汇总规则配置=" + summary.string() +
+                                      "/\n排序配置=" + basic.string() + "/排序配置.xml\n");
+    const CheckedCopy copy("", {});
+    const ToolResult result =
+        RunTool({"--config", copy.Root().string(), "--paths", paths.string(), "check"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::vector<std::string> lines = ReportLines(result.out, folder.path());
+    ASSERT_FALSE(lines.empty());
+    const std::string glued = basic.string();
+    EXPECT_EQ(lines.front(),
+              "paths.txt:2:1: warning: the folder \"" + glued +
+                  "\" of 基本配置 does not end in a separator, so its files are looked up as \"" +
+                  glued + "列名属性名对应配置.xml\", \"" + glued + "单位下拉菜单配置.xml\", \"" +
+                  glued + "记忆路径配置.xml\", \"" + glued + "标准单位转换配置.xml\", \"" + glued +
+                  "标准定额编号前缀.xml\"");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("does not end in a separator") !=
+                                       std::string::npos;
+                            }),
+              1);
+    EXPECT_THAT(result.err, IsEmpty());
+}
+
+TEST(CheckCommand, JsonListsThePathTableWarningFirst) {
+    TempDir folder;
+    const fs::path classification = folder.path() / "材机";
+    const fs::path paths =
+        folder.Write("paths.txt", "材机分类配置=" + classification.string() + "\n");
+    const CheckedCopy copy("", {});
+    const ToolResult result =
+        RunTool({"--config", copy.Root().string(), "--paths", paths.string(), "--json", "check"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(Answer(result),
+                testing::HasSubstr(R"("problems":[{"file":")" + paths.string() +
+                                   R"(","line":1,"column":1,"severity":"warning","message":)"
+                                   R"("the folder \")" +
+                                   classification.string() +
+                                   R"(\" of 材机分类配置 does not end in a separator, so its )"
+                                   R"(files are looked up as \")" +
+                                   classification.string() + R"(材机分类配置.xmdx\""})"));
+}
+
 // A file full of repeated rows lists its first thousand problems and counts
 // the others, so that the report stays small.
 TEST(CheckCommand, ListsAThousandProblemsOfAFileAndCountsTheRest) {

@@ -8,6 +8,7 @@
 
 #include "loading/Reporter.h"
 #include "tools/kasysconfig/check/CheckReport.h"
+#include "tools/kasysconfig/program/ShownPath.h"
 
 namespace kasys::tool {
 namespace {

@@ -66,14 +66,17 @@ TEST(ClassificationCommandsTest, AnswerOnTheSampleConfiguration) {
          {"find-summary other unit", {"find-summary", "钢筋", "kg"}, R"({"found":false})"},
          {"catalog root only",
           {"catalog", "--depth", "0"},
-          R"({"root":{"id":"","name":"材机分类","summary":"材机分类","unit":"","price":0,"convertUnit":"","factor":0,"children":[]}})"}});
+          R"({"root":{"id":"","name":"材机分类","summary":"材机分类","unit":"","price":0,"convertUnit":"","factor":0,"children":[],"childCount":5,"childrenCut":true}})"}});
 }
 
 TEST(ClassificationCommandsTest, CatalogTextIsAnIndentedTree) {
     const ToolResult result =
         RunTool({"--config", kSampleConfig.string(), "catalog", "--depth", "1"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out.rfind("材机分类 []\n  人工 [00] 工日\n  黑色及有色金属 [01] t\n", 0), 0u)
+    EXPECT_EQ(result.out.rfind("材机分类 []\n  人工 [00] 工日 (3 children not shown)\n"
+                               "  黑色及有色金属 [01] t (3 children not shown)\n",
+                               0),
+              0u)
         << result.out;
     EXPECT_EQ(result.out.find("综合工日"), std::string::npos);
 }
@@ -127,6 +130,32 @@ TEST_F(ClassificationFixtureTest, SearchesFollowPreOrderAndSkipTheRoot) {
           {"find-summary", "second", "m"},
           R"({"found":true,"item":{"id":"X","name":"second","summary":"second","unit":"m","price":0,"convertUnit":"","factor":0}})"},
          {"no category", {"category-count"}, R"({"count":0})"}});
+}
+
+// Every item tells its number of children; one whose children lie below the
+// cut is marked, so that it does not read as a leaf.
+TEST_F(ClassificationFixtureTest, CatalogCutByDepthMarksTheItemsWithChildrenBelow) {
+    Element catalog = Item(u"R", {Item(u"A", {Item(u"A1"), Item(u"A2")}), Item(u"B")});
+    catalog.name = names::kCatalogElement;
+    WriteClassification(Bytes(Element{"root", {}, {catalog}}));
+    const std::string fields = R"("name":"","summary":"","unit":"m","price":0,"convertUnit":"",)"
+                               R"("factor":0,)";
+    const std::string leafB = R"({"id":"B",)" + fields + R"("children":[],"childCount":0})";
+    const std::string leafA1 = R"({"id":"A1",)" + fields + R"("children":[],"childCount":0})";
+    const std::string leafA2 = R"({"id":"A2",)" + fields + R"("children":[],"childCount":0})";
+    ExpectAnswers(folder_.path(),
+                  {{"cut",
+                    {"catalog", "--depth", "1"},
+                    R"({"root":{"id":"R",)" + fields + R"("children":[{"id":"A",)" + fields +
+                        R"("children":[],"childCount":2,"childrenCut":true},)" + leafB +
+                        R"(],"childCount":2}})"},
+                   {"whole",
+                    {"catalog"},
+                    R"({"root":{"id":"R",)" + fields + R"("children":[{"id":"A",)" + fields +
+                        R"("children":[)" + leafA1 + "," + leafA2 + R"(],"childCount":2},)" +
+                        leafB + R"(],"childCount":2}})"}});
+    const ToolResult text = RunTool({"--config", folder_.path().string(), "catalog", "--depth=1"});
+    EXPECT_EQ(text.out, " [R] m\n   [A] m (2 children not shown)\n   [B] m\n");
 }
 
 TEST_F(ClassificationFixtureTest, MissingFileIsCreatedAndReadsEmpty) {

@@ -1,10 +1,11 @@
 # The tests of this folder run the built programs (kasysconfig with the built
-# plug-in, xmdx); the program's JSON and argument classes are tested directly.
+# plug-in, xmdx), also on a pseudo-terminal; the program's JSON and the check's
+# report are tested directly.
 if(TARGET test_tools)
   add_dependencies(test_tools kasysconfig KaSystemConfig xmdx)
   target_sources(test_tools PRIVATE
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/Json.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/CommandArgs.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/ShownPath.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/XmdxDumpPositions.cpp)
 endif()

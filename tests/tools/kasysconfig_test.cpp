@@ -14,6 +14,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 constexpr const char* kUnitFile = "基本配置/单位下拉菜单配置.xml";
@@ -92,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"found\":true,\"units\":[\"英寸\\\"\\\\\"]}\n"},
         AnswerCase{"GroupText", {"units", "材料"}, "kg\nt\n块\n"},
         AnswerCase{"MissingGroupText", {"units", "设备"}, "no unit group \"设备\"\n"},
-        AnswerCase{"EmptyGroupText", {"units", "空组"}, "(no units)\n"}),
+        AnswerCase{"EmptyGroupText", {"units", "空组"}, "(no units)\n"},
+        // "--" ends the options, so that a group that starts with "-" can be asked.
+        AnswerCase{
+            "DoubleDashEndsTheOptions", {"units", "--", "--json"}, "no unit group \"--json\"\n"},
+        AnswerCase{"SingleDashIsAnArgument", {"units", "-"}, "no unit group \"-\"\n"},
+        AnswerCase{"NegativeNumberIsAnArgument", {"units", "-5"}, "no unit group \"-5\"\n"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.label; });
 
 TEST_F(KasysconfigOnFixture, SummaryNamesEveryAccessorInSlotOrder) {
@@ -162,7 +168,63 @@ TEST(Kasysconfig, HelpListsTheCommandsAndExitsZero) {
     EXPECT_THAT(result.out, StartsWith("usage: kasysconfig "));
     EXPECT_THAT(result.out, HasSubstr("\n  units [GROUP] "));
     EXPECT_THAT(result.out, HasSubstr("\n  summary "));
+    EXPECT_THAT(result.out, HasSubstr("\n  find-order TYPE [--project PROJECT] [--spec SPEC]\n"));
+    EXPECT_THAT(result.out, HasSubstr("\n  --config DIR "));
     EXPECT_THAT(result.err, IsEmpty());
+}
+
+// Each command has a help of its own: its usage, its arguments and options,
+// and none of the other commands.
+TEST(Kasysconfig, EachCommandHasItsOwnHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string usage;
+        std::string argument;  // a line of the help
+    };
+    const std::vector<Case> cases = {
+        {{"units", "--help"}, "usage: kasysconfig [OPTIONS] units [GROUP]\n", "\n  GROUP "},
+        {{"--json", "find-order", "-h"},
+         "usage: kasysconfig [OPTIONS] find-order TYPE [--project PROJECT] [--spec SPEC]\n",
+         "\n  --spec SPEC "},
+        {{"--help", "catalog"},
+         "usage: kasysconfig [OPTIONS] catalog [--depth N]\n",
+         "\n  --depth N "},
+    };
+    for (const Case& c : cases) {
+        const ToolResult result = RunTool(c.args);
+        EXPECT_EQ(result.exitCode, 0) << c.usage;
+        EXPECT_THAT(result.out, StartsWith(c.usage));
+        EXPECT_THAT(result.out, HasSubstr(c.argument)) << c.usage;
+        EXPECT_THAT(result.out, Not(HasSubstr("labor-root"))) << c.usage;
+        EXPECT_THAT(result.err, IsEmpty()) << c.usage;
+    }
+}
+
+TEST(Kasysconfig, VersionIsTheProjects) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"units", "--version"}}) {
+        const ToolResult result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, "kasysconfig 1.0.0.1\n");
+        EXPECT_THAT(result.err, IsEmpty());
+    }
+}
+
+// The options take "--opt value" and "--opt=value", before or after the
+// command, and give the same answer in every form.
+TEST_F(KasysconfigOnFixture, OptionsTakeEitherFormInEitherPlace) {
+    const std::string config = folder_.path().string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--config", config, "--json", "units", "材料"},
+          {"--config=" + config, "--json", "units", "材料"},
+          {"units", "材料", "--json", "--config", config},
+          {"units", "--config=" + config, "材料", "--json"},
+          {"--json", "units", "--config", config, "--", "材料"}}) {
+        const ToolResult result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "{\"found\":true,\"units\":[\"kg\",\"t\",\"块\"]}\n")
+            << testing::PrintToString(args);
+    }
 }
 
 // A full disk behind standard output: the answer is lost, and the program says so.
@@ -189,27 +251,87 @@ struct UsageCase {
     const char* label;
     std::vector<std::string> args;
     std::string message;
+    std::string command;  // whose usage is shown; empty: the program's
 };
+
+const std::string kProgramUsage =
+    "usage: kasysconfig [OPTIONS] COMMAND [ARGS...]\n"
+    "Run \"kasysconfig --help\" for more.\n";
+
+// The usage line of one command and where its help is.
+std::string CommandUsage(const std::string& synopsis) {
+    const std::string name = synopsis.substr(0, synopsis.find(' '));
+    return "usage: kasysconfig [OPTIONS] " + synopsis + "\nRun \"kasysconfig " + name +
+           " --help\" for more.\n";
+}
 
 class KasysconfigUsageError : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(KasysconfigUsageError, ExitsTwoWithTheUsage) {
+// The message names what is wrong, and only the usage of the command concerned
+// follows it.
+TEST_P(KasysconfigUsageError, ExitsTwoWithTheMessageAndTheCommandsUsage) {
     const ToolResult result = RunTool(GetParam().args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.out, IsEmpty());
-    EXPECT_THAT(result.err, StartsWith("kasysconfig: " + GetParam().message + "\n"));
-    EXPECT_THAT(result.err, HasSubstr("\nusage: kasysconfig "));
+    const std::string usage =
+        GetParam().command.empty() ? kProgramUsage : CommandUsage(GetParam().command);
+    EXPECT_EQ(result.err, "kasysconfig: " + GetParam().message + "\n" + usage);
 }
+
+const std::string kNoFolder = KASYS_BINARY_DIR "/no-such-config";
+const std::string kAFile = KASYS_SOURCE_DIR "/README.md";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KasysconfigUsageError,
-    testing::Values(UsageCase{"NoCommand", {}, "no command given"},
-                    UsageCase{"OnlyOptions", {"--json"}, "no command given"},
-                    UsageCase{"UnknownCommand", {"unit"}, "unknown command unit"},
-                    UsageCase{"UnknownOption", {"--jsn", "units"}, "unknown option --jsn"},
-                    UsageCase{"OptionWithoutValue", {"--config"}, "option --config needs a value"},
-                    UsageCase{"OptionAfterCommand", {"units", "--json"}, "unknown option --json"},
-                    UsageCase{"TooManyArguments", {"units", "默认", "材料"}, "too many arguments"}),
+    testing::Values(
+        UsageCase{"NoCommand", {}, "no command given", ""},
+        UsageCase{"OnlyOptions", {"--json"}, "no command given", ""},
+        UsageCase{"UnknownCommand", {"unit"}, "unknown command unit", ""},
+        UsageCase{"UnknownOption", {"--jsn", "units"}, "unknown option --jsn", "units [GROUP]"},
+        UsageCase{
+            "UnknownOptionOfTheCommand", {"check", "--strict"}, "unknown option --strict", "check"},
+        UsageCase{"OptionWithoutValue", {"--config"}, "option --config needs a value", ""},
+        UsageCase{"OptionWithoutValueAfterTheCommand",
+                  {"catalog", "--depth"},
+                  "option --depth needs a value",
+                  "catalog [--depth N]"},
+        UsageCase{"TooManyArguments",
+                  {"units", "默认", "材料"},
+                  "unexpected argument 材料",
+                  "units [GROUP]"},
+        UsageCase{"MissingArgument",
+                  {"related", "北京定额"},
+                  "DESLIB is required",
+                  "related RESLIB DESLIB"},
+        UsageCase{"RepeatedOption",
+                  {"--json", "--log", "-", "units", "--json", "--log=-"},
+                  "option --log is given 2 times; give it once",
+                  "units [GROUP]"},
+        UsageCase{"RepeatedOptionOfTheCommand",
+                  {"catalog", "--depth", "1", "--depth=2"},
+                  "option --depth is given 2 times; give it once",
+                  "catalog [--depth N]"},
+        UsageCase{"NotANumber",
+                  {"catalog", "--depth", "two"},
+                  "Could not convert: --depth = two",
+                  "catalog [--depth N]"},
+        // A configuration root that is not a folder would answer nothing.
+        UsageCase{"ConfigThatDoesNotExist",
+                  {"--config", kNoFolder, "units"},
+                  "--config: \"" + kNoFolder + "\" is not an existing folder",
+                  "units [GROUP]"},
+        UsageCase{"EmptyConfig",
+                  {"--config", "", "--json", "units"},
+                  "--config: \"\" is not an existing folder",
+                  "units [GROUP]"},
+        UsageCase{"ConfigThatIsAFile",
+                  {"units", "--config", kAFile},
+                  "--config: \"" + kAFile + "\" is not an existing folder",
+                  "units [GROUP]"},
+        UsageCase{"ConfigThatIsADevice",
+                  {"--config=/dev/null", "summary"},
+                  "--config: \"/dev/null\" is not an existing folder",
+                  "summary"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.label; });
 
 struct FailureCase {
@@ -226,7 +348,7 @@ TEST_P(KasysconfigFailure, ExitsThreeNamingTheFile) {
     EXPECT_THAT(result.out, IsEmpty());
     EXPECT_THAT(result.err, StartsWith("kasysconfig: "));
     EXPECT_THAT(result.err, HasSubstr(GetParam().named));
-    EXPECT_THAT(result.err, testing::Not(HasSubstr("usage:")));
+    EXPECT_THAT(result.err, Not(HasSubstr("usage:")));
 }
 
 const std::string kMissingPlugin = KASYS_BINARY_DIR "/lib/NoSuchPlugin.so";

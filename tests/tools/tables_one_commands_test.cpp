@@ -97,25 +97,33 @@ TEST_F(FixtureCommands, AnswerFromTheFixtureFolder) {
           {"field-to-col", "Name", "材料"},
           R"({"found":true,"name":"材料名称"})"},
          {"FieldToColMissing", {"field-to-col", "Price"}, R"({"found":false,"name":"Price"})"},
-         {"PathGet", {"path-get", "打开工程"}, R"({"value":"D:\\工程\\一"})"},
-         {"PathGetMissing", {"path-get", "未存"}, R"({"value":""})"},
-         {"DefaultLib", {"default-lib", "材料", "--spec", "土建"}, R"({"lib":"建筑材料库"})"},
-         {"DefaultLibWithoutProject", {"default-lib", "材料"}, R"({"lib":""})"},
+         {"PathGet", {"path-get", "打开工程"}, R"({"found":true,"value":"D:\\工程\\一"})"},
+         {"PathGetMissing", {"path-get", "未存"}, R"({"found":false,"value":""})"},
+         {"DefaultLib",
+          {"default-lib", "材料", "--spec", "土建"},
+          R"({"found":true,"lib":"建筑材料库"})"},
+         {"DefaultLibWithoutProject", {"default-lib", "材料"}, R"({"found":false,"lib":""})"},
          {"DefaultLibUnknownSpecialtyValue",
           {"default-lib", "材料", "--spec", ""},
-          R"({"lib":"无专业库"})"},
-         {"ConvertUnit", {"convert-unit", "12平米+3平方米"}, R"({"text":"12m2+3m2"})"},
-         {"AmountUnit", {"amount-unit", "10m3"}, R"({"unit":"10立方米"})"},
-         {"AmountUnitMissing", {"amount-unit", "吨"}, R"({"unit":"吨"})"},
-         {"Columns", {"columns", "分部分项", "清单"}, R"({"config":"序号,50;名称,200"})"},
-         {"ColumnsMissing", {"columns", "分部分项", "定额"}, R"({"config":""})"}});
+          R"({"found":true,"lib":"无专业库"})"},
+         {"ConvertUnit", {"convert-unit", "12平米+3平方米"}, R"({"found":true,"text":"12m2+3m2"})"},
+         {"ConvertUnitMissing", {"convert-unit", "3吨"}, R"({"found":false,"text":"3吨"})"},
+         {"AmountUnit", {"amount-unit", "10m3"}, R"({"found":true,"unit":"10立方米"})"},
+         {"AmountUnitMissing", {"amount-unit", "吨"}, R"({"found":false,"unit":"吨"})"},
+         {"Columns",
+          {"columns", "分部分项", "清单"},
+          R"({"found":true,"config":"序号,50;名称,200"})"},
+         {"ColumnsMissing", {"columns", "分部分项", "定额"}, R"({"found":false,"config":""})"}});
 }
 
 TEST_F(FixtureCommands, PathSetAnswersAndPersists) {
-    ExpectAnswers(folder_.path(),
-                  {{"Set", {"path-set", "导出报表", "E:\\报表"}, R"({"value":"E:\\报表"})"},
-                   {"ReadInNextRun", {"path-get", "导出报表"}, R"({"value":"E:\\报表"})"},
-                   {"EarlierEntryKept", {"path-get", "打开工程"}, R"({"value":"D:\\工程\\一"})"}});
+    ExpectAnswers(
+        folder_.path(),
+        {{"Set", {"path-set", "导出报表", "E:\\报表"}, R"({"value":"E:\\报表"})"},
+         {"ReadInNextRun", {"path-get", "导出报表"}, R"({"found":true,"value":"E:\\报表"})"},
+         {"EarlierEntryKept",
+          {"path-get", "打开工程"},
+          R"({"found":true,"value":"D:\\工程\\一"})"}});
 }
 
 TEST_F(FixtureCommands, UnknownSpecialtyIsAUsageError) {
@@ -132,9 +140,64 @@ TEST_F(FixtureCommands, MissingColumnFileExitsWithItsPath) {
     const ToolResult result = RunTool({"--config", folder_.path().string(), "--paths",
                                        paths.string(), "--json", "columns", "分部分项", "清单"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_THAT(result.err, testing::HasSubstr("找不到列配置文件" + interfaceFolder.string() +
-                                               "\\标准配置\\列配置\\工程量.xml"));
+    // The plug-in's message as it is, and the file as the file system sees it
+    // on a line of its own.
+    EXPECT_EQ(result.err, "kasysconfig: 找不到列配置文件" + interfaceFolder.string() +
+                              "\\标准配置\\列配置\\工程量.xml\nkasysconfig: the file: " +
+                              interfaceFolder.string() + "/标准配置/列配置/工程量.xml\n");
     EXPECT_EQ(result.out, "");
+}
+
+// A resource type that the application library does not know is asked as it
+// is, as a client would ask it, with a warning that names it.
+TEST_F(FixtureCommands, UnknownResourceTypeIsAskedWithAWarning) {
+    const ToolResult result = Ask(folder_.path(), {"default-lib", "人工费", "--spec", "土建"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Answer(result), R"({"found":false,"lib":""})");
+    EXPECT_THAT(result.err, testing::StartsWith("kasysconfig: warning: unknown resource type "
+                                                "\"人工费\" (known: 人工, 材料, "));
+    EXPECT_EQ(Ask(folder_.path(), {"default-lib", "材料", "--spec", "土建"}).err, "");
+}
+
+// Without --json a look-up says plainly what it did not find, and shows what
+// it found without a "found" line.
+TEST_F(FixtureCommands, TextSaysWhatWasNotFound) {
+    struct TextCase {
+        const char* label;
+        std::vector<std::string> command;
+        std::string text;
+    };
+    const std::vector<TextCase> cases = {
+        {"PathGet", {"path-get", "打开工程"}, "value: D:\\工程\\一\n"},
+        {"PathGetMissing", {"path-get", "未存"}, "no path remembered under \"未存\"\n"},
+        {"DefaultLibMissing",
+         {"default-lib", "材料", "--spec", "装饰"},
+         "no default library for resource type \"材料\" and specialty \"装饰\"\n"},
+        {"DefaultLibWithoutProject",
+         {"default-lib", "材料"},
+         "no default library for resource type \"材料\" without a project\n"},
+        {"ColumnsMissing",
+         {"columns", "分部分项", "定额"},
+         "no column configuration for type \"分部分项\" and keyword \"定额\"\n"},
+        {"ConvertUnitMissing", {"convert-unit", "3吨"}, "no unit name to replace in \"3吨\"\n"},
+        {"AmountUnitMissing",
+         {"amount-unit", "吨"},
+         "no standard name for amount-level unit \"吨\"\n"},
+        {"ColToField", {"col-to-field", "编码"}, "name: Code\n"},
+        {"ColToFieldMissing",
+         {"col-to-field", "编码", "其他", "--equipment"},
+         "no field name for column \"编码\" of equipment\n"},
+        {"FieldToColMissing",
+         {"field-to-col", "Price", "材料"},
+         "no column name for field \"Price\" of type \"材料\"\n"},
+    };
+    for (const TextCase& c : cases) {
+        std::vector<std::string> args = {"--config", folder_.path().string()};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const ToolResult result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 0) << c.label << ": " << result.err;
+        EXPECT_EQ(result.out, c.text) << c.label;
+    }
 }
 
 TEST(SampleCommands, AnswerFromTheSampleConfiguration) {
@@ -150,28 +213,32 @@ TEST(SampleCommands, AnswerFromTheSampleConfiguration) {
          {"FieldToColSharedField",
           {"field-to-col", "Quantity"},
           R"({"found":true,"name":")" + FirstInEnumeration({u"工程量", u"数量"}) + R"("})"},
-         {"PathGet", {"path-get", "打开工程"}, R"({"value":"D:\\造价文件\\2025\\某住宅楼工程"})"},
+         {"PathGet",
+          {"path-get", "打开工程"},
+          R"({"found":true,"value":"D:\\造价文件\\2025\\某住宅楼工程"})"},
          {"DefaultLib",
           {"default-lib", "材料", "--spec", "土建"},
-          R"json({"lib":"建筑工程材料价格库(2024年第四季度)"})json"},
-         {"ConvertUnit", {"convert-unit", "12平米"}, R"({"text":"12m2"})"},
-         {"AmountUnit", {"amount-unit", "10M3"}, R"({"unit":"10m3"})"},
+          R"json({"found":true,"lib":"建筑工程材料价格库(2024年第四季度)"})json"},
+         {"ConvertUnit", {"convert-unit", "12平米"}, R"({"found":true,"text":"12m2"})"},
+         {"AmountUnit", {"amount-unit", "10M3"}, R"({"found":true,"unit":"10m3"})"},
          {"Columns",
           {"columns", "人材机汇总", "机械"},
-          R"({"config":"编码,100;名称,180;单位,60;台班数量,90;台班单价,90;合价,100"})"}});
+          R"({"found":true,"config":"编码,100;名称,180;单位,60;台班数量,90;台班单价,90;合价,100"})"}});
 }
 
 // Setting writes the file, so it runs on a copy of the sample configuration.
 TEST(SampleCommands, PathSetOnACopy) {
     TempDir copy;
     std::filesystem::copy(kSampleConfig, copy.path(), std::filesystem::copy_options::recursive);
-    ExpectAnswers(
-        copy.path(),
-        {{"Set",
-          {"path-set", "打开工程", "D:\\造价文件\\新工程"},
-          R"({"value":"D:\\造价文件\\新工程"})"},
-         {"ReadInNextRun", {"path-get", "打开工程"}, R"({"value":"D:\\造价文件\\新工程"})"},
-         {"OtherEntryKept", {"path-get", "备份工程"}, R"({"value":"E:\\备份\\造价工程"})"}});
+    ExpectAnswers(copy.path(), {{"Set",
+                                 {"path-set", "打开工程", "D:\\造价文件\\新工程"},
+                                 R"({"value":"D:\\造价文件\\新工程"})"},
+                                {"ReadInNextRun",
+                                 {"path-get", "打开工程"},
+                                 R"({"found":true,"value":"D:\\造价文件\\新工程"})"},
+                                {"OtherEntryKept",
+                                 {"path-get", "备份工程"},
+                                 R"({"found":true,"value":"E:\\备份\\造价工程"})"}});
 }
 
 }  // namespace

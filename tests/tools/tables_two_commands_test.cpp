@@ -53,13 +53,23 @@ TEST_F(TablesTwoFixture, CommandsAnswerFromTheFolder) {
           {"find-order", "定额", "--project", "市政工程", "--spec", "市政"},
           R"({"found":false})"},
          {"FindOrderWithoutOwner", {"find-order", "清单"}, R"({"found":false})"},
+         // A type's order is chosen by what the type needs alone.
+         {"FindOrderQuotaByProjectType",
+          {"find-order", "定额", "--project", "建筑工程"},
+          R"({"found":true,"list":["建筑定额"]})"},
+         {"FindOrderMaterialBySpecialty",
+          {"find-order", "材料", "--spec", "土建"},
+          R"({"found":true,"list":["材料库"]})"},
          {"StdCode", {"std-code", "A1-001"}, R"({"standard":true})"},
          {"StdCodeSmallLetter", {"std-code", "a1-001"}, R"({"standard":false})"},
          {"StdCodeThreeCharacterPrefix", {"std-code", "B12-3"}, R"({"standard":false})"},
-         {"ResourceOrder", {"resource-order"}, R"({"order":[1,2,0,3]})"},
+         {"ResourceOrder",
+          {"resource-order"},
+          R"({"order":[1,2,0,3],"orderTexts":["人工","材料","","机械"]})"},
          {"SortItemLastRuleWins",
           {"sort-item", "人材机汇总"},
-          R"({"found":true,"keyword":"人材机汇总","type2":["后者"],"type6":[],"type7":[]})"},
+          R"({"found":true,"keyword":"人材机汇总","type2":["后者"],"type6":[],"type7":[],)"
+          R"("typeTexts":{"type2":"材料","type6":"定额","type7":"清单"}})"},
          {"SortItemMissing", {"sort-item", "措施项目"}, R"({"found":false})"},
          {"RelatedUnion", {"related", "北京定额", "企业库"}, R"({"related":true})"},
          {"RelatedFromList", {"related", "北京定额", "信息价"}, R"({"related":true})"},
@@ -76,6 +86,8 @@ TEST_F(TablesTwoFixture, WrongUseIsAUsageError) {
     const std::vector<UsageCase> cases = {
         {"ProjectWithoutSpec", {"find-order", "清单", "--project", "建筑工程"}, "--spec"},
         {"SpecWithoutProject", {"find-order", "清单", "--spec", "土建"}, "--project"},
+        {"MaterialWithoutSpec", {"find-order", "材料", "--project", "建筑工程"}, "--spec"},
+        {"QuotaWithoutProject", {"find-order", "定额", "--spec", "土建"}, "--project"},
         {"UnknownProject",
          {"find-order", "清单", "--project", "钢结构工程", "--spec", "土建"},
          "钢结构工程"},
@@ -96,6 +108,39 @@ TEST_F(TablesTwoFixture, WrongUseIsAUsageError) {
     }
 }
 
+// A resource type that the application library does not know is asked as it
+// is, as a client would ask it, with a warning that names it.
+TEST_F(TablesTwoFixture, UnknownResourceTypeIsAskedWithAWarning) {
+    const ToolResult result = RunJson(
+        folder_.path(), {"find-order", "不存在", "--project", "建筑工程", "--spec", "土建"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Answer(result), R"({"found":false})");
+    EXPECT_THAT(result.err, testing::StartsWith("kasysconfig: warning: unknown resource type "
+                                                "\"不存在\" (known: 人工, 材料, "));
+}
+
+// The resource types are shown by their texts.
+TEST_F(TablesTwoFixture, TextShowsResourceTypesByTheirTexts) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"resource-order"}, "人工\n材料\n(unknown)\n机械\n"},
+        {{"sort-item", "人材机汇总"},
+         "keyword: 人材机汇总\n材料:\n  - 后者\n定额: (none)\n清单: (none)\n"},
+        {{"sort-item", "措施项目"}, "no sort rule \"措施项目\"\n"},
+        {{"find-order", "清单"}, "no search order of resource type \"清单\" without a project\n"},
+        {{"find-order", "定额", "--project", "市政工程", "--spec", "市政"},
+         "no search order of resource type \"定额\" for project type \"市政工程\" and specialty "
+         "\"市政\"\n"},
+        {{"find-order", "材料", "--spec", "土建"}, "list:\n  - 材料库\n"},
+    };
+    for (const auto& [command, text] : cases) {
+        std::vector<std::string> args = {"--config", folder_.path().string()};
+        args.insert(args.end(), command.begin(), command.end());
+        const ToolResult result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 0) << command.front() << ": " << result.err;
+        EXPECT_EQ(result.out, text) << command.front();
+    }
+}
+
 TEST(TablesTwoSample, CommandsAnswerFromTheSampleConfiguration) {
     ExpectAnswers(
         SampleConfig(),
@@ -110,11 +155,14 @@ TEST(TablesTwoSample, CommandsAnswerFromTheSampleConfiguration) {
           R"({"found":true,"list":["2021北京市园林绿化工程预算定额"]})"},
          {"StdCode", {"std-code", "A4-12"}, R"({"standard":true})"},
          {"StdCodeSupplementary", {"std-code", "补1-1"}, R"({"standard":false})"},
-         {"ResourceOrder", {"resource-order"}, R"({"order":[1,2,5,4,3]})"},
+         {"ResourceOrder",
+          {"resource-order"},
+          R"({"order":[1,2,5,4,3],"orderTexts":["人工","材料","主材","设备","机械"]})"},
          {"SortItemFullWidthSeparators",
           {"sort-item", "分部分项"},
           R"({"found":true,"keyword":"分部分项","type2":["主要材料","辅助材料","周转材料"],)"
-          R"("type6":["建筑工程","装饰工程","安装工程"],"type7":["010101","010401","010501","011101"]})"},
+          R"("type6":["建筑工程","装饰工程","安装工程"],"type7":["010101","010401","010501","011101"],)"
+          R"("typeTexts":{"type2":"材料","type6":"定额","type7":"清单"}})"},
          {"RelatedUnion",
           {"related", "2021北京市房屋建筑与装饰工程预算定额", "企业自编材料库"},
           R"({"related":true})"},

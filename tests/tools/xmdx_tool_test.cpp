@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
 
 namespace kasys::test {
 namespace {
@@ -134,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, XmdxSameFileTest,
                          ::testing::Values(SameFileCase{"SamePath", "in.xml"},
                                            SameFileCase{"DotSlash", "./in.xml"},
                                            SameFileCase{"ThroughAFolder", "sub/../in.xml"},
+                                           SameFileCase{"Backslashes", "sub\\..\\in.xml"},
                                            SameFileCase{"SymbolicLink", "link.xml"},
                                            SameFileCase{"HardLink", "hard.xml"}),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -208,6 +211,57 @@ TEST_F(XmdxToolTest, CompileRefusesAnInputThatIsNotARegularFile) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(output));
+}
+
+TEST(XmdxCommandLine, HelpSaysWhatTheToolDoesAndExitsZero) {
+    const ToolResult result = RunProgram({XmdxPath(), "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out, testing::StartsWith("usage: xmdx [OPTIONS] COMMAND [ARGS...]\n"));
+    EXPECT_THAT(result.out, testing::HasSubstr("Converts between XML and XMDX"));
+    EXPECT_THAT(result.out, testing::HasSubstr("\n  compile IN.xml OUT.xmdx "));
+    EXPECT_THAT(result.out, testing::HasSubstr("\n  dump IN.xmdx "));
+    EXPECT_EQ(result.err, "");
+
+    const ToolResult command = RunProgram({XmdxPath(), "compile", "--help"});
+    EXPECT_EQ(command.exitCode, 0);
+    EXPECT_THAT(command.out,
+                testing::StartsWith("usage: xmdx [OPTIONS] compile IN.xml OUT.xmdx\n"));
+    EXPECT_THAT(command.out, testing::Not(testing::HasSubstr("dump")));
+}
+
+TEST(XmdxCommandLine, VersionIsTheProjects) {
+    const ToolResult result = RunProgram({XmdxPath(), "--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "xmdx 1.0.0.1\n");
+}
+
+// The message names what is wrong, and only the usage of the command concerned
+// follows it.
+TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
+    const std::string program =
+        "usage: xmdx [OPTIONS] COMMAND [ARGS...]\n"
+        "Run \"xmdx --help\" for more.\n";
+    const std::string compile =
+        "usage: xmdx [OPTIONS] compile IN.xml OUT.xmdx\n"
+        "Run \"xmdx compile --help\" for more.\n";
+    const std::string dump =
+        "usage: xmdx [OPTIONS] dump IN.xmdx\n"
+        "Run \"xmdx dump --help\" for more.\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "xmdx: no command given\n" + program},
+        {{"convert", "a", "b"}, "xmdx: unknown command convert\n" + program},
+        {{"compile", "onlyone"}, "xmdx: OUT.xmdx is required\n" + compile},
+        {{"dump", "a", "b"}, "xmdx: unexpected argument b\n" + dump},
+        {{"dump", "--to", "a"}, "xmdx: unknown option --to\n" + dump},
+    };
+    for (const auto& [args, err] : cases) {
+        std::vector<std::string> argv = {XmdxPath()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ToolResult result = RunProgram(argv);
+        EXPECT_EQ(result.exitCode, 2) << err;
+        EXPECT_EQ(result.err, err);
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST_F(XmdxToolTest, WrongUseIsAUsageError) {

@@ -13,12 +13,19 @@
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/AtomicFileWriter.h>
+#include <loom/commkit/FileToolkit.h>
 #include <loom/commkit/RegularFile.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/cli/CommandLine.h"
+#include "tools/cli/TerminalProgress.h"
 
 namespace {
 
@@ -26,15 +33,26 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-int Usage() {
-    std::cerr << "usage: xmdx compile IN.xml OUT.xmdx\n"
-                 "       xmdx dump IN.xmdx\n";
-    return kUsage;
+constexpr const char* kDescription =
+    "Converts between XML and XMDX, the compact document form in which the\n"
+    "application keeps its material and machine classification\n"
+    "(材机分类/材机分类配置.xmdx): compile writes the XMDX form of an XML\n"
+    "document, dump prints an XMDX document as UTF-8 XML, one element a line.";
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 done, 1 the input could not be read or converted or the\n"
+    "output not written, 2 usage error.";
+constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the arguments of a command.";
+
+// The input could not be read or converted, or the output not written.
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
 }
 
-int Fail(const std::string& message) {
-    std::cerr << "xmdx: " << message << "\n";
-    return kFailed;
+// A path of the command line as the file layer and the file system see it:
+// "\\" separates folders as "/" does. Messages show it so too.
+std::string SystemPath(const std::string& path) {
+    return loom::commkit::CFileToolkit::ToSystemPath(CString::FromUtf8(path));
 }
 
 // True when both paths name one existing file (same device and inode),
@@ -46,50 +64,126 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-int WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path));
     file.Write(bytes.data(), bytes.size());
     if (!file.Commit())
-        return Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
-    return kDone;
+        Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
 }
 
-int Compile(const std::string& in, const std::string& out) {
+void Compile(const std::string& in, const std::string& out,
+             kasys::cli::TerminalProgress& progress) {
     if (SameFile(in, out))
-        return Fail(in + " and " + out + " are the same file: the output would replace the input");
+        Fail(in + " and " + out + " are the same file: the output would replace the input");
+    progress.Show("xmdx: reading " + in);
     loom::access::CXmlDocument document;
-    if (document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO))
-        return WriteFile(out, loom::access::CXmdxConverter::Compile(*document.GetElementRoot()));
+    if (document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO)) {
+        progress.Show("xmdx: converting " + in);
+        const std::vector<std::uint8_t> bytes =
+            loom::access::CXmdxConverter::Compile(*document.GetElementRoot());
+        progress.Show("xmdx: writing " + out);
+        WriteFile(out, bytes);
+        return;
+    }
     const loom::access::CXmlLoadResult& result = document.GetLoadResult();
     // A text without any element, such as the dump of an empty document, is
     // the empty document: an empty file.
-    if (result.noElement)
-        return WriteFile(out, {});
-    return Fail(in + ": " + result.description.ToUtf8() + " (line " + std::to_string(result.line) +
-                ", column " + std::to_string(result.column) + ")");
+    if (result.noElement) {
+        WriteFile(out, {});
+        return;
+    }
+    Fail(in + ": " + result.description.ToUtf8() + " (line " + std::to_string(result.line) +
+         ", column " + std::to_string(result.column) + ")");
 }
 
-int Dump(const std::string& in) {
+void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
     const loom::commkit::CRegularFile file(CString::FromUtf8(in));
     if (!file.IsOpen())
-        return Fail(in + ": " + file.GetError().ToUtf8());
+        Fail(in + ": " + file.GetError().ToUtf8());
+    progress.Show("xmdx: reading " + in);
     loom::access::CFileDataReadStream stream(file.GetHandle());
     loom::access::CXmdxDocumentReader document(&stream);
-    std::cout << loom::access::CXmdxConverter::Dump(document);
-    return std::cout.flush() ? kDone : Fail("standard output cannot be written");
+    const std::string text = loom::access::CXmdxConverter::Dump(document);
+    progress.Clear();
+    std::cout << text;
+    if (!std::cout.flush())
+        Fail("standard output cannot be written");
+}
+
+struct Arguments {
+    std::string in;
+    std::string out;
+};
+
+// The work of the command chosen, once the arguments are read.
+using Work = std::function<void(kasys::cli::TerminalProgress&)>;
+
+void AddCommands(CLI::App& app, Arguments& args, Work& work) {
+    CLI::App* const compile =
+        app.add_subcommand("compile", "write the XMDX form of an XML document");
+    kasys::cli::SetUpCommand(*compile);
+    compile->footer(kExitStatus);
+    compile->add_option("IN.xml", args.in, "the XML document")->required();
+    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")->required();
+    compile->callback(
+        [&] { work = [&](auto& progress) { Compile(args.in, args.out, progress); }; });
+
+    CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
+    kasys::cli::SetUpCommand(*dump);
+    dump->footer(kExitStatus);
+    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required();
+    dump->callback([&] { work = [&](auto& progress) { Dump(args.in, progress); }; });
+}
+
+int Report(kasys::cli::TerminalProgress& progress, const std::string& message) {
+    progress.Clear();
+    std::cerr << "xmdx: " << message << "\n";
+    return kFailed;
+}
+
+// Does the work, with its progress on the terminal; a failure wipes the
+// progress before its message.
+int Convert(const Work& work, const std::string& in) {
+    kasys::cli::TerminalProgress progress(true);
+    try {
+        work(progress);
+        return kDone;
+    } catch (const loom::Exception& error) {
+        return Report(progress, in + ": " + error.what());
+    } catch (const std::runtime_error& error) {
+        return Report(progress, error.what());
+    }
+}
+
+int Run(const std::vector<std::string>& argv) {
+    CLI::App app(kDescription, "xmdx");
+    kasys::cli::SetUpProgram(app);
+    app.footer(std::string(kExitStatus) + kFooter);
+    Arguments args;
+    Work work;
+    AddCommands(app, args, work);
+    try {
+        switch (kasys::cli::Parse(app, argv)) {
+            case kasys::cli::Request::kHelp:
+                std::cout << kasys::cli::HelpOfChosen(app);
+                return kDone;
+            case kasys::cli::Request::kVersion:
+                std::cout << kasys::cli::VersionText(app);
+                return kDone;
+            case kasys::cli::Request::kRun:
+                break;
+        }
+    } catch (const kasys::cli::UsageError& error) {
+        std::cerr << "xmdx: " << error.what() << "\n" << kasys::cli::UsageOfChosen(app);
+        return kUsage;
+    }
+    args.in = SystemPath(args.in);
+    args.out = SystemPath(args.out);
+    return Convert(work, args.in);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    try {
-        if (args.size() == 3 && args[0] == "compile")
-            return Compile(args[1], args[2]);
-        if (args.size() == 2 && args[0] == "dump")
-            return Dump(args[1]);
-    } catch (const loom::Exception& error) {
-        return Fail(args[1] + ": " + error.what());
-    }
-    return Usage();
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

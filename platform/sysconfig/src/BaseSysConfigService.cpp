@@ -6,7 +6,7 @@ CString CBaseSysConfigService::GetServiceName() const {
     return kServiceName;
 }
 
-ISysPathConfig* CBaseSysConfigService::GetPathConfig() {
+CBaseSysPathConfig* CBaseSysConfigService::GetPathConfig() {
     return &paths_;
 }
 

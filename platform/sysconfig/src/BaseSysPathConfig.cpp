@@ -28,7 +28,7 @@ constexpr DefaultPath kDefaults[] = {
 
 CBaseSysPathConfig::CBaseSysPathConfig(const CString& root) : root_(root) {
     for (const DefaultPath& entry : kDefaults)
-        paths_[entry.key] = JoinPath(root_, entry.underRoot);
+        paths_[entry.key] = Entry{JoinPath(root_, entry.underRoot), {}};
 }
 
 CString CBaseSysPathConfig::GetRoot() const {
@@ -40,14 +40,14 @@ void CBaseSysPathConfig::SetPath(const char16_t* key, const char16_t* path) {
     if (name.IsEmpty())
         return;
     std::lock_guard guard(lock_);
-    Override(name, CString(path));
+    paths_[name] = Entry{CString(path), {}};
 }
 
 CString CBaseSysPathConfig::GetPath(const char16_t* key) {
     const CString name(key);
     std::lock_guard guard(lock_);
     const auto it = paths_.find(name);
-    return it == paths_.end() ? CString() : it->second;
+    return it == paths_.end() ? CString() : it->second.path;
 }
 
 bool CBaseSysPathConfig::LoadOverrides(const CString& file, CString& error) {
@@ -55,13 +55,30 @@ bool CBaseSysPathConfig::LoadOverrides(const CString& file, CString& error) {
     if (!ReadPathOverrides(file, overrides, error))
         return false;
     std::lock_guard guard(lock_);
+    for (const PathOverride& entry : overrides) {
+        if (!paths_.contains(entry.key)) {
+            error = OverrideLinePrefix(file, entry.line) + u"unknown key \"" +
+                    PrintableText(entry.key) + u"\" (the keys: " + KeyList() + u")";
+            return false;
+        }
+    }
     for (const PathOverride& entry : overrides)
-        Override(entry.key, entry.path);
+        paths_[entry.key] = Entry{entry.path, Origin{file, entry.line}};
     return true;
 }
 
-// An override is taken as written: the plug-in appends file names to folder
-// paths directly, so a folder override is expected to end with a separator.
-void CBaseSysPathConfig::Override(const CString& key, const CString& path) {
-    paths_[key] = path;
+CBaseSysPathConfig::Origin CBaseSysPathConfig::OriginOf(const CString& key) const {
+    std::lock_guard guard(lock_);
+    const auto it = paths_.find(key);
+    return it == paths_.end() ? Origin{} : it->second.origin;
+}
+
+CString CBaseSysPathConfig::KeyList() const {
+    CString list;
+    for (const auto& [key, entry] : paths_) {
+        if (!list.IsEmpty())
+            list += u", ";
+        list += key;
+    }
+    return list;
 }

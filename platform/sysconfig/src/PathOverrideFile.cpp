@@ -1,9 +1,12 @@
 #include "PathOverrideFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,24 +16,74 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-CString LinePrefix(const CString& file, int lineNumber) {
-    return file + u": line " + CString::FromUtf8(std::to_string(lineNumber)) + u": ";
+// The file's path as the file system sees it: '\' separates folders as '/' does.
+CString SystemPath(const CString& file) {
+    CString path = file;
+    path.Replace(u"\\", u"/");
+    return path;
 }
 
+CString Failure(const CString& file, const char16_t* what, const char* reason) {
+    return SystemPath(file) + what + CString::FromUtf8(reason);
+}
+
+// Closes the descriptor it holds.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool ReadAll(int fd, std::string& bytes) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
+        if (got > 0)
+            bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Opened without waiting (a named pipe would block in open()), and read only
+// when it is a regular file: a folder, a device or a pipe is refused at once.
 bool ReadWholeFile(const CString& file, std::string& bytes, CString& error) {
-    CString osPath = file;
-    osPath.Replace(u"\\", u"/");
-    std::ifstream in(osPath.ToUtf8(), std::ios::binary);
-    if (!in) {
-        error = file + u": cannot open: " + CString::FromUtf8(std::strerror(errno));
+    const FileDescriptor in(
+        ::open(SystemPath(file).ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0) {
+        error = Failure(file, u": cannot open: ", std::strerror(errno));
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = file + u": cannot read";
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0) {
+        error = Failure(file, u": cannot read: ", std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = Failure(file, u": cannot read: ",
+                        S_ISDIR(status.st_mode) ? "it is a folder" : "not a regular file");
+        return false;
+    }
+    if (!ReadAll(in.get(), bytes)) {
+        error = Failure(file, u": cannot read: ", std::strerror(errno));
         return false;
     }
     return true;
+}
+
+bool IsControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 // One line; false with `error` set when it is malformed. Blank and comment
@@ -43,7 +96,8 @@ bool ParseLine(std::string_view line, const CString& file, int lineNumber,
         return true;
     const int split = text.Find(u'=');
     if (split < 0) {
-        error = LinePrefix(file, lineNumber) + u"expected key=path, found \"" + text + u"\"";
+        error = OverrideLinePrefix(file, lineNumber) + u"expected key=path, found \"" +
+                PrintableText(text) + u"\"";
         return false;
     }
     CString key = text.Left(split);
@@ -51,14 +105,35 @@ bool ParseLine(std::string_view line, const CString& file, int lineNumber,
     key.Trim();
     path.Trim();
     if (key.IsEmpty()) {
-        error = LinePrefix(file, lineNumber) + u"empty key in \"" + text + u"\"";
+        error =
+            OverrideLinePrefix(file, lineNumber) + u"empty key in \"" + PrintableText(text) + u"\"";
         return false;
     }
-    overrides.push_back(PathOverride{key, ResolveAgainst(FolderOf(file), path)});
+    overrides.push_back(PathOverride{key, ResolveAgainst(FolderOf(file), path), lineNumber});
     return true;
 }
 
 }  // namespace
+
+CString OverrideLinePrefix(const CString& file, int line) {
+    return SystemPath(file) + u": line " + CString::FromUtf8(std::to_string(line)) + u": ";
+}
+
+CString PrintableText(const CString& text) {
+    CString printable;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        if (!IsControl(c)) {
+            printable += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, c < 0x80 ? "\\x%02X" : "\\u%04X",
+                      static_cast<unsigned>(c));
+        printable += CString::FromUtf8(escaped);
+    }
+    return printable;
+}
 
 bool ReadPathOverrides(const CString& file, std::vector<PathOverride>& overrides, CString& error) {
     std::string bytes;

@@ -7,9 +7,16 @@
 struct PathOverride {
     CString key;
     CString path;  // resolved against the file's folder
+    int line;      // 1-based
 };
 
 // The overrides of a `key=path` file (UTF-8, byte-order mark allowed, LF or
 // CR LF line ends). False, with `error` naming the file and the line, when the
-// file cannot be read or a line is malformed.
+// file is not a regular file, cannot be read or a line is malformed.
 bool ReadPathOverrides(const CString& file, std::vector<PathOverride>& overrides, CString& error);
+
+// "<file>: line N: ", the start of a message about a line of the file.
+CString OverrideLinePrefix(const CString& file, int line);
+// `text` for a message: control characters are written as \xNN (\u00NN for
+// those beyond ASCII), so that nothing of the file reaches a terminal raw.
+CString PrintableText(const CString& text);

@@ -123,6 +123,10 @@ const MalformedCase kMalformed[] = {
     {"line without '='", "基本配置=/srv/a/\n\n排序配置 /srv/b.xml\n",
      ": line 3: expected key=path"},
     {"empty key", "# keys\n = /srv/a/\n", ": line 2: empty key"},
+    {"unknown key", "基本配置=/srv/a/\n基本配制=/srv/b/\n",
+     ": line 2: unknown key \"基本配制\" (the keys: "},
+    {"control characters", "基本配置\x1b]0;x\x07\n",
+     ": line 1: expected key=path, found \"基本配置\\x1B]0;x\\x07\""},
 };
 
 TEST_F(OverrideFileTest, MalformedFilesChangeNothingAndNameFileAndLine) {
@@ -134,6 +138,26 @@ TEST_F(OverrideFileTest, MalformedFilesChangeNothingAndNameFileAndLine) {
         EXPECT_EQ(error.ToUtf8().rfind(file.ToUtf8() + c.expected, 0), 0u) << error.ToUtf8();
         EXPECT_EQ(paths->GetPath(u"基本配置"), u"/cfg/基本配置/");
     }
+}
+
+TEST_F(OverrideFileTest, RemembersTheLineThatSetAPath) {
+    const CString file = Write("paths.txt", "# 本机\n\n材机分类配置=/srv/材机/\n");
+    CString error;
+    ASSERT_TRUE(service.LoadOverrides(file, error)) << error.ToUtf8();
+    const CBaseSysPathConfig::Origin set = service.GetPathConfig()->OriginOf(u"材机分类配置");
+    EXPECT_EQ(set.file, file);
+    EXPECT_EQ(set.line, 3);
+    const CBaseSysPathConfig::Origin byDefault = service.GetPathConfig()->OriginOf(u"基本配置");
+    EXPECT_EQ(byDefault.file, u"");
+    EXPECT_EQ(byDefault.line, 0);
+    paths->SetPath(u"材机分类配置", u"/srv/别处/");
+    EXPECT_EQ(service.GetPathConfig()->OriginOf(u"材机分类配置").line, 0);
+}
+
+TEST_F(OverrideFileTest, AFolderIsNoOverrideFile) {
+    CString error;
+    EXPECT_FALSE(service.LoadOverrides(Folder(), error));
+    EXPECT_EQ(error.ToUtf8(), Folder().ToUtf8() + ": cannot read: it is a folder");
 }
 
 TEST_F(OverrideFileTest, MissingFileIsAnError) {

@@ -8,7 +8,10 @@
 
 #include "loading/LoadContext.h"
 #include "shell/CConfigObjectFactory.h"
+#include "tools/cli/TerminalProgress.h"
+#include "tools/kasysconfig/check/CheckProgress.h"
 #include "tools/kasysconfig/check/CheckReport.h"
+#include "tools/kasysconfig/check/FolderTexts.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -40,15 +43,18 @@ void CheckEveryFile(const ConfigObjectFactory& objects, CheckReport& report) {
     LoadChecked(report, objects.MakeAgainCollectCfg());
 }
 
-CommandResult RunCheck(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(0);
-
+CommandResult Check(CommandContext& context) {
     CheckReport report;
-    const CConfigObjectFactory objects(loading::LoadContext{
-        loading::ConfigPaths::Of(context.paths), &report, loading::FileAccess::kReadOnly});
-    CheckEveryFile(objects, report);
-    report.PlaceClassificationReports();
+    {
+        cli::TerminalProgress progress(context.progress);
+        CheckProgress sink(report, progress);
+        const CConfigObjectFactory objects(loading::LoadContext{
+            loading::ConfigPaths::Of(context.paths), &sink, loading::FileAccess::kReadOnly});
+        CheckEveryFile(objects, report);
+        progress.Show("kasysconfig: finding the lines of the classification reports");
+        report.PlaceClassificationReports();
+    }
+    ReportFoldersWithoutSeparator(context.paths, report);
 
     CommandResult result;
     result.text = report.Text();
@@ -57,9 +63,12 @@ CommandResult RunCheck(CommandContext& context) {
     return result;
 }
 
+CommandRun DeclareCheck(CLI::App&) {
+    return Check;
+}
+
 const CommandRegistration kCheck{
-    {"check", "check", "report what the loaders ignore or fail on in every configuration file",
-     RunCheck}};
+    {"check", "what the loaders ignore or fail on, file by file", DeclareCheck}};
 
 }  // namespace
 }  // namespace kasys::tool

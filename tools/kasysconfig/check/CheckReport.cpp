@@ -1,8 +1,7 @@
 #include "tools/kasysconfig/check/CheckReport.h"
 
-#include <loom/commkit/FileToolkit.h>
-
 #include "tools/kasysconfig/check/XmdxDumpPositions.h"
+#include "tools/kasysconfig/program/ShownPath.h"
 
 #include <algorithm>
 #include <tuple>
@@ -21,18 +20,6 @@ const char* SeverityText(CheckSeverity severity) {
             return "error";
     }
     return "error";
-}
-
-std::string ShownPath(const CString& path) {
-    const std::string system = loom::commkit::CFileToolkit::ToSystemPath(path);
-    std::string shown;
-    shown.reserve(system.size());
-    for (const char c : system) {
-        if (c == '/' && !shown.empty() && shown.back() == '/')
-            continue;
-        shown += c;
-    }
-    return shown;
 }
 
 namespace {
@@ -144,7 +131,8 @@ bool CheckReport::HasError(const CString& file) const {
 }
 
 std::size_t CheckReport::FileIndex(const CString& file) const {
-    return static_cast<std::size_t>(std::find(files_.begin(), files_.end(), file) - files_.begin());
+    const auto found = std::find(files_.begin(), files_.end(), file);
+    return found == files_.end() ? 0 : static_cast<std::size_t>(found - files_.begin()) + 1;
 }
 
 std::vector<const CheckProblem*> CheckReport::InFileOrder() const {

@@ -64,8 +64,9 @@ public:
     const std::vector<CheckProblem>& Problems() const { return problems_; }
 
     // One "file:line:column: severity: message" line per problem; nothing when
-    // there is none. Problems come in the order of their files, and within a
-    // file by line and column (whole-file problems first).
+    // there is none. Problems come in the order of their files (those of files
+    // never added first), and within a file by line and column (whole-file
+    // problems first).
     std::string Text() const;
     // {"files": [...], "problems": [{"file", "line", "column", "severity", "message"}...]},
     // the problems in the order of Text.
@@ -92,7 +93,9 @@ private:
     // Whether a further problem of `file` is listed; counts it otherwise.
     bool MakeRoom(const CString& file);
     std::vector<const CheckProblem*> InFileOrder() const;
-    // The position of `file` in files_; files never added come last.
+    // The place of `file` in the order of Text: a file that no loader opened
+    // (the overrides file of a path that the loaders cannot use) comes first,
+    // then the files in the order looked at.
     std::size_t FileIndex(const CString& file) const;
 
     std::size_t listedPerFile_;
@@ -102,10 +105,5 @@ private:
     CString openFile_;
     std::map<CString, std::vector<Unplaced>> unplaced_;
 };
-
-// A path as the report shows it: the operating system's form, with runs of
-// separators (a folder ending in one, joined to a name starting with one)
-// written once.
-std::string ShownPath(const CString& path);
 
 }  // namespace kasys::tool

@@ -1,8 +1,9 @@
 // Commands of the material and machine classification: the catalog tree, its
 // two searches, and the category table.
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <memory>
 #include <string>
@@ -37,20 +38,9 @@ Json ItemFields(IRcjCatalogItemCfg& item) {
     return json;
 }
 
-std::size_t ReadDepth(const CommandArgs& args) {
-    const std::optional<std::string> text = args.Option("depth");
-    if (!text)
-        return kUnlimitedDepth;
-    std::size_t depth = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), depth);
-    if (error != std::errc() || end != text->data() + text->size()) {
-        throw UsageError("--depth takes a number of levels, not \"" + *text + "\"");
-    }
-    return depth;
-}
-
 // The tree down to `maxDepth` levels below the root, built from the leaves up
-// with an explicit stack.
+// with an explicit stack. Every item tells its number of children; one whose
+// children lie below the cut is marked, so that it does not read as a leaf.
 Json CatalogTree(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
     struct Open {
         IRcjCatalogItemCfg* item;
@@ -70,6 +60,9 @@ Json CatalogTree(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
         }
         Json item = ItemFields(*top.item);
         item.Set("children", std::move(top.children));
+        item.Set("childCount", top.item->GetChildCount());
+        if (!deeper && top.item->GetChildCount() > 0)
+            item.Set("childrenCut", true);
         open.pop_back();
         if (open.empty()) {
             finished = std::move(item);
@@ -80,8 +73,13 @@ Json CatalogTree(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
     return finished;
 }
 
+// "(3 children not shown)" for an item whose children lie below the cut.
+std::string CutChildrenText(int count) {
+    return " (" + std::to_string(count) + (count == 1 ? " child" : " children") + " not shown)";
+}
+
 // One line per item, indented by level (up to kMostIndentedLevel): name [id]
-// unit price.
+// unit price, and the number of children that lie below the cut.
 std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
     std::string text;
     std::vector<std::pair<IRcjCatalogItemCfg*, std::size_t>> pending{{&root, 0}};
@@ -94,6 +92,8 @@ std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
             text += " " + ToUtf8(item->GetUnit());
         if (item->GetPrice() != 0)
             text += " " + Json(item->GetPrice()).Serialize();
+        if (depth >= maxDepth && item->GetChildCount() > 0)
+            text += CutChildrenText(item->GetChildCount());
         text += "\n";
         if (depth >= maxDepth)
             continue;
@@ -103,10 +103,7 @@ std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
     return text;
 }
 
-CommandResult RunCatalog(CommandContext& context) {
-    const CommandArgs args(context.args, {"depth"}, {});
-    args.ExpectAtMost(0);
-    const std::size_t depth = ReadDepth(args);
+CommandResult Catalog(CommandContext& context, std::size_t depth) {
     IRcjCatalogItemCfg& root =
         Require(RequireStruct(context).pCatalog->GetRootItem(), "GetRootItem");
     // A deep catalog makes both forms large: only the one printed is built.
@@ -118,68 +115,85 @@ CommandResult RunCatalog(CommandContext& context) {
     return result;
 }
 
-CommandResult FoundItem(bool found, IRcjCatalogItemCfg* item) {
-    CommandResult result;
-    result.json.Set("found", found);
+CommandResult FoundItem(bool found, IRcjCatalogItemCfg* item, const std::string& missing) {
+    CommandResult result = LookUpResult(found, missing);
     if (found)
         result.json.Set("item", ItemFields(*item));
     return result;
 }
 
-CommandResult RunFindId(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(1);
-    const CString id = FromUtf8(args.Positional(0));
+CommandResult FindId(CommandContext& context, const std::string& id) {
     IRcjCatalogItemCfg* item = nullptr;
-    const bool found = RequireStruct(context).pCatalog->FindItemByClassifyID(&item, id);
-    return FoundItem(found, item);
+    const bool found = RequireStruct(context).pCatalog->FindItemByClassifyID(&item, FromUtf8(id));
+    return FoundItem(found, item, "no catalog item with classification ID " + Quoted(id));
 }
 
-CommandResult RunFindSummary(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(2);
-    const CString name = FromUtf8(args.Positional(0));
-    const CString unit = FromUtf8(args.Positional(1));
+struct SummaryArgs {
+    std::string name;
+    std::string unit;
+};
+
+CommandResult FindSummary(CommandContext& context, const SummaryArgs& args) {
     IRcjCatalogItemCfg* item = nullptr;
-    const bool found = RequireStruct(context).pCatalog->FindItemBySummary(&item, name, unit);
-    return FoundItem(found, item);
+    const bool found = RequireStruct(context).pCatalog->FindItemBySummary(
+        &item, FromUtf8(args.name), FromUtf8(args.unit));
+    return FoundItem(found, item,
+                     "no catalog item with summary name " + Quoted(args.name) + " and unit " +
+                         Quoted(args.unit));
 }
 
-CommandResult RunCategory(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(1);
-    const CString code = FromUtf8(args.Positional(0));
+CommandResult Category(CommandContext& context, const std::string& code) {
     IRCJCategoryItemCfg* item = nullptr;
-    const bool found = RequireStruct(context).pCategory->FindByCode(code, &item);
-    CommandResult result;
-    result.json.Set("found", found);
-    result.json.Set("code", ToUtf8(code));
+    const bool found = RequireStruct(context).pCategory->FindByCode(FromUtf8(code), &item);
+    CommandResult result = LookUpResult(found, "no category entry for code " + Quoted(code));
+    result.json.Set("code", code);
     if (found)
         result.json.Set("classifyId", ToUtf8(item->GetClassifyID()));
     return result;
 }
 
-CommandResult RunCategoryCount(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(0);
+CommandResult CategoryCount(CommandContext& context) {
     CommandResult result;
     result.json.Set("count", RequireStruct(context).pCategory->GetCount());
     return result;
 }
 
-const CommandRegistration kCatalog{{"catalog", "catalog [--depth N]",
-                                    "classification catalog tree, N levels below the root",
-                                    RunCatalog}};
+CommandRun DeclareCatalog(CLI::App& command) {
+    auto depth = std::make_shared<std::size_t>(kUnlimitedDepth);
+    command.add_option("--depth", *depth, "levels shown below the root (default: all)")
+        ->type_name("N");
+    return [depth](CommandContext& context) { return Catalog(context, *depth); };
+}
+
+CommandRun DeclareFindId(CLI::App& command) {
+    return DeclareOneArgument(command, "ID", "a classification ID, e.g. 0101", FindId);
+}
+
+CommandRun DeclareFindSummary(CLI::App& command) {
+    auto args = std::make_shared<SummaryArgs>();
+    command.add_option("NAME", args->name, "a summary name, e.g. 钢筋")->required();
+    command.add_option("UNIT", args->unit, "its unit, e.g. t")->required();
+    return [args](CommandContext& context) { return FindSummary(context, *args); };
+}
+
+CommandRun DeclareCategory(CLI::App& command) {
+    return DeclareOneArgument(command, "CODE", "a material or machine code, e.g. 01010101",
+                              Category);
+}
+
+CommandRun DeclareCategoryCount(CLI::App&) {
+    return CategoryCount;
+}
+
+const CommandRegistration kCatalog{{"catalog", "classification catalog tree", DeclareCatalog}};
 const CommandRegistration kFindId{
-    {"find-id", "find-id ID", "first catalog item with that classification ID", RunFindId}};
-const CommandRegistration kFindSummary{{"find-summary", "find-summary NAME UNIT",
-                                        "first catalog item with that summary name and unit",
-                                        RunFindSummary}};
+    {"find-id", "catalog item of a classification ID", DeclareFindId}};
+const CommandRegistration kFindSummary{
+    {"find-summary", "catalog item of a summary name and unit", DeclareFindSummary}};
 const CommandRegistration kCategory{
-    {"category", "category CODE", "classification ID of a material or machine code", RunCategory}};
-const CommandRegistration kCategoryCount{{"category-count", "category-count",
-                                          "number of codes in the category table",
-                                          RunCategoryCount}};
+    {"category", "classification ID of a material or machine code", DeclareCategory}};
+const CommandRegistration kCategoryCount{
+    {"category-count", "number of codes in the category table", DeclareCategoryCount}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -1,48 +1,75 @@
 // Commands of the column-to-field mapping: a column name to its field name
 // and back, within a type's group.
 
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
 namespace {
 
+struct TranslationArgs {
+    std::string name;
+    std::string type;
+    bool equipment = false;
+};
+
 IColToFieldConfig& ColumnFields(CommandContext& context) {
     return Require(context.service.GetColToFieldConfig(), "GetColToFieldConfig");
 }
 
+// " of type \"材料\"", or nothing for the default group.
+std::string OfType(const std::string& type) {
+    return type.empty() ? std::string() : " of type " + Quoted(type);
+}
+
 // {"found": ..., "name": ...}: `name` as the translation left it.
-CommandResult Translation(bool found, const CString& name) {
-    CommandResult result;
-    result.json.Set("found", found);
+CommandResult Translation(bool found, const CString& name, const std::string& missing) {
+    CommandResult result = LookUpResult(found, missing);
     result.json.Set("name", name.ToUtf8());
     return result;
 }
 
-CommandResult RunColToField(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {"equipment"});
-    args.ExpectAtMost(2);
-    CString name = FromUtf8(args.Positional(0));
-    const CString type = FromUtf8(args.Positional(1, ""));
-    const bool found = ColumnFields(context).ColToField(name, type, args.Flag("equipment"));
-    return Translation(found, name);
+CommandResult ColToField(CommandContext& context, const TranslationArgs& args) {
+    CString name = FromUtf8(args.name);
+    const bool found = ColumnFields(context).ColToField(name, FromUtf8(args.type), args.equipment);
+    return Translation(found, name,
+                       "no field name for column " + Quoted(args.name) +
+                           (args.equipment ? " of equipment" : OfType(args.type)));
 }
 
-CommandResult RunFieldToCol(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(2);
-    CString name = FromUtf8(args.Positional(0));
-    const CString type = FromUtf8(args.Positional(1, ""));
-    const bool found = ColumnFields(context).FieldToCol(name, type);
-    return Translation(found, name);
+CommandResult FieldToCol(CommandContext& context, const TranslationArgs& args) {
+    CString name = FromUtf8(args.name);
+    const bool found = ColumnFields(context).FieldToCol(name, FromUtf8(args.type));
+    return Translation(found, name,
+                       "no column name for field " + Quoted(args.name) + OfType(args.type));
+}
+
+std::shared_ptr<TranslationArgs> DeclareNameAndType(CLI::App& command, const char* name) {
+    auto args = std::make_shared<TranslationArgs>();
+    command.add_option("NAME", args->name, name)->required();
+    command.add_option("TYPE", args->type, "the type whose group is asked; left out: 其他");
+    return args;
+}
+
+CommandRun DeclareColToField(CLI::App& command) {
+    auto args = DeclareNameAndType(command, "a column name, e.g. 编码");
+    command.add_flag("--equipment", args->equipment,
+                     "ask the group of equipment-type materials (设备性材料)");
+    return [args](CommandContext& context) { return ColToField(context, *args); };
+}
+
+CommandRun DeclareFieldToCol(CLI::App& command) {
+    auto args = DeclareNameAndType(command, "a field name, e.g. Code");
+    return [args](CommandContext& context) { return FieldToCol(context, *args); };
 }
 
 const CommandRegistration kColToField{
-    {"col-to-field", "col-to-field NAME [TYPE] [--equipment]",
-     "field name of a column name in a type's group (--equipment: the equipment group)",
-     RunColToField}};
-const CommandRegistration kFieldToCol{{"field-to-col", "field-to-col NAME [TYPE]",
-                                       "column name of a field name in a type's group",
-                                       RunFieldToCol}};
+    {"col-to-field", "field name of a column name", DeclareColToField}};
+const CommandRegistration kFieldToCol{
+    {"field-to-col", "column name of a field name", DeclareFieldToCol}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -1,6 +1,8 @@
 // Command of the default resource libraries: the library of a resource type
 // for a project of a specialty.
 
+#include <CLI/CLI.hpp>
+
 #include <memory>
 
 #include "tools/kasysconfig/commands/ToolProject.h"
@@ -9,25 +11,46 @@
 namespace kasys::tool {
 namespace {
 
-CommandResult RunDefaultLib(CommandContext& context) {
-    const CommandArgs args(context.args, {"spec"}, {});
-    args.ExpectAtMost(1);
-    const CString resourceType = FromUtf8(args.Positional(0));
+struct DefaultLibArgs {
+    std::string resourceType;
+    std::optional<std::string> spec;
+};
+
+std::string Missing(const DefaultLibArgs& args) {
+    return "no default library for resource type " + Quoted(args.resourceType) +
+           (args.spec ? " and specialty " + Quoted(*args.spec) : " without a project");
+}
+
+CommandResult DefaultLib(CommandContext& context, const DefaultLibArgs& args) {
+    const ResourceTypeArgument type = ReadResourceType(args.resourceType);
     // Without --spec the configuration is asked without a project.
     std::unique_ptr<ToolProjectInfo> project;
-    if (const std::optional<std::string> spec = args.Option("spec"))
-        project = std::make_unique<ToolProjectInfo>(EPROJECT_UNKNOWN, ParseSpecType(*spec));
+    if (args.spec)
+        project = std::make_unique<ToolProjectInfo>(EPROJECT_UNKNOWN, ParseSpecType(*args.spec));
     IDefaultResLibConfig& libraries =
         Require(context.service.GetDefaultResLibConfig(), "GetDefaultResLibConfig");
+    const std::string lib =
+        libraries.GetDefaultResLib(FromUtf8(args.resourceType), project.get()).ToUtf8();
 
-    CommandResult result;
-    result.json.Set("lib", libraries.GetDefaultResLib(resourceType, project.get()).ToUtf8());
+    // The configuration tells a missing library from an empty one no more
+    // than its clients can.
+    CommandResult result = LookUpResult(!lib.empty(), Missing(args));
+    result.json.Set("lib", lib);
+    if (type.warning)
+        result.warnings.push_back(*type.warning);
     return result;
 }
 
+CommandRun DeclareDefaultLib(CLI::App& command) {
+    auto args = std::make_shared<DefaultLibArgs>();
+    command.add_option("TYPE", args->resourceType, "a resource type, e.g. 材料")->required();
+    command.add_option("--spec", args->spec, "the project's specialty, e.g. 土建")
+        ->type_name("SPEC");
+    return [args](CommandContext& context) { return DefaultLib(context, *args); };
+}
+
 const CommandRegistration kDefaultLib{
-    {"default-lib", "default-lib TYPE [--spec SPEC]",
-     "default resource library of a resource type for a project of a specialty", RunDefaultLib}};
+    {"default-lib", "default resource library of a resource type", DeclareDefaultLib}};
 
 }  // namespace
 }  // namespace kasys::tool

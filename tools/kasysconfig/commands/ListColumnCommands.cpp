@@ -1,27 +1,42 @@
 // Command of the list column configuration: the column text of a type and a
 // keyword. A missing column file is the accessor's loom::Exception.
 
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
 namespace {
 
-CommandResult RunColumns(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(2);
-    const CString type = FromUtf8(args.Positional(0));
-    const CString keyword = FromUtf8(args.Positional(1));
+struct ColumnsArgs {
+    std::string type;
+    std::string keyword;
+};
+
+CommandResult Columns(CommandContext& context, const ColumnsArgs& args) {
     IListColumnConfig& columns =
         Require(context.service.GetListColumnConfig(), "GetListColumnConfig");
-
-    CommandResult result;
-    result.json.Set("config", columns.GetColumnConfig(type, keyword).ToUtf8());
+    const std::string config =
+        columns.GetColumnConfig(FromUtf8(args.type), FromUtf8(args.keyword)).ToUtf8();
+    // An empty text stored for the keyword is no answer either.
+    CommandResult result =
+        LookUpResult(!config.empty(), "no column configuration for type " + Quoted(args.type) +
+                                          " and keyword " + Quoted(args.keyword));
+    result.json.Set("config", config);
     return result;
 }
 
-const CommandRegistration kColumns{{"columns", "columns TYPE KEYWORD",
-                                    "column configuration text of a list type and keyword",
-                                    RunColumns}};
+CommandRun DeclareColumns(CLI::App& command) {
+    auto args = std::make_shared<ColumnsArgs>();
+    command.add_option("TYPE", args->type, "the list type, e.g. 分部分项")->required();
+    command.add_option("KEYWORD", args->keyword, "the list's keyword, e.g. 清单")->required();
+    return [args](CommandContext& context) { return Columns(context, *args); };
+}
+
+const CommandRegistration kColumns{
+    {"columns", "column configuration of a list type and keyword", DeclareColumns}};
 
 }  // namespace
 }  // namespace kasys::tool

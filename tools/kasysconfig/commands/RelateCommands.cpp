@@ -1,24 +1,35 @@
 // Command of the related library rules.
 
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
 namespace {
 
-CommandResult RunRelated(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(2);
-    const CString resLib = FromUtf8(args.Positional(0));
-    const CString desLib = FromUtf8(args.Positional(1));
-    IRelateConfig& rules = Require(context.service.GetRelateConfig(), "GetRelateConfig");
+struct RelatedArgs {
+    std::string resLib;
+    std::string desLib;
+};
 
+CommandResult Related(CommandContext& context, const RelatedArgs& args) {
+    IRelateConfig& rules = Require(context.service.GetRelateConfig(), "GetRelateConfig");
     CommandResult result;
-    result.json.Set("related", rules.IsRelated(resLib, desLib));
+    result.json.Set("related", rules.IsRelated(FromUtf8(args.resLib), FromUtf8(args.desLib)));
     return result;
 }
 
-const CommandRegistration kRelated{{"related", "related RESLIB DESLIB",
-                                    "whether DESLIB is listed as related to RESLIB", RunRelated}};
+CommandRun DeclareRelated(CLI::App& command) {
+    auto args = std::make_shared<RelatedArgs>();
+    command.add_option("RESLIB", args->resLib, "the library whose rules are asked")->required();
+    command.add_option("DESLIB", args->desLib, "the library that may be related to it")->required();
+    return [args](CommandContext& context) { return Related(context, *args); };
+}
+
+const CommandRegistration kRelated{
+    {"related", "whether DESLIB is related to RESLIB", DeclareRelated}};
 
 }  // namespace
 }  // namespace kasys::tool

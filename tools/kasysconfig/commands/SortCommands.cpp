@@ -3,10 +3,21 @@
 
 #include <atl/CSimpleArray.h>
 
+#include "tools/kasysconfig/commands/ToolProject.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
 namespace {
+
+// The lists of a sort rule: their keys in the answer and their resource types.
+struct RuleList {
+    const char* key;
+    EResourceType type;
+    CSimpleArray<CString> SortOrderItem::*texts;
+};
+constexpr RuleList kRuleLists[] = {{"type2", ERESOURCE_MATERIAL, &SortOrderItem::Type2Order},
+                                   {"type6", ERESOURCE_QUOTA, &SortOrderItem::Type6Order},
+                                   {"type7", ERESOURCE_BILL, &SortOrderItem::Type7Order}};
 
 Json::Array TextArray(const CSimpleArray<CString>& texts) {
     Json::Array array;
@@ -15,44 +26,70 @@ Json::Array TextArray(const CSimpleArray<CString>& texts) {
     return array;
 }
 
-CommandResult RunResourceOrder(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(0);
+// A resource type in the text form: its text, or a mark for the unknown value.
+std::string ShownResourceType(EResourceType type) {
+    const std::string text = ResourceTypeText(type);
+    return text.empty() ? "(unknown)" : text;
+}
+
+// {"order": [1, 2], "orderTexts": ["人工", "材料"]}; as text the types' texts,
+// one a line.
+CommandResult ResourceOrder(CommandContext& context) {
     CSimpleArray<EResourceType> order;
     Require(context.service.GetSortConfig(), "GetSortConfig").GetResourceOrder(order);
 
     Json::Array values;
-    for (const EResourceType type : order)
+    Json::Array texts;
+    std::string text;
+    for (const EResourceType type : order) {
         values.emplace_back(static_cast<int>(type));
+        texts.emplace_back(ResourceTypeText(type));
+        text += ShownResourceType(type) + "\n";
+    }
     CommandResult result;
     result.json.Set("order", std::move(values));
+    result.json.Set("orderTexts", std::move(texts));
+    result.text = text.empty() ? "(no resource order)\n" : text;
     return result;
 }
 
-CommandResult RunSortItem(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(1);
-    const CString keyword = FromUtf8(args.Positional(0));
-    const SortOrderItem* item =
-        Require(context.service.GetSortConfig(), "GetSortConfig").GetSortOrderItem(keyword);
+// The rule's lists under the texts of their resource types.
+std::string SortItemText(const SortOrderItem& item) {
+    Json shown = Json::MakeObject();
+    shown.Set("keyword", item.Keyword.ToUtf8());
+    for (const RuleList& list : kRuleLists)
+        shown.Set(ResourceTypeText(list.type), TextArray(item.*list.texts));
+    return shown.ToText();
+}
 
-    CommandResult result;
-    result.json.Set("found", item != nullptr);
-    if (item) {
-        result.json.Set("keyword", item->Keyword.ToUtf8());
-        result.json.Set("type2", TextArray(item->Type2Order));
-        result.json.Set("type6", TextArray(item->Type6Order));
-        result.json.Set("type7", TextArray(item->Type7Order));
+CommandResult SortItem(CommandContext& context, const std::string& keyword) {
+    const SortOrderItem* item = Require(context.service.GetSortConfig(), "GetSortConfig")
+                                    .GetSortOrderItem(FromUtf8(keyword));
+    CommandResult result = LookUpResult(item != nullptr, "no sort rule " + Quoted(keyword));
+    if (!item)
+        return result;
+    result.json.Set("keyword", item->Keyword.ToUtf8());
+    Json typeTexts = Json::MakeObject();
+    for (const RuleList& list : kRuleLists) {
+        result.json.Set(list.key, TextArray(item->*list.texts));
+        typeTexts.Set(list.key, ResourceTypeText(list.type));
     }
+    result.json.Set("typeTexts", std::move(typeTexts));
+    result.text = SortItemText(*item);
     return result;
 }
 
-const CommandRegistration kResourceOrder{{"resource-order", "resource-order",
-                                          "order of the resource types (EResourceType values)",
-                                          RunResourceOrder}};
-const CommandRegistration kSortItem{{"sort-item", "sort-item KEYWORD",
-                                     "sort rule of a keyword: texts for resource types 2, 6 and 7",
-                                     RunSortItem}};
+CommandRun DeclareResourceOrder(CLI::App&) {
+    return ResourceOrder;
+}
+
+CommandRun DeclareSortItem(CLI::App& command) {
+    return DeclareOneArgument(command, "KEYWORD", "the rule's keyword, e.g. 分部分项", SortItem);
+}
+
+const CommandRegistration kResourceOrder{
+    {"resource-order", "order of the resource types", DeclareResourceOrder}};
+const CommandRegistration kSortItem{{"sort-item", "sort rule of a keyword", DeclareSortItem}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -5,21 +5,20 @@
 namespace kasys::tool {
 namespace {
 
-CommandResult RunStdCode(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(1);
-    const CString code = FromUtf8(args.Positional(0));
+CommandResult StdCode(CommandContext& context, const std::string& code) {
     IStdRatHeadConfig& prefixes =
         Require(context.service.GetStdRatHeadConfig(), "GetStdRatHeadConfig");
-
     CommandResult result;
-    result.json.Set("standard", prefixes.IsStdRatCode(code));
+    result.json.Set("standard", prefixes.IsStdRatCode(FromUtf8(code)));
     return result;
 }
 
-const CommandRegistration kStdCode{{"std-code", "std-code CODE",
-                                    "whether a quota code starts with a standard prefix",
-                                    RunStdCode}};
+CommandRun DeclareStdCode(CLI::App& command) {
+    return DeclareOneArgument(command, "CODE", "a quota code, e.g. A4-12", StdCode);
+}
+
+const CommandRegistration kStdCode{
+    {"std-code", "whether a quota code has a standard prefix", DeclareStdCode}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -69,10 +69,7 @@ std::string ProbeLine(const Probe& probe) {
     return std::string(probe.accessor) + ": " + probe.message.value_or(probe.status) + "\n";
 }
 
-CommandResult RunSummary(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(0);
-
+CommandResult Summary(CommandContext& context) {
     Json objects = Json::MakeArray();
     std::string text;
     for (const Accessor& accessor : AccessorsInSlotOrder()) {
@@ -86,9 +83,12 @@ CommandResult RunSummary(CommandContext& context) {
     return result;
 }
 
+CommandRun DeclareSummary(CLI::App&) {
+    return Summary;
+}
+
 const CommandRegistration kSummary{
-    {"summary", "summary",
-     "each of the twelve configuration objects: loaded, not available or its error", RunSummary}};
+    {"summary", "each configuration object: loaded, or why not", DeclareSummary}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -3,6 +3,9 @@
 
 #include <dezevuzuzid/Enums.h>
 #include <loom/access/XmlDocument.h>
+#include <CLI/CLI.hpp>
+
+#include <memory>
 
 #include "tools/kasysconfig/commands/ToolProject.h"
 #include "tools/kasysconfig/program/Command.h"
@@ -10,20 +13,23 @@
 namespace kasys::tool {
 namespace {
 
+struct SummaryRuleArgs {
+    std::string pageKey;
+    std::string text;
+    std::string module;
+};
+
 IAgainCollectCfg& SummaryRules(CommandContext& context) {
     return Require(context.service.GetAgainCollectCfg(), "GetAgainCollectCfg");
 }
 
-CommandResult RunSummaryRule(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(3);
-    const CString pageKey = FromUtf8(args.Positional(0));
-    const CString text = FromUtf8(args.Positional(1));
-    const EAttType module = ParseAttType(args.Positional(2));
-
-    CommandResult result;
-    IAgainColItem* const rule = SummaryRules(context).FindItem(pageKey, text, module);
-    result.json.Set("found", rule != nullptr);
+CommandResult SummaryRule(CommandContext& context, const SummaryRuleArgs& args) {
+    const EAttType module = ParseAttType(args.module);
+    IAgainColItem* const rule =
+        SummaryRules(context).FindItem(FromUtf8(args.pageKey), FromUtf8(args.text), module);
+    CommandResult result = LookUpResult(
+        rule != nullptr, "no secondary summary rule for page key " + Quoted(args.pageKey) +
+                             ", text " + Quoted(args.text) + " and module " + Quoted(args.module));
     if (!rule)
         return result;
     result.json.Set("targetModule", CString(EAttTypeToText(rule->GetTargetModule())).ToUtf8());
@@ -34,13 +40,9 @@ CommandResult RunSummaryRule(CommandContext& context) {
     return result;
 }
 
-CommandResult RunLaborRoot(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(0);
-
-    CommandResult result;
+CommandResult LaborRoot(CommandContext& context) {
     loom::access::CXmlElement* const root = SummaryRules(context).GetLaborRoot();
-    result.json.Set("found", root != nullptr);
+    CommandResult result = LookUpResult(root != nullptr, "no labour secondary summary document");
     if (!root)
         return result;
     result.json.Set("name", root->GetElementName().ToUtf8());
@@ -48,13 +50,27 @@ CommandResult RunLaborRoot(CommandContext& context) {
     return result;
 }
 
+CommandRun DeclareSummaryRule(CLI::App& command) {
+    auto args = std::make_shared<SummaryRuleArgs>();
+    command
+        .add_option("PAGEKEY", args->pageKey,
+                    "template type and page structure, e.g. "
+                    "清单计价.分部分项工程量清单")
+        ->required();
+    command.add_option("TEXT", args->text, "the text a rule's variables are looked for in")
+        ->required();
+    command.add_option("MODULE", args->module, "the calculation module, e.g. 分部分项")->required();
+    return [args](CommandContext& context) { return SummaryRule(context, *args); };
+}
+
+CommandRun DeclareLaborRoot(CLI::App&) {
+    return LaborRoot;
+}
+
 const CommandRegistration kSummaryRule{
-    {"summary-rule", "summary-rule PAGEKEY TEXT MODULE",
-     "first secondary summary rule for a page key, a text and a calculation module",
-     RunSummaryRule}};
-const CommandRegistration kLaborRoot{{"labor-root", "labor-root",
-                                      "root element of the labour secondary summary document",
-                                      RunLaborRoot}};
+    {"summary-rule", "first secondary summary rule that matches", DeclareSummaryRule}};
+const CommandRegistration kLaborRoot{
+    {"labor-root", "root of the labour secondary summary document", DeclareLaborRoot}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -7,19 +7,32 @@
 namespace kasys::tool {
 namespace {
 
-// Reads `text` with `fromText`; the known texts for the message are those of
-// the values from 1 up to the first that `toText` does not know.
+// What a text that the enumeration does not know is; the known texts are
+// those of the values from 1 up to the first that `toText` does not know.
 template <class E>
-E ParseEnumeration(const std::string& text, const char* what, E (*fromText)(const char16_t*, int),
-                   const char16_t* (*toText)(E)) {
+std::string UnknownText(const std::string& text, const char* what, const char16_t* (*toText)(E)) {
+    std::string known;
+    for (int n = 1; *toText(static_cast<E>(n)); ++n)
+        known += (n > 1 ? ", " : "") + CString(toText(static_cast<E>(n))).ToUtf8();
+    return "unknown " + std::string(what) + " " + Quoted(text) + " (known: " + known + ")";
+}
+
+// The value of `text`; nothing when the enumeration does not know it.
+template <class E>
+std::optional<E> ValueOf(const std::string& text, E (*fromText)(const char16_t*, int)) {
     const CString wide = CString::FromUtf8(text);
     const E value = fromText(wide, 0);
     if (value != E{} || wide.IsEmpty())
         return value;
-    std::string known;
-    for (int n = 1; *toText(static_cast<E>(n)); ++n)
-        known += (n > 1 ? ", " : "") + CString(toText(static_cast<E>(n))).ToUtf8();
-    throw UsageError("unknown " + std::string(what) + " \"" + text + "\" (known: " + known + ")");
+    return std::nullopt;
+}
+
+template <class E>
+E ParseEnumeration(const std::string& text, const char* what, E (*fromText)(const char16_t*, int),
+                   const char16_t* (*toText)(E)) {
+    if (const std::optional<E> value = ValueOf(text, fromText))
+        return *value;
+    throw UsageError(UnknownText(text, what, toText));
 }
 
 }  // namespace
@@ -35,12 +48,19 @@ ESpecType ParseSpecType(const std::string& text) {
     return ParseEnumeration(text, "specialty", TextToESpecType, ESpecTypeToText);
 }
 
-EResourceType ParseResourceType(const std::string& text) {
-    return ParseEnumeration(text, "resource type", TextToEResourceType, EResourceTypeToText);
-}
-
 EAttType ParseAttType(const std::string& text) {
     return ParseEnumeration(text, "calculation module", TextToEAttType, EAttTypeToText);
+}
+
+ResourceTypeArgument ReadResourceType(const std::string& text) {
+    if (const std::optional<EResourceType> value = ValueOf(text, TextToEResourceType))
+        return {*value, std::nullopt};
+    return {ERESOURCE_UNKNOWN, UnknownText(text, "resource type", EResourceTypeToText) +
+                                   ": asked all the same, and nothing can match it"};
+}
+
+std::string ResourceTypeText(EResourceType value) {
+    return CString(EResourceTypeToText(value)).ToUtf8();
 }
 
 }  // namespace kasys::tool

@@ -7,6 +7,7 @@
 #include <atl/CString.h>
 #include <dezevuzuzid/Enums.h>
 
+#include <optional>
 #include <string>
 
 #include "host/ProjectObjects.h"
@@ -56,7 +57,20 @@ private:
 // that the enumeration does not know is a UsageError naming the known texts.
 EProjectType ParseProjectType(const std::string& text);
 ESpecType ParseSpecType(const std::string& text);
-EResourceType ParseResourceType(const std::string& text);
 EAttType ParseAttType(const std::string& text);
+
+// The value of a resource type text. The configuration objects take the text
+// itself and convert it as they need; one that the application library does
+// not know is asked all the same, and `warning` tells which known texts there
+// are.
+struct ResourceTypeArgument {
+    EResourceType value;
+    std::optional<std::string> warning;
+};
+ResourceTypeArgument ReadResourceType(const std::string& text);
+
+// The display texts of enumeration values, as the configuration files write
+// them; the empty text for the unknown value.
+std::string ResourceTypeText(EResourceType value);
 
 }  // namespace kasys::tool

@@ -1,6 +1,9 @@
 // Commands of the unit drop-down lists.
 
 #include <atl/CSimpleArray.h>
+#include <CLI/CLI.hpp>
+
+#include <memory>
 
 #include "tools/kasysconfig/program/Command.h"
 
@@ -10,7 +13,7 @@ namespace {
 // Text: the units one per line; a note when the group is missing or empty.
 std::string UnitListText(const std::string& group, bool found, const Json::Array& units) {
     if (!found)
-        return "no unit group \"" + group + "\"\n";
+        return "no unit group " + Quoted(group) + "\n";
     if (units.empty())
         return "(no units)\n";
     std::string text;
@@ -19,11 +22,7 @@ std::string UnitListText(const std::string& group, bool found, const Json::Array
     return text;
 }
 
-CommandResult RunUnits(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(1);
-    const std::string group = args.Positional(0, "");
-
+CommandResult Units(CommandContext& context, const std::string& group) {
     CSimpleArray<CString> units;
     const bool found = Require(context.service.GetUnitConfig(), "GetUnitConfig")
                            .GetUnitList(units, FromUtf8(group));
@@ -38,8 +37,13 @@ CommandResult RunUnits(CommandContext& context) {
     return result;
 }
 
-const CommandRegistration kUnits{
-    {"units", "units [GROUP]", "unit drop-down list of a group (default: 默认)", RunUnits}};
+CommandRun DeclareUnits(CLI::App& command) {
+    auto group = std::make_shared<std::string>();
+    command.add_option("GROUP", *group, "the group's name; empty or left out: 默认");
+    return [group](CommandContext& context) { return Units(context, *group); };
+}
+
+const CommandRegistration kUnits{{"units", "unit drop-down list of a group", DeclareUnits}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -10,33 +10,41 @@ IKaStandardUnitCfg& StandardUnits(CommandContext& context) {
     return Require(context.service.GetStandardUnitCfg(), "GetStandardUnitCfg");
 }
 
-CString SingleArgument(CommandContext& context) {
-    const CommandArgs args(context.args, {}, {});
-    args.ExpectAtMost(1);
-    return FromUtf8(args.Positional(0));
+// The conversions say nothing of what they did: the answer is found when the
+// text changed.
+CommandResult Converted(const std::string& given, const CString& converted, const char* key,
+                        const std::string& missing) {
+    const std::string text = converted.ToUtf8();
+    CommandResult result = LookUpResult(text != given, missing);
+    result.json.Set(key, text);
+    return result;
 }
 
-CommandResult RunConvertUnit(CommandContext& context) {
-    CString text = SingleArgument(context);
+CommandResult ConvertUnit(CommandContext& context, const std::string& given) {
+    CString text = FromUtf8(given);
     StandardUnits(context).ConvertUnit(text);
-    CommandResult result;
-    result.json.Set("text", text.ToUtf8());
-    return result;
+    return Converted(given, text, "text", "no unit name to replace in " + Quoted(given));
 }
 
-CommandResult RunAmountUnit(CommandContext& context) {
-    CString unit = SingleArgument(context);
+CommandResult AmountUnit(CommandContext& context, const std::string& given) {
+    CString unit = FromUtf8(given);
     StandardUnits(context).ConvertAmountLevelUnit(unit);
-    CommandResult result;
-    result.json.Set("unit", unit.ToUtf8());
-    return result;
+    return Converted(given, unit, "unit",
+                     "no standard name for amount-level unit " + Quoted(given));
 }
 
-const CommandRegistration kConvertUnit{{"convert-unit", "convert-unit TEXT",
-                                        "text with its unit names replaced by the standard ones",
-                                        RunConvertUnit}};
+CommandRun DeclareConvertUnit(CLI::App& command) {
+    return DeclareOneArgument(command, "TEXT", "a text with unit names, e.g. 12平米", ConvertUnit);
+}
+
+CommandRun DeclareAmountUnit(CLI::App& command) {
+    return DeclareOneArgument(command, "UNIT", "an amount-level unit, e.g. 10M3", AmountUnit);
+}
+
+const CommandRegistration kConvertUnit{
+    {"convert-unit", "a text with its unit names made standard", DeclareConvertUnit}};
 const CommandRegistration kAmountUnit{
-    {"amount-unit", "amount-unit UNIT", "standard name of an amount-level unit", RunAmountUnit}};
+    {"amount-unit", "standard name of an amount-level unit", DeclareAmountUnit}};
 
 }  // namespace
 }  // namespace kasys::tool

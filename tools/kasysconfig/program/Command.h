@@ -3,32 +3,38 @@
 // Commands of the host program. Each command lives in a source file of its own
 // group and registers itself with a static CommandRegistration:
 //
-//   const CommandRegistration kUnits{{"units", "units [GROUP]", "unit list of a group", RunUnits}};
+//   const CommandRegistration kUnits{{"units", "unit drop-down list of a group", DeclareUnits}};
 //
-// A command reads its arguments, asks the service and returns its answer as a
-// JSON object; the program prints it as JSON with --json, otherwise as text
-// (Json::ToText, or the command's own text when it sets CommandResult::text).
+// Its Declare function adds the command's arguments and options to its CLI11
+// sub-command and returns what answers from their values once the command
+// line is read. The answer is a JSON object; the program prints it as JSON
+// with --json, otherwise as text (Json::ToText without "found", or the
+// command's own text when it sets CommandResult::text).
 
 #include <atl/CString.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <sysconfig/ISysConfigService.h>
+#include <sysconfig/BaseSysPathConfig.h>
 
 #include "service/IKaSysConfigService.h"
+#include "tools/cli/UsageError.h"
 #include "tools/kasysconfig/program/Json.h"
 #include "tools/kasysconfig/program/PluginErrorLog.h"
 
+namespace CLI {
+class App;
+}
+
 namespace kasys::tool {
 
-// A wrong use of the command line: exit 2, the message and the usage on stderr.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A wrong use of the command line: exit 2, the message and the command's
+// usage on stderr.
+using cli::UsageError;
 
 // A configuration object that cannot be had: exit 3, the message on stderr.
 class CommandFailure : public std::runtime_error {
@@ -40,19 +46,23 @@ struct CommandResult {
     Json json = Json::MakeObject();
     // Text printed without --json instead of json.ToText(), when set.
     std::optional<std::string> text;
+    // Printed on standard error, one line each, before the answer; they do
+    // not change the exit status.
+    std::vector<std::string> warnings;
     // The program's exit status once the answer is printed.
     int exitStatus = 0;
 };
 
 struct CommandContext {
     IKaSysConfigService& service;
-    // The command's own arguments (after its name), UTF-8.
-    std::vector<std::string> args;
     // The host's path table, the one the plug-in's loaders ask.
-    ISysPathConfig& paths;
+    CBaseSysPathConfig& paths;
     // Whether the answer is printed as JSON (--json) or as text: a command
     // whose two forms are costly to build may build only the one printed.
     bool json = false;
+    // Whether long work may show its progress on standard error (when that is
+    // a terminal): not with --json, nor when the log goes to standard error.
+    bool progress = false;
     // The errors that the plug-in logs while the command runs.
     const PluginErrorLog* pluginErrors = nullptr;
 };
@@ -70,13 +80,15 @@ void FailOnPluginError(const CommandContext& context, Call&& call) {
         throw CommandFailure(errors.front());
 }
 
-using CommandFunction = CommandResult (*)(CommandContext& context);
+// What answers a command from the values of its arguments.
+using CommandRun = std::function<CommandResult(CommandContext& context)>;
 
 struct CommandSpec {
     const char* name;
-    const char* synopsis;     // e.g. "units [GROUP]"
     const char* description;  // one line
-    CommandFunction run;
+    // Adds the command's arguments and options to `command`, bound to the
+    // state that the returned function answers from.
+    CommandRun (*declare)(CLI::App& command);
 };
 
 class CommandRegistration {
@@ -102,25 +114,16 @@ T& Require(T* object, const char* accessor) {
     return *object;
 }
 
-// Positional arguments and "--flag" / "--option VALUE" options of a command.
-class CommandArgs {
-public:
-    // `options` takes a value; `flags` do not. Unknown "--x" is a usage error.
-    CommandArgs(const std::vector<std::string>& args, const std::vector<std::string>& options,
-                const std::vector<std::string>& flags);
-    // Positional argument `index`; UsageError when missing and no default.
-    std::string Positional(std::size_t index) const;
-    std::string Positional(std::size_t index, const std::string& fallback) const;
-    std::size_t PositionalCount() const { return positional_.size(); }
-    // UsageError when more than `count` positional arguments were given.
-    void ExpectAtMost(std::size_t count) const;
-    bool Flag(const std::string& name) const;
-    std::optional<std::string> Option(const std::string& name) const;
+// Declares one required argument `name` on `command` and answers by `answer`
+// from its value.
+CommandRun DeclareOneArgument(CLI::App& command, const char* name, const char* description,
+                              CommandResult (*answer)(CommandContext&, const std::string&));
 
-private:
-    std::vector<std::string> positional_;
-    std::vector<std::string> flags_;
-    std::vector<std::pair<std::string, std::string>> options_;
-};
+// A look-up's answer: "found" first in the JSON; without --json, the one line
+// `missing` ("no unit group \"设备\"") when nothing was found, and the lines of
+// what was found otherwise.
+CommandResult LookUpResult(bool found, const std::string& missing);
+// `text` in double quotes, for the lines of the answers.
+std::string Quoted(const std::string& text);
 
 }  // namespace kasys::tool

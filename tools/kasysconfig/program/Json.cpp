@@ -234,6 +234,14 @@ Json& Json::Set(const std::string& key, Json value) {
     return *this;
 }
 
+Json& Json::Erase(const std::string& key) {
+    auto* members = std::get_if<Object>(&value_);
+    if (!members)
+        throw std::logic_error("Json::Erase on a value that is not an object");
+    std::erase_if(*members, [&key](const auto& member) { return member.first == key; });
+    return *this;
+}
+
 Json& Json::Append(Json value) {
     auto* items = std::get_if<Array>(&value_);
     if (!items)

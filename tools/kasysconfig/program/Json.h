@@ -42,6 +42,8 @@ public:
 
     // Adds (or replaces) an object member; the value must be an object.
     Json& Set(const std::string& key, Json value);
+    // Removes an object member, if there is one; the value must be an object.
+    Json& Erase(const std::string& key);
     // Appends to an array; the value must be an array.
     Json& Append(Json value);
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include <sysconfig/ISysConfigService.h>
+#include <sysconfig/BaseSysPathConfig.h>
 
 #include "service/IKaSysConfigService.h"
 
@@ -33,7 +33,7 @@ public:
 
     IKaSysConfigService& Service() { return *service_; }
     // The base configuration service's path table.
-    ISysPathConfig& Paths() { return *paths_; }
+    CBaseSysPathConfig& Paths() { return *paths_; }
 
     // Drops the program's reference to the service, then unloads the plug-in as
     // the host does (stop, destroy the activator, withdraw its services, close
@@ -48,7 +48,7 @@ private:
     meridol::framework::Framework framework_;
     meridol::framework::Bundle* bundle_ = nullptr;
     loom::share_ptr<IKaSysConfigService> service_;
-    ISysPathConfig* paths_ = nullptr;  // owned by the published base service
+    CBaseSysPathConfig* paths_ = nullptr;  // owned by the published base service
 };
 
 }  // namespace kasys::tool

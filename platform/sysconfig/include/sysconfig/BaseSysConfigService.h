@@ -17,7 +17,7 @@ public:
 
     CString GetServiceName() const override;
     // The path table, owned by the service.
-    ISysPathConfig* GetPathConfig() override;
+    CBaseSysPathConfig* GetPathConfig() override;
 
     // See CBaseSysPathConfig::LoadOverrides.
     bool LoadOverrides(const CString& file, CString& error);

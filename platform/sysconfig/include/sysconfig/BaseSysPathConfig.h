@@ -17,10 +17,17 @@
 //   "资源检索顺序配置"  <root>/基本配置/资源检索顺序配置.xml
 //   "材机分类配置"      <root>/材机分类/
 //   "二次汇总规则配置"  <root>/二次汇总/
-// The folder keys whose default ends with a separator keep one when they are
-// overridden. Reads and overrides may come from any thread.
+// An override is kept as written: a folder whose default ends with a separator
+// needs one in its override too, as the plug-in appends file names directly.
+// Reads and overrides may come from any thread.
 class SYSCONFIG_API CBaseSysPathConfig : public ISysPathConfig {
 public:
+    // The line of a `key=path` file that set a key's path.
+    struct Origin {
+        CString file;  // empty: the default, or a path set by SetPath
+        int line = 0;  // 1-based; 0 with an empty file
+    };
+
     // `root` with or without a trailing separator; an empty root makes the
     // defaults relative to the working folder.
     explicit CBaseSysPathConfig(const CString& root);
@@ -34,15 +41,25 @@ public:
     // starting with '#' are skipped, the first '=' splits key from path, both
     // are trimmed of surrounding white space, an empty path is kept empty and
     // a relative one is taken relative to the file's folder. Either every line
-    // is applied or, on failure (file unreadable, a line without '=' or with
-    // an empty key), none: `error` then names the file (and the line) and the
-    // result is false.
+    // is applied or, on failure (the file is not a regular file or cannot be
+    // read, a line without '=', with an empty key or with a key the table
+    // does not have), none: `error` then names the file (and the line) and the
+    // result is false. Text of the file in `error` is shown with its control
+    // characters escaped and bytes that are not UTF-8 replaced.
     bool LoadOverrides(const CString& file, CString& error);
+    // Where the path of `key` was set from.
+    Origin OriginOf(const CString& key) const;
 
 private:
-    void Override(const CString& key, const CString& path);  // caller holds lock_
+    struct Entry {
+        CString path;
+        Origin origin;
+    };
+
+    // The keys that the table has, for a message.
+    CString KeyList() const;  // caller holds lock_
 
     const CString root_;
     mutable std::mutex lock_;
-    std::map<CString, CString> paths_;
+    std::map<CString, Entry> paths_;
 };

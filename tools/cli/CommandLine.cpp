@@ -1,0 +1,118 @@
+#include "tools/cli/CommandLine.h"
+
+#include <memory>
+
+#include "tools/cli/HelpFormatter.h"
+
+namespace kasys::cli {
+namespace {
+
+bool LooksLikeOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+// CLI11 keeps what no option, argument or command took (and the "--" that
+// ends the options); each is a wrong use, named by the first of them.
+void RefuseLeftOvers(const CLI::App& app) {
+    std::vector<std::string> left = app.remaining(true);
+    std::erase(left, "--");
+    if (left.empty())
+        return;
+    const std::string& first = left.front();
+    if (LooksLikeOption(first))
+        throw UsageError("unknown option " + first);
+    if (&ChosenCommand(app) == &app)
+        throw UsageError("unknown command " + first);
+    throw UsageError("unexpected argument " + first);
+}
+
+// An option with a value, of the program or of the chosen command, given more
+// than once. (A flag given twice is only said twice.)
+const CLI::Option* RepeatedOption(const CLI::App& app) {
+    for (const CLI::App* owner : {&app, &ChosenCommand(app)}) {
+        for (const CLI::Option* option : owner->get_options()) {
+            if (option->get_expected_max() > 0 && option->count() > 1)
+                return option;
+        }
+    }
+    return nullptr;
+}
+
+// CLI11 words a wrong number of values for the parser ("--config: 1 required
+// DIR missing"); the two cases of a command line are said plainly.
+std::string MismatchMessage(const CLI::App& app, const std::vector<std::string>& args,
+                            const CLI::ArgumentMismatch& error) {
+    if (const CLI::Option* repeated = RepeatedOption(app))
+        return "option " + repeated->get_name() + " is given " + std::to_string(repeated->count()) +
+               " times; give it once";
+    // A value is missing only when the arguments end: elsewhere the next one
+    // is taken as the value.
+    if (!args.empty() && LooksLikeOption(args.back()))
+        return "option " + args.back() + " needs a value";
+    return error.what();
+}
+
+}  // namespace
+
+void SetUpProgram(CLI::App& app) {
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("--version", KASYS_VERSION, "print the version and exit");
+    app.set_help_flag("-h,--help", "print this help and exit");
+    // Inherited by the commands: a program option after a command reaches the
+    // program, and what nothing takes is left over instead of refused, so
+    // that RefuseLeftOvers can name it.
+    app.fallthrough();
+    app.allow_extras();
+    app.require_subcommand(0, 1);
+}
+
+void SetUpCommand(CLI::App& command) {
+    command.group("Commands");
+    command.set_help_flag("-h,--help", "print the help of this command and exit");
+}
+
+Request Parse(CLI::App& app, const std::vector<std::string>& args) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return Request::kHelp;
+    } catch (const CLI::CallForAllHelp&) {
+        return Request::kHelp;
+    } catch (const CLI::CallForVersion&) {
+        return Request::kVersion;
+    } catch (const CLI::ArgumentMismatch& error) {
+        throw UsageError(MismatchMessage(app, args, error));
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+    RefuseLeftOvers(app);
+    if (&ChosenCommand(app) == &app)
+        throw UsageError("no command given");
+    return Request::kRun;
+}
+
+const CLI::App& ChosenCommand(const CLI::App& app) {
+    const std::vector<const CLI::App*> chosen =
+        app.get_subcommands([](const CLI::App* command) { return command->parsed(); });
+    return chosen.empty() ? app : *chosen.front();
+}
+
+std::string UsageOfChosen(const CLI::App& app) {
+    const CLI::App& chosen = ChosenCommand(app);
+    const std::string help = &chosen == &app ? app.get_name() + " --help"
+                                             : app.get_name() + " " + chosen.get_name() + " --help";
+    return UsageLine(chosen) + "Run \"" + help + "\" for more.\n";
+}
+
+// CLI::App::help hands over to the chosen command itself.
+std::string HelpOfChosen(const CLI::App& app) {
+    return app.help();
+}
+
+std::string VersionText(const CLI::App& app) {
+    return app.get_name() + " " + KASYS_VERSION + "\n";
+}
+
+}  // namespace kasys::cli

@@ -1,0 +1,84 @@
+#include "tools/kasysconfig/program/ProgramCommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace kasys::tool {
+namespace {
+
+constexpr const char* kDescription =
+    "Loads the KaSystemConfig plug-in into a host, as the application would, and\n"
+    "asks its configuration service: one command a run, its answer on standard\n"
+    "output (text, or JSON with --json).";
+
+constexpr const char* kProgramFooter =
+    "The options may come before or after the command, as \"--config DIR\" or\n"
+    "\"--config=DIR\"; \"--\" makes everything after it an argument.\n"
+    "\n"
+    "Exit status: 0 answered (found or not), 1 check found an error or a\n"
+    "warning, 2 usage error, 3 plug-in or configuration error.\n"
+    "\n"
+    "Run \"kasysconfig COMMAND --help\" for the arguments of a command.";
+
+constexpr const char* kCommandFooter =
+    "The options of every command, before or after it: --config DIR,\n"
+    "--paths FILE, --plugin FILE, --json, --log FILE|- (\"kasysconfig --help\").";
+
+// --config: a folder that exists, as the plug-in finds nothing anywhere else.
+std::string ExistingFolder(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return {};
+    return "\"" + path + "\" is not an existing folder";
+}
+
+}  // namespace
+
+ProgramCommandLine::ProgramCommandLine() : app_(kDescription, "kasysconfig") {
+    cli::SetUpProgram(app_);
+    app_.footer(kProgramFooter);
+    AddProgramOptions();
+    AddCommands();
+}
+
+void ProgramCommandLine::AddProgramOptions() {
+    app_.add_option("--config", options_.config,
+                    "configuration root, an existing folder (default: the\n"
+                    "sample configuration)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(ExistingFolder, ""));
+    app_.add_option("--paths", options_.paths, "key=path lines that override the host's path table")
+        ->type_name("FILE");
+    app_.add_option("--plugin", options_.plugin,
+                    "the plug-in library (default: lib/KaSystemConfig.so\n"
+                    "beside bin/)")
+        ->type_name("FILE");
+    app_.add_flag("--json", options_.json, "the answer as one JSON object on one line");
+    app_.add_option("--log", options_.log,
+                    "append every host log message to FILE\n"
+                    "(-: standard error)")
+        ->type_name("FILE|-");
+}
+
+void ProgramCommandLine::AddCommands() {
+    for (const CommandSpec& spec : RegisteredCommands()) {
+        CLI::App* const command = app_.add_subcommand(spec.name, spec.description);
+        cli::SetUpCommand(*command);
+        command->footer(kCommandFooter);
+        runs_.emplace_back(command, spec.declare(*command));
+    }
+}
+
+cli::Request ProgramCommandLine::Parse(const std::vector<std::string>& args) {
+    return cli::Parse(app_, args);
+}
+
+const CommandRun& ProgramCommandLine::ChosenRun() const {
+    const CLI::App* const chosen = &cli::ChosenCommand(app_);
+    return std::find_if(runs_.begin(), runs_.end(),
+                        [chosen](const auto& run) { return run.first == chosen; })
+        ->second;
+}
+
+}  // namespace kasys::tool
