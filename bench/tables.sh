@@ -19,13 +19,7 @@ sed 's/encoding="utf-8"/encoding="GBK"/' "$basic/单位下拉菜单配置.xml" |
   iconv -f UTF-8 -t GBK > "$work/gbk/单位下拉菜单配置.xml"
 echo "基本配置=$work/gbk/" > "$work/gbk.paths"
 
-# "seconds peak_kib" of one run of the command.
-measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" > /dev/null 2>&1 || true
-  cat "$work/time"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$root/bench/measure.sh"
 
 # compare LABEL "KASYSCONFIG ARGS" "BASELINE ARGS"
 compare() {
@@ -39,12 +33,10 @@ compare() {
     measure "$bin/kasysconfig" "${ours_args[@]}" >> "$work/a"
     measure "$bin/pugixml_load" "${theirs_args[@]}" >> "$work/b"
   done
-  local a b am bm
-  a=$(cut -d' ' -f1 "$work/a" | median); b=$(cut -d' ' -f1 "$work/b" | median)
-  am=$(cut -d' ' -f2 "$work/a" | median); bm=$(cut -d' ' -f2 "$work/b" | median)
-  printf '| %s | %s s | %s s | %s | %s MiB | %s MiB |\n' "$label" "$a" "$b" \
-    "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
-    "$((am / 1024))" "$((bm / 1024))"
+  local a b
+  a=$(median_seconds "$work/a"); b=$(median_seconds "$work/b")
+  printf '| %s | %s s | %s s | %s | %s MiB | %s MiB |\n' "$label" "$a" "$b" "$(ratio "$a" "$b")" \
+    "$(median_peak_mib "$work/a")" "$(median_peak_mib "$work/b")"
 }
 
 c="--config $work/config"
