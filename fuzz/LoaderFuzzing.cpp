@@ -215,6 +215,11 @@ const LoaderTarget* FindLoaderTarget(std::string_view name) {
     return nullptr;
 }
 
+Loads LoadsOf(std::span<const std::uint8_t> input) {
+    constexpr int kWays = 3;
+    return input.empty() ? Loads::kBothCompared : static_cast<Loads>(input.back() % kWays);
+}
+
 QueryTexts QuotedTexts(std::span<const std::uint8_t> input) {
     const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
     QueryTexts texts{CString()};
@@ -234,12 +239,17 @@ std::optional<std::string> FuzzOneInput(const LoaderTarget& target,
                                         std::span<const std::uint8_t> input) {
     const Run run{target, input, ConfigRoot::OfProcess().FilesAt(target.files),
                   target.textsOf(input)};
-    const Answers plugin = LoadAndAsk(run, nullptr);
+    const Loads loads = LoadsOf(input);
+    std::optional<Answers> plugin;
+    if (loads != Loads::kAsTheCheck)
+        plugin = LoadAndAsk(run, nullptr);
+    if (loads == Loads::kAsThePlugin)
+        return std::nullopt;
     ReportChecker reports;
     const Answers check = LoadAndAsk(run, &reports);
     if (reports.Fault())
         return reports.Fault();
-    return Difference(plugin, check);
+    return plugin ? Difference(*plugin, check) : std::nullopt;
 }
 
 }  // namespace kasys::fuzz

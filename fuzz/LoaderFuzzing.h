@@ -2,10 +2,11 @@
 
 // Fuzzing the configuration loaders. One input is written as a loader's
 // file(s) below a configuration root of the process's own, then the loader is
-// made by the plug-in's factory and loaded twice: as the plug-in loads it (no
-// sink, files may be created) and as `kasysconfig check` loads it (a sink,
-// read-only). Each time its queries are asked with texts taken from the input;
-// both loads must answer alike, and the reports must be well-formed.
+// made by the plug-in's factory and loaded as the plug-in loads it (no sink,
+// files may be created), as `kasysconfig check` loads it (a sink, read-only),
+// or both ways, as the input's last byte says. After each load its queries are
+// asked with texts taken from the input; the reports must be well-formed, and
+// loaded both ways the object must answer alike.
 
 #include <atl/CString.h>
 
@@ -67,6 +68,10 @@ struct LoaderTarget {
 std::span<const LoaderTarget> LoaderTargets();
 // The target of that name, or null.
 const LoaderTarget* FindLoaderTarget(std::string_view name);
+
+// How an input is loaded, by its last byte modulo 3; the empty input both ways.
+enum class Loads { kBothCompared = 0, kAsTheCheck = 1, kAsThePlugin = 2 };
+Loads LoadsOf(std::span<const std::uint8_t> input);
 
 // Texts of XML input: the empty text, then the first pieces between double
 // quotes (attribute values, mostly), read as UTF-8.

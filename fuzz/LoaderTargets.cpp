@@ -205,15 +205,18 @@ void AskSummaryRules(IAgainCollectCfg& config, const QueryTexts& texts, Answers&
     for (const CString& text : texts)
         mentioning += text;
     const std::vector<EAttType> modules = NamedValues(texts, TextToEAttType);
-    ForEachPair(texts, [&](const CString& templateType, const CString& page) {
+    // Page keys of neighbouring texts: a file names a template's type just
+    // before the page of its first rule.
+    for (std::size_t first = 0; first + 1 < texts.size(); ++first) {
+        const CString pageKey = texts[first] + u"." + texts[first + 1];
         for (const EAttType module : modules) {
-            IAgainColItem* rule = config.FindItem(templateType + u"." + page, mentioning, module);
+            IAgainColItem* rule = config.FindItem(pageKey, mentioning, module);
             answers << (rule != nullptr);
             if (rule)
                 answers << rule->GetTargetModule() << rule->GetTargetName() << rule->GetTargetUnit()
                         << rule->GetTargetPrice() << rule->GetAdjustment();
         }
-    });
+    }
     loom::access::CXmlElement* labour = config.GetLaborRoot();
     answers << (labour != nullptr);
     if (labour)

@@ -1,6 +1,7 @@
-// The fuzzers' entry function finds what it is meant to find: answers that
-// depend on the sink, reports the check could not show, exceptions a loader
-// may not raise. Targets of the tests' own stand in for the loaders.
+// The fuzzers' entry function loads as the input says and finds what it is
+// meant to find: answers that depend on the sink, reports the check could not
+// show, exceptions a loader may not raise. Targets of the tests' own stand in
+// for the loaders.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/LoaderFuzzing.h"
@@ -23,6 +25,8 @@ namespace {
 using kasys::fuzz::Answers;
 using kasys::fuzz::FuzzOneInput;
 using kasys::fuzz::LoaderTarget;
+using kasys::fuzz::Loads;
+using kasys::fuzz::LoadsOf;
 using kasys::fuzz::QueryTexts;
 using kasys::fuzz::QuotedTexts;
 using kasys::loading::LoadContext;
@@ -41,6 +45,19 @@ LoaderTarget TargetOf(LoadAndAsk loadAndAsk, bool mayRaise = false) {
 
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// "<a/>" followed by a blank that makes it loaded `loads`.
+std::string InputLoaded(Loads loads) {
+    switch (loads) {
+        case Loads::kBothCompared:
+            return "<a/>\t";
+        case Loads::kAsTheCheck:
+            return "<a/>\n";
+        case Loads::kAsThePlugin:
+            return "<a/> ";
+    }
+    return {};
 }
 
 std::vector<std::string> Utf8(const QueryTexts& texts) {
@@ -62,6 +79,35 @@ TEST(QuotedTexts, AreFewAndShort) {
                 ElementsAre("", std::string(256, 'x'), "2", "3", "4", "5", "6", "7"));
 }
 
+TEST(LoadsOf, IsTheLastByteModuloThree) {
+    for (const Loads loads : {Loads::kBothCompared, Loads::kAsTheCheck, Loads::kAsThePlugin})
+        EXPECT_EQ(LoadsOf(BytesOf(InputLoaded(loads))), loads) << InputLoaded(loads);
+    EXPECT_EQ(LoadsOf(BytesOf("\x03")), Loads::kBothCompared);
+    EXPECT_EQ(LoadsOf(BytesOf("")), Loads::kBothCompared);
+}
+
+// Whether each load of the last FuzzOneInput had a sink, in order.
+std::vector<bool> loadsWithSink;
+
+void RecordSink(const LoadContext& context, const QueryTexts&, Answers&) {
+    loadsWithSink.push_back(context.sink != nullptr);
+}
+
+TEST(FuzzOneInput, LoadsAsTheInputSays) {
+    const LoaderTarget target = TargetOf(RecordSink);
+    const std::pair<std::string, std::vector<bool>> cases[] = {
+        {InputLoaded(Loads::kBothCompared), {false, true}},
+        {InputLoaded(Loads::kAsTheCheck), {true}},
+        {InputLoaded(Loads::kAsThePlugin), {false}},
+        {"", {false, true}},
+    };
+    for (const auto& [input, sinks] : cases) {
+        loadsWithSink.clear();
+        EXPECT_EQ(FuzzOneInput(target, BytesOf(input)), std::nullopt);
+        EXPECT_EQ(loadsWithSink, sinks) << input;
+    }
+}
+
 TEST(FuzzOneInput, WritesTheInputWhereTheLoaderLooks) {
     const LoaderTarget target =
         TargetOf([](const LoadContext& context, const QueryTexts&, Answers& answers) {
@@ -70,11 +116,11 @@ TEST(FuzzOneInput, WritesTheInputWhereTheLoaderLooks) {
             std::ifstream in(loom::commkit::CFileToolkit::ToSystemPath(*path), std::ios::binary);
             const std::string content{std::istreambuf_iterator<char>(in),
                                       std::istreambuf_iterator<char>()};
-            if (content != "<written/>")
+            if (content != "<written/>\t")
                 throw std::runtime_error("the file holds \"" + content + "\"");
             answers << "read";
         });
-    EXPECT_EQ(FuzzOneInput(target, BytesOf("<written/>")), std::nullopt);
+    EXPECT_EQ(FuzzOneInput(target, BytesOf("<written/>\t")), std::nullopt);
 }
 
 TEST(FuzzOneInput, FindsAnswersThatDependOnTheSink) {
@@ -82,7 +128,7 @@ TEST(FuzzOneInput, FindsAnswersThatDependOnTheSink) {
         TargetOf([](const LoadContext& context, const QueryTexts&, Answers& answers) {
             answers << "reported" << (context.sink != nullptr);
         });
-    EXPECT_THAT(FuzzOneInput(target, BytesOf("<a/>")),
+    EXPECT_THAT(FuzzOneInput(target, BytesOf(InputLoaded(Loads::kBothCompared))),
                 Optional(HasSubstr("answer 1 differs between the plug-in's load and the "
                                    "check's load: \"false\" against \"true\"")));
 }
@@ -92,7 +138,7 @@ TEST(FuzzOneInput, FindsAReportBeforeAnyFile) {
         TargetOf([](const LoadContext& context, const QueryTexts&, Answers&) {
             context.MakeReporter().Warn({}, [] { return std::string("early"); });
         });
-    EXPECT_THAT(FuzzOneInput(target, BytesOf("<a/>")),
+    EXPECT_THAT(FuzzOneInput(target, BytesOf(InputLoaded(Loads::kAsTheCheck))),
                 Optional(HasSubstr("a report before any file was opened: \"early\"")));
 }
 
@@ -103,7 +149,7 @@ TEST(FuzzOneInput, FindsAnEarlierLineWithoutAnEarlierElement) {
             reporter.OpenFile(u"file");
             reporter.Warn({}, [] { return kasys::loading::Message{"repeats line ", 13}; });
         });
-    EXPECT_THAT(FuzzOneInput(target, BytesOf("<a/>")),
+    EXPECT_THAT(FuzzOneInput(target, BytesOf(InputLoaded(Loads::kAsTheCheck))),
                 Optional(HasSubstr("names the line of an earlier element")));
 }
 
@@ -119,7 +165,7 @@ TEST(FuzzOneInput, FindsAnEarlierLinePastTheMessage) {
                 },
                 kasys::loading::TextPosition{1, 1});
         });
-    EXPECT_THAT(FuzzOneInput(target, BytesOf("<a/>")),
+    EXPECT_THAT(FuzzOneInput(target, BytesOf(InputLoaded(Loads::kAsTheCheck))),
                 Optional(HasSubstr("past its end: \"line \"")));
 }
 
@@ -128,11 +174,13 @@ TEST(FuzzOneInput, FindsAnEarlierLinePastTheMessage) {
 }
 
 TEST(FuzzOneInput, LetsAnExceptionTheLoaderMayNotRaiseEscape) {
-    EXPECT_THROW(FuzzOneInput(TargetOf(Raise), BytesOf("<a/>")), loom::Exception);
+    for (const Loads loads : {Loads::kAsTheCheck, Loads::kAsThePlugin})
+        EXPECT_THROW(FuzzOneInput(TargetOf(Raise), BytesOf(InputLoaded(loads))), loom::Exception);
 }
 
 TEST(FuzzOneInput, TakesAnExceptionTheLoaderMayRaiseAsAnAnswer) {
-    EXPECT_EQ(FuzzOneInput(TargetOf(Raise, true), BytesOf("<a/>")), std::nullopt);
+    EXPECT_EQ(FuzzOneInput(TargetOf(Raise, true), BytesOf(InputLoaded(Loads::kBothCompared))),
+              std::nullopt);
 }
 
 }  // namespace
