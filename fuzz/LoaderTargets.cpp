@@ -28,14 +28,14 @@ constexpr std::size_t kCategoryCodes = 8;
 
 class FixedProject : public IProjectInfo {
 public:
-    FixedProject(EProjectType type, ESpecType spec) : type_(type), spec_(spec) {}
+    FixedProject(EProjectType type, ESpecType specialty) : type_(type), specialty_(specialty) {}
     const char16_t* GetProjectName() override { return u""; }
     EProjectType GetProjectType() override { return type_; }
-    ESpecType GetSpecType() override { return spec_; }
+    ESpecType GetSpecType() override { return specialty_; }
 
 private:
     EProjectType type_;
-    ESpecType spec_;
+    ESpecType specialty_;
 };
 
 // An owner of a project, or of none. The plug-in calls GetProjectInfo only.
@@ -118,11 +118,11 @@ void AskRememberedPaths(IRemeberPathConfig& config, const QueryTexts& texts, Ans
 }
 
 void AskDefaultLibraries(IDefaultResLibConfig& config, const QueryTexts& texts, Answers& answers) {
-    const std::vector<ESpecType> specs = NamedValues(texts, TextToESpecType);
+    const std::vector<ESpecType> specialties = NamedValues(texts, TextToESpecType);
     for (const CString& resourceType : texts) {
         answers << config.GetDefaultResLib(resourceType, nullptr);
-        for (const ESpecType spec : specs) {
-            FixedProject project(EPROJECT_UNKNOWN, spec);
+        for (const ESpecType specialty : specialties) {
+            FixedProject project(EPROJECT_UNKNOWN, specialty);
             answers << config.GetDefaultResLib(resourceType, &project);
         }
     }
@@ -155,14 +155,14 @@ void AskFindOrder(IFindOrderConfig& config, const CString& resourceType, IProjec
 
 void AskFindOrders(IFindOrderConfig& config, const QueryTexts& texts, Answers& answers) {
     const std::vector<EProjectType> types = NamedValues(texts, TextToEProjectType);
-    const std::vector<ESpecType> specs = NamedValues(texts, TextToESpecType);
+    const std::vector<ESpecType> specialties = NamedValues(texts, TextToESpecType);
     ProjectOwner withoutProject(nullptr);
     for (const CString& resourceType : texts) {
         AskFindOrder(config, resourceType, nullptr, answers);
         AskFindOrder(config, resourceType, &withoutProject, answers);
         for (const EProjectType type : types) {
-            for (const ESpecType spec : specs) {
-                FixedProject project(type, spec);
+            for (const ESpecType specialty : specialties) {
+                FixedProject project(type, specialty);
                 ProjectOwner owner(&project);
                 AskFindOrder(config, resourceType, &owner, answers);
             }

@@ -23,18 +23,23 @@ done
 per_program=$((total * jobs / ${#programs[@]}))
 ((per_program > 0)) || per_program=1
 
-# The loader targets write each input as a file, and the queries of
-# remember_path rewrite it with fsync: in a memory-backed folder neither waits
-# for a disk.
+# The loader targets write each input as a file below a configuration root
+# in TMPDIR, and the queries of remember_path rewrite it with fsync: in a
+# memory-backed folder neither waits for a disk. libFuzzer may end a program
+# without its destructors, so the roots go into a folder removed here.
+base=${TMPDIR:-/tmp}
 if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
-  export TMPDIR=/dev/shm
+  base=/dev/shm
 fi
+scratch=$(mktemp -d "$base/kasys-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 mkdir -p "$root/fuzz/crashes"
 if [[ -n ${FUZZ_WORK:-} ]]; then
   work=$(mkdir -p "$FUZZ_WORK" && cd "$FUZZ_WORK" && pwd)
 else
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  work=$scratch/work
+  mkdir "$work"
 fi
 
 # Runs one program: its output goes to <program>.log, its exit status and wall
