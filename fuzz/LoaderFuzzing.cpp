@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 #include <variant>
@@ -43,20 +44,24 @@ public:
 
     loading::ConfigPaths Paths() { return loading::ConfigPaths::Of(table_); }
 
-    // Where the path table puts each of `places`.
-    std::vector<std::filesystem::path> FilesAt(const std::vector<FilePlace>& places) {
-        std::vector<std::filesystem::path> files;
-        for (const FilePlace& place : places)
-            files.emplace_back(loom::commkit::CFileToolkit::ToSystemPath(
-                *Paths().File(place.key, place.fileName)));
-        return files;
+    // Where the path table puts the files of `target`, looked up (and their
+    // folders made) once a target.
+    const std::vector<std::filesystem::path>& FilesOf(const LoaderTarget& target) {
+        auto [at, isNew] = files_.try_emplace(target.name);
+        if (isNew) {
+            for (const FilePlace& place : target.files) {
+                at->second.emplace_back(loom::commkit::CFileToolkit::ToSystemPath(
+                    *Paths().File(place.key, place.fileName)));
+                std::filesystem::create_directories(at->second.back().parent_path());
+            }
+        }
+        return at->second;
     }
 
-    // Writes `input` to each of `files`, making the folders on the way.
+    // Writes `input` to each of `files`.
     static void Write(const std::vector<std::filesystem::path>& files,
                       std::span<const std::uint8_t> input) {
         for (const std::filesystem::path& file : files) {
-            std::filesystem::create_directories(file.parent_path());
             // A new file rather than a truncated one: some file systems write a
             // truncated and rewritten file through to the disk when it is closed.
             std::filesystem::remove(file);
@@ -79,6 +84,7 @@ private:
 
     std::filesystem::path folder_;
     CBaseSysPathConfig table_;
+    std::map<std::string_view, std::vector<std::filesystem::path>> files_;
 };
 
 // Takes each report as the check's report takes it: builds the message and
@@ -125,7 +131,7 @@ private:
 struct Run {
     const LoaderTarget& target;
     std::span<const std::uint8_t> input;
-    std::vector<std::filesystem::path> files;  // where the input goes
+    const std::vector<std::filesystem::path>& files;  // where the input goes
     QueryTexts texts;
 };
 
@@ -237,8 +243,7 @@ QueryTexts QuotedTexts(std::span<const std::uint8_t> input) {
 
 std::optional<std::string> FuzzOneInput(const LoaderTarget& target,
                                         std::span<const std::uint8_t> input) {
-    const Run run{target, input, ConfigRoot::OfProcess().FilesAt(target.files),
-                  target.textsOf(input)};
+    const Run run{target, input, ConfigRoot::OfProcess().FilesOf(target), target.textsOf(input)};
     const Loads loads = LoadsOf(input);
     std::optional<Answers> plugin;
     if (loads != Loads::kAsTheCheck)

@@ -1,6 +1,8 @@
 #include "TextPositions.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace loom::access {
@@ -11,6 +13,23 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool StartsCodePoint(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// The code points that start in `bytes`: every byte but the continuation
+// bytes (10xxxxxx), counted eight bytes at a time.
+std::size_t CodePointsIn(std::string_view bytes) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t continuations = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        // Bit 7 of a byte set and bit 6 (shifted into bit 7) clear.
+        continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kHighBits));
+    }
+    for (; i < bytes.size(); ++i)
+        continuations += !StartsCodePoint(bytes[i]);
+    return bytes.size() - continuations;
 }
 
 int Clamp(std::size_t value) {
@@ -72,10 +91,9 @@ std::vector<TextPositions::Position> TextPositions::AtAscending(
 
 std::size_t TextPositions::CodePointsBefore(std::size_t offset) const {
     const std::size_t block = offset / kBlock;
-    std::size_t count = blockCodePoints_[block];
-    for (std::size_t i = block * kBlock; i < offset; ++i)
-        count += StartsCodePoint(text_[i]);
-    return count;
+    const std::size_t blockStart = block * kBlock;
+    return blockCodePoints_[block] +
+           CodePointsIn(std::string_view(text_).substr(blockStart, offset - blockStart));
 }
 
 }  // namespace loom::access

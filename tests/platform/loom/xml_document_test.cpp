@@ -285,6 +285,32 @@ TEST(SourcePosition, IsKnownForTranscodedText) {
     EXPECT_EQ(root->GetChildElements(1)->GetAt(0)->GetSourceColumn(), 3);
 }
 
+TEST(SourcePosition, CountsCharactersAlongALongLine) {
+    // One line of elements, each after a run of three-byte characters, the
+    // line crossing several blocks of the index: every column counts characters.
+    std::string text = "<根>";
+    std::vector<int> expectedColumns;
+    int column = 4;
+    for (int i = 0; i < 400; ++i) {
+        const int run = i % 13;
+        for (int j = 0; j < run; ++j)
+            text += "中";
+        column += run;
+        expectedColumns.push_back(column);
+        text += "<甲/>";
+        column += 4;
+    }
+    text += "</根>";
+    ASSERT_GT(text.size(), 2u * 4096u);
+    CXmlDocument document;
+    CXmlElements* children = Parse(document, text)->GetChildElements(1);
+    ASSERT_EQ(children->GetCount(), expectedColumns.size());
+    for (unsigned i = 0; i < children->GetCount(); ++i) {
+        EXPECT_EQ(children->GetAt(i)->GetSourceLine(), 1) << "element " << i;
+        EXPECT_EQ(children->GetAt(i)->GetSourceColumn(), expectedColumns[i]) << "element " << i;
+    }
+}
+
 constexpr int kDepth = 100000;
 
 std::string Nested(int depth) {
