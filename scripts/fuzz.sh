@@ -6,7 +6,8 @@
 # at once (default 2): each program gets SECONDS * JOBS / programs seconds.
 # The flags go to every program, e.g. -runs=10000000 to stop at that count.
 # FUZZ_WORK=DIR keeps each program's new corpus and log in DIR; by default
-# they go to a temporary folder that is removed.
+# they go to a temporary folder that is removed. FUZZ_PROGRAMS="a b" runs only
+# the programs a_fuzzer and b_fuzzer.
 # A crash leaves its input as fuzz/crashes/<target>_fuzzer-crash-*; put it into
 # fuzz/regressions/<target>/ and it becomes a regression test.
 set -euo pipefail
@@ -17,9 +18,15 @@ flags=("${@:3}")
 
 dir=$("$root/scripts/build.sh" fuzz fuzzers | tail -n 1)
 programs=()
-for program in "$dir"/bin/*_fuzzer; do
-  programs+=("$(basename "$program")")
-done
+if [[ -n ${FUZZ_PROGRAMS:-} ]]; then
+  for target in $FUZZ_PROGRAMS; do
+    programs+=("${target}_fuzzer")
+  done
+else
+  for program in "$dir"/bin/*_fuzzer; do
+    programs+=("$(basename "$program")")
+  done
+fi
 per_program=$((total * jobs / ${#programs[@]}))
 ((per_program > 0)) || per_program=1
 
@@ -70,7 +77,10 @@ wait
 failed=0
 for program in "${programs[@]}"; do
   read -r status seconds <"$work/$program.result"
+  # One process prints its final statistics; with -fork=N the parent counts
+  # the runs of its workers in its progress lines.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$program.log")
+  [[ -n $runs ]] || runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/$program.log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/$program.log" | tail -n 1)
   echo "$program: ${runs:-?} runs in ${seconds}s, ${coverage:-no coverage figures}"
   if ((status != 0)); then
