@@ -77,10 +77,10 @@ wait
 failed=0
 for program in "${programs[@]}"; do
   read -r status seconds <"$work/$program.result"
-  # One process prints its final statistics; with -fork=N the parent counts
-  # the runs of its workers in its progress lines.
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$program.log")
-  [[ -n $runs ]] || runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/$program.log" | tail -n 1)
+  # With -fork=N the parent counts the runs of its workers in its progress
+  # lines (its final statistics count none); one process in its statistics.
+  runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/$program.log" | tail -n 1)
+  [[ -n $runs ]] || runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$program.log")
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/$program.log" | tail -n 1)
   echo "$program: ${runs:-?} runs in ${seconds}s, ${coverage:-no coverage figures}"
   if ((status != 0)); then
