@@ -1,10 +1,44 @@
 #include "classification/CRCJCategoryConfig.h"
 
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmFind.h>
 #include <loom/access/XmdxElmReader.h>
 
-#include <cstdint>
-#include <memory>
+#include "classification/TextHash.h"
+#include "loading/GbkNames.h"
+
+using loom::access::CXmdxElementView;
+namespace names = kasys::loading;
+
+namespace {
+
+constexpr std::size_t kFirstSlots = 16;
+
+std::uint32_t CodeHash(std::u16string_view code) {
+    using namespace kasys::classification;
+    return FoldHash(HashUnits(kTextHashSeed, code));
+}
+
+// The first attribute of each of the two names an entry reads; absent ones
+// have no units.
+struct EntryAttrs {
+    CXmdxElementView::RawAttr code{};
+    CXmdxElementView::RawAttr classifyId{};
+    bool hasCode = false;
+    bool hasClassifyId = false;
+
+    void Take(const CXmdxElementView::RawAttr& attr) {
+        if (!hasCode && attr.name == names::kCodeAttr) {
+            code = attr;
+            hasCode = true;
+        } else if (!hasClassifyId && attr.name == names::kClassifyIdAttr) {
+            classifyId = attr;
+            hasClassifyId = true;
+        }
+    }
+};
+
+}  // namespace
 
 void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element) {
     Load(element, nullptr, nullptr);
@@ -13,25 +47,93 @@ void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element) {
 void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element,
                               ClassificationReports* reports, const CRCJCatalogConfig* catalog) {
     loom::access::CXmdxElmReader reader(element);
-    loom::access::CXmdxElmFind children(reader);
+    // A stored record is read in place, without a reader per entry; any
+    // other reader through its own operations.
+    const CXmdxElementView* view = reader.Get() ? reader.Get()->GetView() : nullptr;
+    if (view)
+        LoadStored(*view, reports, catalog);
+    else
+        LoadThroughReaders(reader, reports, catalog);
+}
+
+void CRCJCategoryConfig::LoadStored(const CXmdxElementView& category,
+                                    ClassificationReports* reports,
+                                    const CRCJCatalogConfig* catalog) {
+    for (std::uint32_t position = 0; position < category.ChildCount(); ++position) {
+        EntryAttrs attrs;
+        category.Child(position).ForEachRawAttr(
+            [&attrs](const CXmdxElementView::RawAttr& attr) { attrs.Take(attr); });
+        CRCJCategoryItemCfg& item = entries_.Add(texts_);
+        item.Set(texts_.StoreUtf16Le(attrs.code.value, attrs.code.units),
+                 texts_.StoreUtf16Le(attrs.classifyId.value, attrs.classifyId.units));
+        Enter(position, reports, catalog);
+    }
+}
+
+void CRCJCategoryConfig::LoadThroughReaders(loom::access::CXmdxElmReader& category,
+                                            ClassificationReports* reports,
+                                            const CRCJCatalogConfig* catalog) {
+    loom::access::CXmdxElmFind children(category);
     for (std::uint32_t position = 0; children.FindNext(); ++position) {
-        auto item = std::make_unique<CRCJCategoryItemCfg>();
-        item->Load(children->Detach());
-        const CString code = item->GetCode();
-        if (reports) {
-            IRCJCategoryItemCfg* const earlier = items_.Find(code);
-            const CString replaced = earlier ? earlier->GetClassifyID() : CString();
-            reports->CategoryEntry(position, code, item->GetClassifyID(),
-                                   earlier ? &replaced : nullptr, *catalog);
-        }
-        items_.Put(code, std::move(item));
+        entries_.Add(texts_).Load(children->Detach());
+        Enter(position, reports, catalog);
+    }
+}
+
+void CRCJCategoryConfig::Enter(std::uint32_t number, ClassificationReports* reports,
+                               const CRCJCatalogConfig* catalog) {
+    const CRCJCategoryItemCfg* earlier = Put(number);
+    if (!reports)
+        return;
+    const CRCJCategoryItemCfg& item = entries_.At(number);
+    const CString replaced = earlier ? CString(earlier->ClassifyId()) : CString();
+    reports->CategoryEntry(number, CString(item.Code()), CString(item.ClassifyId()),
+                           earlier ? &replaced : nullptr, *catalog);
+}
+
+const CRCJCategoryItemCfg* CRCJCategoryConfig::Put(std::uint32_t number) {
+    if (2 * (std::size_t{count_} + 1) > slots_.size())
+        Grow();
+    const std::u16string_view code = entries_.At(number).Code();
+    const std::uint32_t hash = CodeHash(code);
+    Slot& slot = slots_[PlaceOf(code, hash)];
+    const CRCJCategoryItemCfg* earlier = slot.entry ? &entries_.At(slot.entry - 1) : nullptr;
+    if (!earlier)
+        ++count_;
+    slot = {hash, number + 1};
+    return earlier;
+}
+
+std::size_t CRCJCategoryConfig::PlaceOf(std::u16string_view code, std::uint32_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t place = hash & mask;
+    while (slots_[place].entry != 0 &&
+           (slots_[place].hash != hash || entries_.At(slots_[place].entry - 1).Code() != code))
+        place = (place + 1) & mask;
+    return place;
+}
+
+void CRCJCategoryConfig::Grow() {
+    std::vector<Slot> old(slots_.empty() ? kFirstSlots : 2 * slots_.size(), Slot{0, 0});
+    old.swap(slots_);
+    // The codes held are distinct: each goes to the first free place of its hash.
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == 0)
+            continue;
+        std::size_t place = slot.hash & mask;
+        while (slots_[place].entry != 0)
+            place = (place + 1) & mask;
+        slots_[place] = slot;
     }
 }
 
 bool CRCJCategoryConfig::FindByCode(const CString& code, IRCJCategoryItemCfg** item) {
-    IRCJCategoryItemCfg* found = items_.Find(code);
-    if (!found)
+    if (slots_.empty())
         return false;
-    *item = found;
+    const Slot& slot = slots_[PlaceOf(code.view(), CodeHash(code.view()))];
+    if (slot.entry == 0)
+        return false;
+    *item = &entries_.At(slot.entry - 1);
     return true;
 }

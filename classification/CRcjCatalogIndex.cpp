@@ -1,48 +1,27 @@
 #include "classification/CRcjCatalogIndex.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "classification/CRcjCatalogItemCfg.h"
+#include "classification/TextHash.h"
 
 namespace {
 
-constexpr std::uint64_t kSeed = 0x243F6A8885A308D3u;
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
-    hash = (hash ^ chunk) * kMultiplier;
-    return hash ^ hash >> 29;
-}
-
-// Hashes the text's code units four at a time.
-std::uint64_t HashUnits(std::uint64_t hash, const CString& text) {
-    const std::u16string_view units = text.view();
-    std::size_t at = 0;
-    for (; units.size() - at >= 4; at += 4) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, units.data() + at, sizeof chunk);
-        hash = Mix(hash, chunk);
-    }
-    std::uint64_t rest = 0;
-    for (int shift = 0; at < units.size(); ++at, shift += 16)
-        rest |= std::uint64_t{units[at]} << shift;
-    return Mix(hash, rest);
-}
-
-std::uint32_t Folded(std::uint64_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32 ^ hash);
-}
+using kasys::classification::FoldHash;
+using kasys::classification::HashUnits;
+using kasys::classification::kTextHashSeed;
+using kasys::classification::MixHash;
 
 std::uint32_t ClassifyIdHash(const CString& classifyId) {
-    return Folded(HashUnits(kSeed, classifyId));
+    return FoldHash(HashUnits(kTextHashSeed, classifyId.view()));
 }
 
 std::uint32_t SummaryHash(const CString& summaryName, const CString& unit) {
     // The length keeps ("ab", "c") and ("a", "bc") apart.
     const auto length = static_cast<std::uint64_t>(summaryName.GetLength());
-    return Folded(HashUnits(Mix(HashUnits(kSeed, summaryName), length), unit));
+    return FoldHash(
+        HashUnits(MixHash(HashUnits(kTextHashSeed, summaryName.view()), length), unit.view()));
 }
 
 std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {

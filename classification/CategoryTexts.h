@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace kasys::classification {
+
+// The texts of the category table's entries, kept in a few large blocks:
+// a stored text keeps its place until the storage is destroyed, which
+// releases the blocks, not the texts one by one.
+class CategoryTexts {
+public:
+    CategoryTexts() = default;
+    CategoryTexts(const CategoryTexts&) = delete;
+    CategoryTexts& operator=(const CategoryTexts&) = delete;
+
+    // A copy of `text`, kept by the storage.
+    std::u16string_view Store(std::u16string_view text);
+    // A copy of `units` UTF-16LE code units at `bytes` (not necessarily aligned).
+    std::u16string_view StoreUtf16Le(const std::uint8_t* bytes, std::uint32_t units);
+
+private:
+    // Room for `units` code units, valid until the storage is destroyed.
+    char16_t* Reserve(std::size_t units);
+
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::size_t free_ = 0;  // units left at the end of the last block
+};
+
+}  // namespace kasys::classification
