@@ -5,7 +5,7 @@
 
 measure() {
   /usr/bin/time -f '%e %M' -o "$work/.time" "$@" > /dev/null 2>&1 || true
-  cat "$work/.time"
+  tail -n 1 "$work/.time"  # after the line time adds for a non-zero exit status
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

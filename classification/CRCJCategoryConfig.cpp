@@ -59,6 +59,7 @@ void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element,
 void CRCJCategoryConfig::LoadStored(const CXmdxElementView& category,
                                     ClassificationReports* reports,
                                     const CRCJCatalogConfig* catalog) {
+    Reserve(category.ChildCount());
     for (std::uint32_t position = 0; position < category.ChildCount(); ++position) {
         EntryAttrs attrs;
         category.Child(position).ForEachRawAttr(
@@ -92,8 +93,7 @@ void CRCJCategoryConfig::Enter(std::uint32_t number, ClassificationReports* repo
 }
 
 const CRCJCategoryItemCfg* CRCJCategoryConfig::Put(std::uint32_t number) {
-    if (2 * (std::size_t{count_} + 1) > slots_.size())
-        Grow();
+    Reserve(std::size_t{count_} + 1);
     const std::u16string_view code = entries_.At(number).Code();
     const std::uint32_t hash = CodeHash(code);
     Slot& slot = slots_[PlaceOf(code, hash)];
@@ -113,8 +113,13 @@ std::size_t CRCJCategoryConfig::PlaceOf(std::u16string_view code, std::uint32_t 
     return place;
 }
 
-void CRCJCategoryConfig::Grow() {
-    std::vector<Slot> old(slots_.empty() ? kFirstSlots : 2 * slots_.size(), Slot{0, 0});
+void CRCJCategoryConfig::Reserve(std::size_t codes) {
+    if (2 * codes <= slots_.size())
+        return;
+    std::size_t size = slots_.empty() ? kFirstSlots : 2 * slots_.size();
+    while (size < 2 * codes)
+        size *= 2;
+    std::vector<Slot> old(size, Slot{0, 0});
     old.swap(slots_);
     // The codes held are distinct: each goes to the first free place of its hash.
     const std::size_t mask = slots_.size() - 1;

@@ -56,7 +56,8 @@ private:
     const CRCJCategoryItemCfg* Put(std::uint32_t number);
     // The place of `code`: the one holding it, or the free one where it goes.
     std::size_t PlaceOf(std::u16string_view code, std::uint32_t hash) const;
-    void Grow();
+    // Makes room for `codes` distinct codes, keeping at most half the places in use.
+    void Reserve(std::size_t codes);
 
     kasys::classification::CategoryTexts texts_;
     kasys::classification::CategoryEntries entries_;
