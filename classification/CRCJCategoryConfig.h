@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "classification/BlockStore.h"
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryItemCfg.h"
-#include "classification/CategoryEntries.h"
 #include "classification/CategoryTexts.h"
 #include "classification/ClassificationReports.h"
 #include "service/IRCJStructConfig.h"
@@ -60,7 +60,7 @@ private:
     void Reserve(std::size_t codes);
 
     kasys::classification::CategoryTexts texts_;
-    kasys::classification::CategoryEntries entries_;
+    kasys::classification::BlockStore<CRCJCategoryItemCfg> entries_;
     std::vector<Slot> slots_;  // a power of two of them, at most half in use
     std::uint32_t count_ = 0;
 };

@@ -17,11 +17,12 @@ std::string Number(std::uint64_t value) {
 
 CXmdxElementView::CXmdxElementView(const CXmdxImage& image, std::uint64_t offset,
                                    std::uint64_t minStart, std::uint64_t limit)
-    : CXmdxElementView(image.At(0), offset, minStart, limit) {}
+    : CXmdxElementView(image.At(0), image.Size(), offset, minStart, limit) {}
 
-CXmdxElementView::CXmdxElementView(const std::uint8_t* bytes, std::uint64_t offset,
-                                   std::uint64_t minStart, std::uint64_t limit)
-    : bytes_(bytes), offset_(offset) {
+CXmdxElementView::CXmdxElementView(const std::uint8_t* bytes, std::uint64_t documentSize,
+                                   std::uint64_t offset, std::uint64_t minStart,
+                                   std::uint64_t limit)
+    : bytes_(bytes), documentSize_(documentSize), offset_(offset) {
     if (offset < minStart || offset > limit || limit - offset < kRecordHeaderSize) {
         CXmdxImage::Fail("element record does not fit between offsets " + Number(minStart) +
                              " and " + Number(limit),
@@ -107,7 +108,11 @@ bool CXmdxElementView::FindAttr(std::string_view name, RawAttr& found) const {
 
 CXmdxElementView CXmdxElementView::Child(std::uint32_t index) const {
     const std::uint64_t minStart = index == 0 ? contentEnd_ : U32(ChildOffset(index - 1));
-    return CXmdxElementView(bytes_, ChildOffset(index), minStart, end_);
+    return CXmdxElementView(bytes_, documentSize_, ChildOffset(index), minStart, end_);
+}
+
+CXmdxElementView CXmdxElementView::Reopen(std::uint64_t offset) const {
+    return CXmdxElementView(bytes_, documentSize_, offset, CXmdxImage::kHeaderSize, documentSize_);
 }
 
 std::string_view CXmdxElementView::ChildName(std::uint64_t childOffset) const {

@@ -43,6 +43,8 @@ public:
             return {};
         return {reinterpret_cast<const char*>(bytes_ + offset_ + kRecordHeaderSize), nameLength_};
     }
+    // The record's offset in the document.
+    std::uint64_t Offset() const { return offset_; }
     std::uint32_t AttrCount() const { return attrCount_; }
     std::uint32_t ChildCount() const { return childCount_; }
 
@@ -66,6 +68,11 @@ public:
     // The view of child `index`, 0 <= index < ChildCount(); throws
     // loom::Exception when its record is damaged.
     CXmdxElementView Child(std::uint32_t index) const;
+    // The view of another record of the same document, at the offset a view
+    // of it gave (Offset()), checked as when a view of it is first made, here
+    // within the whole document; throws loom::Exception when there is no
+    // sound record at `offset`.
+    CXmdxElementView Reopen(std::uint64_t offset) const;
     // The index of the first child named `name`, or ChildCount() when there is none.
     std::uint32_t FindChild(std::string_view name) const;
 
@@ -87,8 +94,8 @@ private:
     static constexpr std::uint64_t kRecordHeaderSize = 16;
     static constexpr std::uint64_t kAttrHeaderSize = 8;
 
-    CXmdxElementView(const std::uint8_t* bytes, std::uint64_t offset, std::uint64_t minStart,
-                     std::uint64_t limit);
+    CXmdxElementView(const std::uint8_t* bytes, std::uint64_t documentSize, std::uint64_t offset,
+                     std::uint64_t minStart, std::uint64_t limit);
 
     std::uint32_t U32(std::uint64_t at) const {
         const std::uint8_t* p = bytes_ + at;
@@ -108,6 +115,7 @@ private:
     std::string_view ChildName(std::uint64_t childOffset) const;
 
     const std::uint8_t* bytes_ = nullptr;
+    std::uint64_t documentSize_ = 0;
     std::uint64_t offset_ = 0;
     std::uint64_t end_ = 0;
     std::uint32_t nameLength_ = 0;
