@@ -59,15 +59,26 @@ void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element,
 void CRCJCategoryConfig::LoadStored(const CXmdxElementView& category,
                                     ClassificationReports* reports,
                                     const CRCJCatalogConfig* catalog) {
-    Reserve(category.ChildCount());
-    for (std::uint32_t position = 0; position < category.ChildCount(); ++position) {
+    const std::uint32_t count = category.ChildCount();
+    Reserve(count);
+    // A code's place is any of many, mostly not in the cache: the places of
+    // the next few codes are fetched while the codes before them are entered,
+    // in their order, instead of waiting for each place in turn.
+    constexpr std::uint32_t kAhead = 16;
+    std::uint32_t hashes[kAhead];
+    for (std::uint32_t position = 0; position < count + kAhead; ++position) {
+        if (position >= kAhead)
+            Enter(position - kAhead, hashes[position % kAhead], reports, catalog);
+        if (position >= count)
+            continue;
         EntryAttrs attrs;
         category.Child(position).ForEachRawAttr(
             [&attrs](const CXmdxElementView::RawAttr& attr) { attrs.Take(attr); });
         CRCJCategoryItemCfg& item = entries_.Add(texts_);
         item.Set(texts_.StoreUtf16Le(attrs.code.value, attrs.code.units),
                  texts_.StoreUtf16Le(attrs.classifyId.value, attrs.classifyId.units));
-        Enter(position, reports, catalog);
+        hashes[position % kAhead] = CodeHash(item.Code());
+        __builtin_prefetch(&slots_[hashes[position % kAhead] & (slots_.size() - 1)]);
     }
 }
 
@@ -76,14 +87,15 @@ void CRCJCategoryConfig::LoadThroughReaders(loom::access::CXmdxElmReader& catego
                                             const CRCJCatalogConfig* catalog) {
     loom::access::CXmdxElmFind children(category);
     for (std::uint32_t position = 0; children.FindNext(); ++position) {
-        entries_.Add(texts_).Load(children->Detach());
-        Enter(position, reports, catalog);
+        CRCJCategoryItemCfg& item = entries_.Add(texts_);
+        item.Load(children->Detach());
+        Enter(position, CodeHash(item.Code()), reports, catalog);
     }
 }
 
-void CRCJCategoryConfig::Enter(std::uint32_t number, ClassificationReports* reports,
-                               const CRCJCatalogConfig* catalog) {
-    const CRCJCategoryItemCfg* earlier = Put(number);
+void CRCJCategoryConfig::Enter(std::uint32_t number, std::uint32_t hash,
+                               ClassificationReports* reports, const CRCJCatalogConfig* catalog) {
+    const CRCJCategoryItemCfg* earlier = Put(number, hash);
     if (!reports)
         return;
     const CRCJCategoryItemCfg& item = entries_.At(number);
@@ -92,11 +104,9 @@ void CRCJCategoryConfig::Enter(std::uint32_t number, ClassificationReports* repo
                            earlier ? &replaced : nullptr, *catalog);
 }
 
-const CRCJCategoryItemCfg* CRCJCategoryConfig::Put(std::uint32_t number) {
+const CRCJCategoryItemCfg* CRCJCategoryConfig::Put(std::uint32_t number, std::uint32_t hash) {
     Reserve(std::size_t{count_} + 1);
-    const std::u16string_view code = entries_.At(number).Code();
-    const std::uint32_t hash = CodeHash(code);
-    Slot& slot = slots_[PlaceOf(code, hash)];
+    Slot& slot = slots_[PlaceOf(entries_.At(number).Code(), hash)];
     const CRCJCategoryItemCfg* earlier = slot.entry ? &entries_.At(slot.entry - 1) : nullptr;
     if (!earlier)
         ++count_;

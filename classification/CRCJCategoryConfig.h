@@ -49,11 +49,12 @@ private:
     // Reads the children through their own readers.
     void LoadThroughReaders(loom::access::CXmdxElmReader& category, ClassificationReports* reports,
                             const CRCJCatalogConfig* catalog);
-    // Puts item `number` into the table under its code, telling `reports`.
-    void Enter(std::uint32_t number, ClassificationReports* reports,
+    // Puts item `number` into the table under its code, whose hash is
+    // `hash`, telling `reports`.
+    void Enter(std::uint32_t number, std::uint32_t hash, ClassificationReports* reports,
                const CRCJCatalogConfig* catalog);
-    // The item that held the code before, or null.
-    const CRCJCategoryItemCfg* Put(std::uint32_t number);
+    // The same without reports: the item that held the code before, or null.
+    const CRCJCategoryItemCfg* Put(std::uint32_t number, std::uint32_t hash);
     // The place of `code`: the one holding it, or the free one where it goes.
     std::size_t PlaceOf(std::u16string_view code, std::uint32_t hash) const;
     // Makes room for `codes` distinct codes, keeping at most half the places in use.
