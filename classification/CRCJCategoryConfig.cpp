@@ -75,8 +75,7 @@ void CRCJCategoryConfig::LoadStored(const CXmdxElementView& category,
         category.Child(position).ForEachRawAttr(
             [&attrs](const CXmdxElementView::RawAttr& attr) { attrs.Take(attr); });
         CRCJCategoryItemCfg& item = entries_.Add(texts_);
-        item.Set(texts_.StoreUtf16Le(attrs.code.value, attrs.code.units),
-                 texts_.StoreUtf16Le(attrs.classifyId.value, attrs.classifyId.units));
+        item.Set(texts_.Store(attrs.code), texts_.Store(attrs.classifyId));
         hashes[position % kAhead] = CodeHash(item.Code());
         __builtin_prefetch(&slots_[hashes[position % kAhead] & (slots_.size() - 1)]);
     }

@@ -97,17 +97,17 @@ auto WithUnits(const CXmdxElementView::RawAttr& raw, Visit visit) {
     constexpr std::uint32_t kShortValue = 64;
     if (raw.units <= kShortValue) {
         char16_t text[kShortValue];
-        CXmdxElementView::CopyUnits(raw.value, raw.units, text);
+        CXmdxElementView::CopyUnits(raw, text);
         return visit(std::u16string_view(text, raw.units));
     }
     std::u16string text(raw.units, u'\0');
-    CXmdxElementView::CopyUnits(raw.value, raw.units, text.data());
+    CXmdxElementView::CopyUnits(raw, text.data());
     return visit(std::u16string_view(text));
 }
 
 CString TextOf(const CXmdxElementView::RawAttr& raw) {
     CString text;
-    CXmdxElementView::Decode(raw.value, raw.units, text);
+    CXmdxElementView::Decode(raw, text);
     return text;
 }
 
@@ -198,7 +198,7 @@ double CRcjCatalogTree::Number(const CRcjCatalogItemCfg& item, Attr attribute) c
     CXmdxElementView::RawAttr raw;
     if (!document_ || !Element(item).FindAttr(kAttrNames[attribute], raw))
         return EmptyTextNumber();
-    return kasys::classification::CatalogNumber(raw.value, raw.units);
+    return kasys::classification::CatalogNumber(raw);
 }
 
 CString CRcjCatalogTree::SummaryName(const CRcjCatalogItemCfg& item) const {

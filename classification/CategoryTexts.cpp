@@ -1,7 +1,5 @@
 #include "classification/CategoryTexts.h"
 
-#include <loom/access/XmdxElementView.h>
-
 #include <algorithm>
 
 namespace kasys::classification {
@@ -36,12 +34,12 @@ std::u16string_view CategoryTexts::Store(std::u16string_view text) {
     return {room, text.size()};
 }
 
-std::u16string_view CategoryTexts::StoreUtf16Le(const std::uint8_t* bytes, std::uint32_t units) {
-    if (units == 0)
+std::u16string_view CategoryTexts::Store(const loom::access::CXmdxElementView::RawAttr& value) {
+    if (value.units == 0)
         return {};
-    char16_t* room = Reserve(units);
-    loom::access::CXmdxElementView::CopyUnits(bytes, units, room);
-    return {room, units};
+    char16_t* room = Reserve(value.units);
+    loom::access::CXmdxElementView::CopyUnits(value, room);
+    return {room, value.units};
 }
 
 }  // namespace kasys::classification

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <loom/access/XmdxElementView.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,8 +21,8 @@ public:
 
     // A copy of `text`, kept by the storage.
     std::u16string_view Store(std::u16string_view text);
-    // A copy of `units` UTF-16LE code units at `bytes` (not necessarily aligned).
-    std::u16string_view StoreUtf16Le(const std::uint8_t* bytes, std::uint32_t units);
+    // A copy of a stored attribute's value.
+    std::u16string_view Store(const loom::access::CXmdxElementView::RawAttr& value);
 
 private:
     // Room for `units` code units, valid until the storage is destroyed.
