@@ -2,37 +2,33 @@
 
 #include <atl/CString.h>
 
-#include <string_view>
+#include <cstdint>
 
 #include "service/IRCJStructConfig.h"
 
 namespace kasys::classification {
-class CategoryTexts;
+class CategoryDocuments;
 }
 
 // One entry of the category table: the code of a material or machine and the
-// classification ID it belongs to. Its texts are kept by the table's text
-// storage, so the item itself owns nothing.
+// classification ID it belongs to. The item stands for its element in a
+// document its table keeps and decodes the texts on each call, so that it
+// owns nothing itself.
 class CRCJCategoryItemCfg : public IRCJCategoryItemCfg {
 public:
-    // An item whose texts go into `texts`, which outlives it.
-    explicit CRCJCategoryItemCfg(kasys::classification::CategoryTexts& texts) : texts_(&texts) {}
+    // The item of element `record` of document `document` of `documents`,
+    // which outlive it.
+    CRCJCategoryItemCfg(kasys::classification::CategoryDocuments& documents, std::uint32_t document,
+                        std::uint32_t record)
+        : documents_(&documents), document_(document), record_(record) {}
 
+    // The item comes to stand for `element`, whose document `documents` keeps.
     void Load(loom::access::IXmdxElementReader* element) override;
-    CString GetCode() override { return CString(code_); }
-    CString GetClassifyID() override { return CString(classifyId_); }
-
-    // The stored texts, without copies.
-    std::u16string_view Code() const { return code_; }
-    std::u16string_view ClassifyId() const { return classifyId_; }
-    // Sets both texts, which must already lie in the item's text storage.
-    void Set(std::u16string_view code, std::u16string_view classifyId) {
-        code_ = code;
-        classifyId_ = classifyId;
-    }
+    CString GetCode() override;
+    CString GetClassifyID() override;
 
 private:
-    kasys::classification::CategoryTexts* texts_;
-    std::u16string_view code_;
-    std::u16string_view classifyId_;
+    kasys::classification::CategoryDocuments* documents_;
+    std::uint32_t document_;
+    std::uint32_t record_;
 };

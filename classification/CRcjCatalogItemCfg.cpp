@@ -7,7 +7,17 @@
 
 CRcjCatalogItemCfg::CRcjCatalogItemCfg() = default;
 
-CRcjCatalogItemCfg::~CRcjCatalogItemCfg() = default;
+CRcjCatalogItemCfg::~CRcjCatalogItemCfg() {
+    ReleaseTree();
+}
+
+void CRcjCatalogItemCfg::ReleaseTree() {
+    if (ownsTree_)
+        delete tree_;
+    tree_ = nullptr;
+    ownsTree_ = false;
+    childCount_ = 0;
+}
 
 void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element) {
     Load(element, nullptr);
@@ -18,13 +28,10 @@ void CRcjCatalogItemCfg::Load(loom::access::IXmdxElementReader* element,
     // Every element is read in place, in its document or in a copy.
     const loom::access::CXmdxElmReader reader =
         kasys::classification::StoredElement(loom::access::CXmdxElmReader(element));
-    ownTree_.reset();
-    tree_ = nullptr;
-    const loom::access::CXmdxElementView* view = reader.Get() ? reader.Get()->GetView() : nullptr;
+    ReleaseTree();
     try {
-        ownTree_ = std::make_unique<CRcjCatalogTree>(
-            *this, view ? *view : loom::access::CXmdxElementView(),
-            reader.Get() ? reader.Get()->ShareDocument() : nullptr, reports);
+        tree_ = new CRcjCatalogTree(*this, kasys::classification::StoredDocument(reader), reports);
+        ownsTree_ = true;
     } catch (...) {
         tree_ = nullptr;  // a load that fails leaves the item as constructed
         childCount_ = 0;

@@ -3,7 +3,6 @@
 #include <atl/CString.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "service/IRCJStructConfig.h"
 
@@ -46,20 +45,23 @@ public:
     // Whether an item below this one, in the tree it belongs to, has that ID.
     bool HoldsClassifyId(const CString& classifyId) const;
     // The tree that this item's Load built; null before.
-    const CRcjCatalogTree* OwnTree() const { return ownTree_.get(); }
+    const CRcjCatalogTree* OwnTree() const { return ownsTree_ ? tree_ : nullptr; }
 
 private:
     friend class CRcjCatalogTree;
 
     CString Text(Attr attribute) const;
+    // Back to an item of no tree, destroying the tree it owns.
+    void ReleaseTree();
 
-    // Where the item stands in the tree it belongs to (null: in none).
+    // The tree the item belongs to (null: none); owned when this item's Load
+    // built it, and then its items point to it. A flag instead of a second
+    // pointer keeps the items, a million in a large catalog, small.
     const CRcjCatalogTree* tree_ = nullptr;
+    bool ownsTree_ = false;
     std::uint32_t record_ = 0;      // the offset of its element in the document
     std::uint32_t number_ = 0;      // its pre-order number
     std::uint32_t last_ = 0;        // the last number of its subtree
     std::uint32_t firstChild_ = 0;  // where its children's numbers start in the tree's links
     std::uint32_t childCount_ = 0;
-    // The tree built by this item's Load; the other items of it point to it.
-    std::unique_ptr<CRcjCatalogTree> ownTree_;
 };

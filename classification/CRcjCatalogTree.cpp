@@ -118,11 +118,11 @@ double EmptyTextNumber() {
 
 }  // namespace
 
-CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner, const CXmdxElementView& element,
-                                 std::shared_ptr<const void> document,
+CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
+                                 kasys::classification::StoredDocument document,
                                  ClassificationReports* reports)
-    : document_(std::move(document)), anyElement_(element), owner_(owner) {
-    Build(element, reports);
+    : document_(std::move(document)), owner_(owner) {
+    Build(document_.Element(), reports);
 }
 
 void CRcjCatalogTree::Build(const CXmdxElementView& element, ClassificationReports* reports) {
@@ -188,15 +188,12 @@ CRcjCatalogItemCfg& CRcjCatalogTree::Item(std::uint32_t number) const {
 }
 
 CString CRcjCatalogTree::Text(const CRcjCatalogItemCfg& item, Attr attribute) const {
-    CXmdxElementView::RawAttr raw;
-    if (!document_ || !Element(item).FindAttr(kAttrNames[attribute], raw))
-        return CString();
-    return TextOf(raw);
+    return document_.Text(item.record_, kAttrNames[attribute]);
 }
 
 double CRcjCatalogTree::Number(const CRcjCatalogItemCfg& item, Attr attribute) const {
     CXmdxElementView::RawAttr raw;
-    if (!document_ || !Element(item).FindAttr(kAttrNames[attribute], raw))
+    if (!document_.FindAttr(item.record_, kAttrNames[attribute], raw))
         return EmptyTextNumber();
     return kasys::classification::CatalogNumber(raw);
 }

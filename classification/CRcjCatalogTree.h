@@ -11,6 +11,7 @@
 #include "classification/BlockStore.h"
 #include "classification/CRcjCatalogIndex.h"
 #include "classification/CRcjCatalogItemCfg.h"
+#include "classification/StoredDocument.h"
 #include "loading/FunctionRef.h"
 
 class ClassificationReports;
@@ -21,11 +22,11 @@ class ClassificationReports;
 // the document and are decoded on each call.
 class CRcjCatalogTree {
 public:
-    // Builds the tree of `owner` from `element` of the document that
-    // `document` keeps alive, gathering for `reports` when not null. Throws
-    // loom::Exception on a damaged record.
-    CRcjCatalogTree(CRcjCatalogItemCfg& owner, const loom::access::CXmdxElementView& element,
-                    std::shared_ptr<const void> document, ClassificationReports* reports);
+    // Builds the tree of `owner` from the element `document` was made from,
+    // gathering for `reports` when not null. Throws loom::Exception on a
+    // damaged record.
+    CRcjCatalogTree(CRcjCatalogItemCfg& owner, kasys::classification::StoredDocument document,
+                    ClassificationReports* reports);
     CRcjCatalogTree(const CRcjCatalogTree&) = delete;
     CRcjCatalogTree& operator=(const CRcjCatalogTree&) = delete;
 
@@ -59,12 +60,8 @@ private:
     void Place(CRcjCatalogItemCfg& item, const loom::access::CXmdxElementView& element,
                std::uint32_t number, ClassificationReports* reports);
     void Build(const loom::access::CXmdxElementView& element, ClassificationReports* reports);
-    loom::access::CXmdxElementView Element(const CRcjCatalogItemCfg& item) const {
-        return anyElement_.Reopen(item.record_);
-    }
 
-    std::shared_ptr<const void> document_;
-    loom::access::CXmdxElementView anyElement_;  // for reopening the items' elements
+    kasys::classification::StoredDocument document_;
     CRcjCatalogItemCfg& owner_;
     kasys::classification::BlockStore<CRcjCatalogItemCfg> items_;  // items 1, 2, …
     std::vector<std::uint32_t> links_;  // the children's numbers, item by item
