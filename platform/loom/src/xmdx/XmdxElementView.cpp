@@ -112,13 +112,10 @@ void CXmdxElementView::CheckCounts(std::uint64_t at) const {
     }
 }
 
-std::string_view CXmdxElementView::CheckedName(std::uint32_t index, std::uint64_t at) const {
-    if (index >= nameCount_) {
-        CXmdxImage::Fail("name number " + Number(index) + " is not in the name table of " +
-                             Number(nameCount_) + " names",
-                         at);
-    }
-    return names_[index];
+void CXmdxElementView::FailName(std::uint32_t index, std::uint64_t at) const {
+    CXmdxImage::Fail("name number " + Number(index) + " is not in the name table of " +
+                         Number(nameCount_) + " names",
+                     at);
 }
 
 void CXmdxElementView::FailPastEnd(std::uint64_t at, std::uint64_t size, const char* what) const {

@@ -12,7 +12,7 @@ constexpr int kMostBytes = 5;
 
 }  // namespace
 
-std::uint32_t CXmdxVarintReader::Read(std::uint64_t& at, const char* what) const {
+std::uint32_t CXmdxVarintReader::ReadLonger(std::uint64_t& at, const char* what) const {
     const std::uint64_t start = at;
     std::uint64_t value = 0;
     for (int i = 0; i < kMostBytes; ++i) {

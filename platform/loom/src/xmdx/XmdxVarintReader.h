@@ -14,12 +14,18 @@ public:
     CXmdxVarintReader(const std::uint8_t* bytes, std::uint64_t limit)
         : bytes_(bytes), limit_(limit) {}
 
-    // The integer at `at`, which moves past it.
-    std::uint32_t Read(std::uint64_t& at, const char* what) const;
+    // The integer at `at`, which moves past it. Most are one byte.
+    std::uint32_t Read(std::uint64_t& at, const char* what) const {
+        if (at < limit_ && bytes_[at] < 0x80)
+            return bytes_[at++];
+        return ReadLonger(at, what);
+    }
     // Fails unless `size` bytes from `at` lie before the limit.
     void Require(std::uint64_t at, std::uint64_t size, const char* what) const;
 
 private:
+    std::uint32_t ReadLonger(std::uint64_t& at, const char* what) const;
+
     const std::uint8_t* bytes_;
     std::uint64_t limit_;
 };

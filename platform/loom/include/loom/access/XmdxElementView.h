@@ -136,7 +136,12 @@ private:
     [[noreturn]] void FailPastEnd(std::uint64_t at, std::uint64_t size, const char* what) const;
     void CheckEnd(std::uint64_t start, std::uint64_t end, std::uint64_t limit) const;
     void CheckCounts(std::uint64_t at) const;
-    std::string_view CheckedName(std::uint32_t index, std::uint64_t at) const;
+    std::string_view CheckedName(std::uint32_t index, std::uint64_t at) const {
+        if (index >= nameCount_)
+            FailName(index, at);
+        return names_[index];
+    }
+    [[noreturn]] void FailName(std::uint32_t index, std::uint64_t at) const;
     void CheckAttributes();
     void CheckAttributesVersion2();
     void CheckChildTable() const;
