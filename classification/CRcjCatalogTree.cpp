@@ -35,9 +35,37 @@ struct PackedName {
     static PackedName Of(std::string_view name) {
         PackedName packed;
         packed.length = name.size();
-        if (name.size() <= kMostBytes)
-            std::memcpy(&packed.bytes, name.data(), name.size());
-        // a longer name is longer than every name read (checked below) and matches none
+        if (name.size() > kMostBytes)
+            return packed;  // longer than every name read (checked below), matches none
+        // Copies of a fixed size, so that each is one load.
+        switch (name.size()) {
+            case 8:
+                std::memcpy(&packed.bytes, name.data(), 8);
+                break;
+            case 7:
+                std::memcpy(&packed.bytes, name.data(), 7);
+                break;
+            case 6:
+                std::memcpy(&packed.bytes, name.data(), 6);
+                break;
+            case 5:
+                std::memcpy(&packed.bytes, name.data(), 5);
+                break;
+            case 4:
+                std::memcpy(&packed.bytes, name.data(), 4);
+                break;
+            case 3:
+                std::memcpy(&packed.bytes, name.data(), 3);
+                break;
+            case 2:
+                std::memcpy(&packed.bytes, name.data(), 2);
+                break;
+            case 1:
+                std::memcpy(&packed.bytes, name.data(), 1);
+                break;
+            default:
+                break;
+        }
         return packed;
     }
     bool operator==(const PackedName&) const = default;
