@@ -425,7 +425,12 @@ BENCHMARK(BM_LoadedCatalogMemory)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassificationLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClassificationUnload)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+// A load (untimed) before every destruction: a few iterations suffice.
+BENCHMARK(BM_ClassificationUnload)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(SearchFixture, FindIdIndexed)->Arg(kSmall)->Arg(kLarge);
 BENCHMARK_REGISTER_F(SearchFixture, FindIdWalk)
     ->Arg(kSmall)

@@ -4,7 +4,6 @@
 #include <loom/access/XmdxElementView.h>
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
