@@ -107,6 +107,23 @@ TEST(CategoryTest, ManyEntriesWithRepeatsAnswerAsAReplacingMap) {
     EXPECT_EQ(ClassifyIdOf(*category, u"C20000"), u"(none)");
 }
 
+// An entry's own Load makes it stand for the element it is given; the table
+// keeps that element's document as long as the entry.
+TEST(CategoryTest, AnEntryLoadedAgainReadsItsNewElement) {
+    auto category = LoadCategory({Entry(u"A", u"1")});
+    IRCJCategoryItemCfg* item = nullptr;
+    ASSERT_TRUE(category->FindByCode(u"A", &item));
+    {
+        const Element other{
+            "材机分类", {}, {Element{names::kCategoryElement, {}, {Entry(u"B", u"2")}}}};
+        kasys::test::LoadedDocument loaded(kasys::test::Compile(other));
+        loom::access::CXmdxElmReader entries(loaded.Child(names::kCategoryElement));
+        item->Load(entries.FindChildElement("Item").Detach());
+    }
+    EXPECT_EQ(item->GetCode(), u"B");
+    EXPECT_EQ(item->GetClassifyID(), u"2");
+}
+
 TEST(CategoryTest, NoCategoryElementGivesAnEmptyTable) {
     kasys::test::LoadedDocument loaded(kasys::test::Compile(Element{"材机分类", {}, {}}));
     CRCJCategoryConfig category;
