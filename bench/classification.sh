@@ -6,6 +6,8 @@
 #   bench/classification.sh [ITEMS] [RUNS]      (defaults 1000000 and 3; build/ must be built)
 # Documents: ITEMS items bushy (ten children an item) and deep (chains of
 # 1,000), and 10,000 items bushy; each with a category entry per item.
+# After the table, the load and the unload (destruction) of each document's
+# classification timed apart in one process (build/bin/classification_unload).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/bin"
@@ -54,4 +56,9 @@ for name in bushy deep small; do
   row "$name" find-id 1000000500
   row "$name" category C500
   row "$name" category-count
+done
+echo
+for name in bushy deep small; do
+  printf '%s: ' "$name"
+  "$bin/classification_unload" "$work/$name/材机分类/材机分类配置.xmdx" "$runs"
 done

@@ -1,7 +1,9 @@
 // The classification catalog on generated catalogs of 10,000 and 1,000,000
 // items: loading it from XMDX against parsing the same document as XML with
 // pugixml, the indexed searches against the plain pre-order walk, and the
-// memory of the loaded catalog against the size of the XMDX file.
+// memory of the loaded catalog against the size of the XMDX file. On a whole
+// classification (catalog and a category entry per item): the load of the
+// category table, and the load and the destruction of the whole.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -27,7 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ClassificationDocument.h"
+#include "bench/ClassificationLoad.h"
 #include "classification/CRCJCatalogConfig.h"
+#include "classification/CRCJCategoryConfig.h"
 #include "loading/GbkNames.h"
 
 namespace {
@@ -292,6 +297,59 @@ void BM_LoadedCatalogMemory(benchmark::State& state) {
     SizeCounters(state, generated);
 }
 
+const std::vector<std::uint8_t>& Classification(std::int64_t count) {
+    static std::map<std::int64_t, std::vector<std::uint8_t>> cache;
+    auto found = cache.find(count);
+    if (found == cache.end()) {
+        const auto items = static_cast<std::uint32_t>(count);
+        found = cache.emplace(count, kasys::bench::GenerateClassification(items, false)).first;
+    }
+    return found->second;
+}
+
+std::unique_ptr<CRCJCategoryConfig> LoadCategory(loom::access::IRandomReadStream& stream) {
+    loom::access::CXmdxDocumentReader document(&stream);
+    loom::access::CXmdxElmReader root(document);
+    auto category = std::make_unique<CRCJCategoryConfig>();
+    category->Load(root.FindChildElement(names::kCategoryElement).Detach());
+    return category;
+}
+
+// Times `load` of the document in memory; what it returns is destroyed
+// outside the timing.
+template <class Load>
+void TimeLoad(benchmark::State& state, Load load) {
+    loom::access::CXmdxMemoryReadStream stream(Classification(state.range(0)));
+    load(stream);
+    for (auto _ : state) {
+        auto loaded = load(stream);
+        benchmark::DoNotOptimize(loaded.get());
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CategoryLoad(benchmark::State& state) {
+    TimeLoad(state, LoadCategory);
+}
+
+void BM_ClassificationLoad(benchmark::State& state) {
+    TimeLoad(state, kasys::bench::LoadClassification);
+}
+
+// The destruction of a loaded classification alone.
+void BM_ClassificationUnload(benchmark::State& state) {
+    loom::access::CXmdxMemoryReadStream stream(Classification(state.range(0)));
+    kasys::bench::LoadClassification(stream);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto loaded = kasys::bench::LoadClassification(stream);
+        state.ResumeTiming();
+        loaded.reset();
+    }
+}
+
 class SearchFixture : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State& state) override {
@@ -364,6 +422,14 @@ BENCHMARK(BM_LoadedCatalogMemory)
     ->Arg(kSmall)
     ->Arg(kLarge)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategoryLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassificationLoad)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+// A load (untimed) before every destruction: a few iterations suffice.
+BENCHMARK(BM_ClassificationUnload)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(SearchFixture, FindIdIndexed)->Arg(kSmall)->Arg(kLarge);
 BENCHMARK_REGISTER_F(SearchFixture, FindIdWalk)

@@ -80,10 +80,9 @@ std::unique_ptr<Loaded> Load(loom::access::IRandomReadStream& stream,
     loaded->category->Load(root.FindChildElement(names::kCategoryElement).Detach(), gathered,
                            loaded->catalog.get());
     if (gathered)
-        gathered->Report(*loaded->catalog->Index(), root);
+        gathered->Report(*loaded->catalog->Tree(), root);
     return loaded;
 }
-
 
 // The dump position of the last category entry: a walk over every element.
 int LastEntryLine(loom::access::IRandomReadStream& stream, std::uint32_t count) {

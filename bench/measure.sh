@@ -3,9 +3,16 @@
 # median           the median of the numbers on standard input, one a line
 # timed RUNS OUT CMD...   RUNS runs of CMD after a warm-up, "seconds peak_kib" lines into OUT
 
+# The wall time in milliseconds (time's own is in hundredths of a second),
+# the peak from time.
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/.time" "$@" > /dev/null 2>&1 || true
-  cat "$work/.time"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f '%M' -o "$work/.time" "$@" > /dev/null 2>&1 || true
+  end=$(date +%s%N)
+  # The last line: time writes one before it for a non-zero exit status.
+  awk -v ns=$((end - start)) -v peak="$(tail -n 1 "$work/.time")" \
+    'BEGIN { printf "%.3f %s\n", ns / 1e9, peak }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

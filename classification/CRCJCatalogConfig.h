@@ -23,8 +23,8 @@ public:
 
     // Whether an item of the catalog (below its root) has that ID.
     bool HoldsClassifyId(const CString& classifyId) const;
-    // The index of the loaded items; null before a load.
-    const CRcjCatalogIndex* Index() const { return root_ ? root_->OwnIndex() : nullptr; }
+    // The loaded items; null before a load.
+    const CRcjCatalogTree* Tree() const { return root_ ? root_->OwnTree() : nullptr; }
 
 private:
     std::unique_ptr<CRcjCatalogItemCfg> root_;

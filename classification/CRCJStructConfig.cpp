@@ -124,8 +124,8 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
     catalog->Load(root.FindChildElement(kCatalogElement).Detach(), reports);
     auto category = std::make_unique<CRCJCategoryConfig>();
     category->Load(root.FindChildElement(kCategoryElement).Detach(), reports, catalog.get());
-    if (reports && catalog->Index())
-        reports->Report(*catalog->Index(), root);
+    if (reports && catalog->Tree())
+        reports->Report(*catalog->Tree(), root);
 
     auto record = std::make_unique<RCJStruct>();
     record->pCatalog = catalog.release();

@@ -1,52 +1,23 @@
 #include "classification/CRcjCatalogIndex.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
-#include "classification/CRcjCatalogItemCfg.h"
+#include "classification/TextHash.h"
 
 namespace {
 
-constexpr std::uint64_t kSeed = 0x243F6A8885A308D3u;
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
-    hash = (hash ^ chunk) * kMultiplier;
-    return hash ^ hash >> 29;
-}
-
-// Hashes the text's code units four at a time.
-std::uint64_t HashUnits(std::uint64_t hash, const CString& text) {
-    const std::u16string_view units = text.view();
-    std::size_t at = 0;
-    for (; units.size() - at >= 4; at += 4) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, units.data() + at, sizeof chunk);
-        hash = Mix(hash, chunk);
-    }
-    std::uint64_t rest = 0;
-    for (int shift = 0; at < units.size(); ++at, shift += 16)
-        rest |= std::uint64_t{units[at]} << shift;
-    return Mix(hash, rest);
-}
-
-std::uint32_t Folded(std::uint64_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32 ^ hash);
-}
-
-std::uint32_t ClassifyIdHash(const CString& classifyId) {
-    return Folded(HashUnits(kSeed, classifyId));
-}
-
-std::uint32_t SummaryHash(const CString& summaryName, const CString& unit) {
-    // The length keeps ("ab", "c") and ("a", "bc") apart.
-    const auto length = static_cast<std::uint64_t>(summaryName.GetLength());
-    return Folded(HashUnits(Mix(HashUnits(kSeed, summaryName), length), unit));
-}
+using kasys::classification::FoldHash;
+using kasys::classification::HashUnits;
+using kasys::classification::kTextHashSeed;
+using kasys::classification::MixHash;
 
 std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {
     return std::uint64_t{hash} << 32 | number;
+}
+
+std::uint32_t HashOf(std::uint64_t entry) {
+    return static_cast<std::uint32_t>(entry >> 32);
 }
 
 // Sorts entries made in increasing number order by hash: a stable radix sort
@@ -70,78 +41,60 @@ void SortByHash(std::vector<std::uint64_t>& entries) {
 
 }  // namespace
 
-std::uint32_t CRcjCatalogIndex::Number(CRcjCatalogItemCfg& item) {
-    items_.push_back(&item);
-    return static_cast<std::uint32_t>(items_.size() - 1);
+std::uint32_t CRcjCatalogIndex::ClassifyIdHash(std::u16string_view classifyId) {
+    return FoldHash(HashUnits(kTextHashSeed, classifyId));
 }
 
-const CString& CRcjCatalogIndex::ClassifyIdOf(std::uint32_t number) const {
-    return items_[number]->ClassifyId();
+std::uint32_t CRcjCatalogIndex::SummaryHash(std::u16string_view summaryName,
+                                            std::u16string_view unit) {
+    // The length keeps ("ab", "c") and ("a", "bc") apart.
+    return FoldHash(
+        HashUnits(MixHash(HashUnits(kTextHashSeed, summaryName), summaryName.size()), unit));
+}
+
+void CRcjCatalogIndex::Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash) {
+    const auto number = static_cast<std::uint32_t>(byClassifyId_.size());
+    byClassifyId_.push_back(Entry(classifyIdHash, number));
+    bySummary_.push_back(Entry(summaryHash, number));
 }
 
 void CRcjCatalogIndex::Complete() {
-    byClassifyId_.reserve(items_.size());
-    bySummary_.reserve(items_.size());
-    for (std::uint32_t number = 0; number < items_.size(); ++number) {
-        const CRcjCatalogItemCfg& item = *items_[number];
-        byClassifyId_.push_back(Entry(ClassifyIdHash(item.ClassifyId()), number));
-        bySummary_.push_back(Entry(SummaryHash(item.SummaryName(), item.Unit()), number));
-    }
     SortByHash(byClassifyId_);
     SortByHash(bySummary_);
 }
 
-template <class Matches>
-CRcjCatalogItemCfg* CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
-                                                std::uint32_t hash, std::uint32_t after,
-                                                std::uint32_t last, Matches matches) const {
+std::uint32_t CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
+                                          std::uint32_t hash, std::uint32_t after,
+                                          std::uint32_t last, Matches matches) const {
     if (after >= last)
-        return nullptr;
+        return kNone;
     auto entry = std::lower_bound(table.begin(), table.end(), Entry(hash, after + 1));
     for (; entry != table.end() && *entry <= Entry(hash, last); ++entry) {
-        CRcjCatalogItemCfg* item = items_[static_cast<std::uint32_t>(*entry)];
-        if (matches(*item))
-            return item;
+        if (matches(NumberOf(*entry)))
+            return NumberOf(*entry);
     }
-    return nullptr;
+    return kNone;
 }
 
-CRcjCatalogItemCfg* CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
-                                                       const CString& classifyId) const {
-    return FindFirst(
-        byClassifyId_, ClassifyIdHash(classifyId), after, last,
-        [&](const CRcjCatalogItemCfg& item) { return item.ClassifyId() == classifyId; });
+std::uint32_t CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
+                                                 std::uint32_t hash, Matches matches) const {
+    return FindFirst(byClassifyId_, hash, after, last, matches);
 }
 
-CRcjCatalogItemCfg* CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
-                                                    const CString& summaryName,
-                                                    const CString& unit) const {
-    return FindFirst(bySummary_, SummaryHash(summaryName, unit), after, last,
-                     [&](const CRcjCatalogItemCfg& item) {
-                         return item.SummaryName() == summaryName && item.Unit() == unit;
-                     });
+std::uint32_t CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
+                                              std::uint32_t hash, Matches matches) const {
+    return FindFirst(bySummary_, hash, after, last, matches);
 }
 
-void CRcjCatalogIndex::ForEachRepeatedClassifyId(
-    kasys::loading::FunctionRef<void(std::uint32_t number, std::uint32_t first)> visit) const {
-    // Equal IDs have equal hashes: within a run of one hash, numbers ascend,
-    // and the first item of each distinct ID in the run is its first in pre-order.
-    std::vector<std::uint32_t> firsts;
-    for (std::size_t at = 0; at < byClassifyId_.size();) {
-        const std::uint32_t hash = static_cast<std::uint32_t>(byClassifyId_[at] >> 32);
-        firsts.clear();
-        for (; at < byClassifyId_.size() && byClassifyId_[at] >> 32 == hash; ++at) {
-            const auto number = static_cast<std::uint32_t>(byClassifyId_[at]);
-            const CString& id = items_[number]->ClassifyId();
-            if (number == 0 || id.IsEmpty())
-                continue;  // the root is no item of the catalog; an empty ID finds nothing
-            const auto first = std::find_if(firsts.begin(), firsts.end(), [&](std::uint32_t seen) {
-                return items_[seen]->ClassifyId() == id;
-            });
-            if (first == firsts.end())
-                firsts.push_back(number);
-            else
-                visit(number, *first);
-        }
+void CRcjCatalogIndex::ForEachClassifyIdRun(
+    kasys::loading::FunctionRef<void(const std::uint64_t* begin, const std::uint64_t* end)> visit)
+    const {
+    const std::uint64_t* const end = byClassifyId_.data() + byClassifyId_.size();
+    for (const std::uint64_t* run = byClassifyId_.data(); run != end;) {
+        const std::uint64_t* next = run;
+        while (next != end && HashOf(*next) == HashOf(*run))
+            ++next;
+        visit(run, next);
+        run = next;
     }
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <atl/CString.h>
-
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "loading/FunctionRef.h"
-
-class CRcjCatalogItemCfg;
 
 // Answers the catalog searches without visiting the items one by one. The
 // items of a tree are numbered in depth-first pre-order, so the descendants
@@ -15,42 +12,46 @@ class CRcjCatalogItemCfg;
 // the first match in pre-order is the smallest matching number in that range.
 // Each key table holds (hash of the key, number) pairs sorted by hash, then
 // number: a search is a binary search for the hash and the range start,
-// followed by an exact comparison of the keys.
+// followed by an exact comparison of the keys, which the caller makes.
 class CRcjCatalogIndex {
 public:
-    // The items are numbered while the tree is built, in pre-order; the key
-    // tables are made once all are there.
+    // Stands for "no item".
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    using Matches = kasys::loading::FunctionRef<bool(std::uint32_t number)>;
+
     CRcjCatalogIndex() = default;
     CRcjCatalogIndex(const CRcjCatalogIndex&) = delete;
     CRcjCatalogIndex& operator=(const CRcjCatalogIndex&) = delete;
 
-    // The next number, given to `item`.
-    std::uint32_t Number(CRcjCatalogItemCfg& item);
-    // The number given last.
-    std::uint32_t LastNumber() const { return static_cast<std::uint32_t>(items_.size() - 1); }
-    // Makes the key tables of the numbered items.
+    static std::uint32_t ClassifyIdHash(std::u16string_view classifyId);
+    static std::uint32_t SummaryHash(std::u16string_view summaryName, std::u16string_view unit);
+
+    // The keys of the next item, numbered in pre-order from 0.
+    void Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash);
+    // Makes the key tables once all items are there.
     void Complete();
 
-    // The first item numbered in (after, last] with that classification ID, or null.
-    CRcjCatalogItemCfg* FindByClassifyId(std::uint32_t after, std::uint32_t last,
-                                         const CString& classifyId) const;
-    // The first item numbered in (after, last] with that summary name and unit, or null.
-    CRcjCatalogItemCfg* FindBySummary(std::uint32_t after, std::uint32_t last,
-                                      const CString& summaryName, const CString& unit) const;
+    // The first number in (after, last] with that classification ID hash for
+    // which `matches` holds, or kNone.
+    std::uint32_t FindByClassifyId(std::uint32_t after, std::uint32_t last, std::uint32_t hash,
+                                   Matches matches) const;
+    // The same for a summary name and unit hash.
+    std::uint32_t FindBySummary(std::uint32_t after, std::uint32_t last, std::uint32_t hash,
+                                Matches matches) const;
+    // Calls visit(begin, end) for each run of entries that share a
+    // classification ID hash; within a run the numbers (NumberOf) increase,
+    // and the caller tells repeated IDs from mere equal hashes.
+    void ForEachClassifyIdRun(
+        kasys::loading::FunctionRef<void(const std::uint64_t* begin, const std::uint64_t* end)>
+            visit) const;
 
-    const CString& ClassifyIdOf(std::uint32_t number) const;
-    // Calls visit(number, first) for every item after the first (the root)
-    // whose classification ID is not empty and was held by an item before
-    // it: `first` is the first in pre-order with that ID, the one searches find.
-    void ForEachRepeatedClassifyId(
-        kasys::loading::FunctionRef<void(std::uint32_t number, std::uint32_t first)> visit) const;
+    // The number of an entry of a run.
+    static std::uint32_t NumberOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
 
 private:
-    template <class Matches>
-    CRcjCatalogItemCfg* FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
-                                  std::uint32_t after, std::uint32_t last, Matches matches) const;
+    std::uint32_t FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
+                            std::uint32_t after, std::uint32_t last, Matches matches) const;
 
-    std::vector<CRcjCatalogItemCfg*> items_;  // by pre-order number
     std::vector<std::uint64_t> byClassifyId_;
     std::vector<std::uint64_t> bySummary_;
 };

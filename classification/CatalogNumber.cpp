@@ -119,16 +119,16 @@ private:
 
 }  // namespace
 
-double CatalogNumber(const std::uint8_t* bytes, std::uint32_t units) {
-    if (units <= kLongestQuickText) {
+double CatalogNumber(const loom::access::CXmdxElementView::RawAttr& value) {
+    if (value.units <= kLongestQuickText) {
         char16_t text[kLongestQuickText];
-        loom::access::CXmdxElementView::CopyUnits(bytes, units, text);
+        loom::access::CXmdxElementView::CopyUnits(value, text);
         double result = 0;
-        if (QuickScan(std::u16string_view(text, units)).Convert(result))
+        if (QuickScan(std::u16string_view(text, value.units)).Convert(result))
             return result;
     }
     CString text;
-    loom::access::CXmdxElementView::Decode(bytes, units, text);
+    loom::access::CXmdxElementView::Decode(value, text);
     return CKaToolkit::StringToDouble(std::move(text));
 }
 

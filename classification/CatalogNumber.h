@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <loom/access/XmdxElementView.h>
 
 namespace kasys::classification {
 
@@ -9,7 +9,6 @@ namespace kasys::classification {
 // (at most 40 code units; at most 19 significant digits making at most 2^53;
 // a decimal exponent within ±22) are converted directly, since both factors of the one rounding
 // step are exact; every other text goes through the toolkit.
-// `bytes` holds `units` UTF-16LE code units.
-double CatalogNumber(const std::uint8_t* bytes, std::uint32_t units);
+double CatalogNumber(const loom::access::CXmdxElementView::RawAttr& value);
 
 }  // namespace kasys::classification

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "classification/CRCJCatalogConfig.h"
-#include "classification/CRcjCatalogIndex.h"
+#include "classification/CRcjCatalogTree.h"
 #include "loading/GbkNames.h"
 #include "loading/NumberText.h"
 #include "loading/ReportMessages.h"
@@ -55,9 +55,9 @@ void ClassificationReports::CategoryEntry(std::uint32_t position, const CString&
         unknownClassifyIds_.push_back({position, classifyId});
 }
 
-void ClassificationReports::Report(const CRcjCatalogIndex& index,
+void ClassificationReports::Report(const CRcjCatalogTree& tree,
                                    loom::access::CXmdxElmReader& root) {
-    ReportRepeatedClassifyIds(index);
+    ReportRepeatedClassifyIds(tree);
     for (const Finding& finding : notNumbers_)
         reporter_.Warn(CatalogItem(finding.position),
                        [&] { return NotANumberMessage(finding.text); });
@@ -77,12 +77,12 @@ void ClassificationReports::Report(const CRcjCatalogIndex& index,
     ReportRootChildren(root);
 }
 
-void ClassificationReports::ReportRepeatedClassifyIds(const CRcjCatalogIndex& index) const {
-    index.ForEachRepeatedClassifyId([&](std::uint32_t number, std::uint32_t first) {
+void ClassificationReports::ReportRepeatedClassifyIds(const CRcjCatalogTree& tree) const {
+    tree.ForEachRepeatedClassifyId([&](std::uint32_t number, std::uint32_t first) {
         reporter_.Warn(
             CatalogItem(number),
             [&] {
-                return WithEarlierLine("classification ID " + Quoted(index.ClassifyIdOf(number)) +
+                return WithEarlierLine("classification ID " + Quoted(tree.ClassifyIdOf(number)) +
                                            " is used again (first at line ",
                                        "); searches return the first in pre-order");
             },

@@ -10,7 +10,7 @@
 #include "loading/Reporter.h"
 
 class CRCJCatalogConfig;
-class CRcjCatalogIndex;
+class CRcjCatalogTree;
 namespace loom::access {
 class CXmdxElmReader;
 }
@@ -34,9 +34,9 @@ public:
     void CategoryEntry(std::uint32_t position, const CString& code, const CString& classifyId,
                        const CString* replaced, const CRCJCatalogConfig& catalog);
 
-    // Reports everything found, the catalog's items by their index, after the
+    // Reports everything found, the catalog's items by their tree, after the
     // children of `root` have been looked at.
-    void Report(const CRcjCatalogIndex& index, loom::access::CXmdxElmReader& root);
+    void Report(const CRcjCatalogTree& tree, loom::access::CXmdxElmReader& root);
 
 private:
     struct Finding {
@@ -45,7 +45,7 @@ private:
         std::uint32_t earlier = 0;
     };
 
-    void ReportRepeatedClassifyIds(const CRcjCatalogIndex& index) const;
+    void ReportRepeatedClassifyIds(const CRcjCatalogTree& tree) const;
     void ReportRootChildren(loom::access::CXmdxElmReader& root) const;
 
     kasys::loading::Reporter reporter_;

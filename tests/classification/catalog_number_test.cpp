@@ -21,8 +21,8 @@ double Converted(const std::u16string& text) {
         bytes[1 + 2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
         bytes[2 + 2 * i] = static_cast<std::uint8_t>(text[i] >> 8);
     }
-    return kasys::classification::CatalogNumber(bytes.data() + 1,
-                                                static_cast<std::uint32_t>(text.size()));
+    return kasys::classification::CatalogNumber(
+        {{}, bytes.data() + 1, static_cast<std::uint32_t>(text.size()), true});
 }
 
 void ExpectSameBits(const std::u16string& text) {

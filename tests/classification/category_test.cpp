@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,44 @@ TEST(CategoryTest, ChildrenOfAnyNameAreEntriesAndGrandchildrenAreNot) {
     EXPECT_EQ(ClassifyIdOf(*category, u"A"), u"no such catalog item");
     EXPECT_EQ(ClassifyIdOf(*category, u"B"), u"2");
     EXPECT_EQ(ClassifyIdOf(*category, u"deep"), u"(none)");
+}
+
+// Many entries, a code of every third repeating an earlier code: the table
+// grows through several blocks and rehashes, and answers as a map that lets
+// the later entry replace the earlier one.
+TEST(CategoryTest, ManyEntriesWithRepeatsAnswerAsAReplacingMap) {
+    constexpr int kEntries = 20000;
+    std::vector<Element> entries;
+    std::map<std::u16string, std::u16string> expected;
+    for (int i = 0; i < kEntries; ++i) {
+        const int code = i % 3 == 2 ? i / 7 : i;
+        const std::u16string codeText = CString::FromUtf8("C" + std::to_string(code)).str();
+        const std::u16string idText = CString::FromUtf8(std::to_string(i)).str();
+        entries.push_back(Entry(codeText.c_str(), idText.c_str()));
+        expected[codeText] = idText;
+    }
+    auto category = LoadCategory(std::move(entries));
+    EXPECT_EQ(category->GetCount(), static_cast<int>(expected.size()));
+    for (const auto& [code, classifyId] : expected)
+        EXPECT_EQ(ClassifyIdOf(*category, code), classifyId) << CString(code).ToUtf8();
+    EXPECT_EQ(ClassifyIdOf(*category, u"C20000"), u"(none)");
+}
+
+// An entry's own Load makes it stand for the element it is given; the table
+// keeps that element's document as long as the entry.
+TEST(CategoryTest, AnEntryLoadedAgainReadsItsNewElement) {
+    auto category = LoadCategory({Entry(u"A", u"1")});
+    IRCJCategoryItemCfg* item = nullptr;
+    ASSERT_TRUE(category->FindByCode(u"A", &item));
+    {
+        const Element other{
+            "材机分类", {}, {Element{names::kCategoryElement, {}, {Entry(u"B", u"2")}}}};
+        kasys::test::LoadedDocument loaded(kasys::test::Compile(other));
+        loom::access::CXmdxElmReader entries(loaded.Child(names::kCategoryElement));
+        item->Load(entries.FindChildElement("Item").Detach());
+    }
+    EXPECT_EQ(item->GetCode(), u"B");
+    EXPECT_EQ(item->GetClassifyID(), u"2");
 }
 
 TEST(CategoryTest, NoCategoryElementGivesAnEmptyTable) {

@@ -18,6 +18,9 @@ namespace {
 namespace names = kasys::loading;
 
 const std::string kSampleFolder = KASYS_SOURCE_DIR "/examples/config/材机分类/";
+// The sample in version 1 of the form, as it was committed before version 2.
+const std::string kVersion1Sample =
+    KASYS_SOURCE_DIR "/tests/classification/fixtures/sample-classification-v1.xmdx";
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,8 +38,20 @@ TEST(SampleClassificationTest, CommittedXmdxIsTheCompiledXmlSource) {
         << "recompile with: xmdx compile 材机分类配置.xml 材机分类配置.xmdx";
 }
 
-TEST(SampleClassificationTest, CatalogAndCategoryAnswer) {
-    kasys::test::LoadedDocument loaded(ReadBytes(kSampleFolder + "材机分类配置.xmdx"));
+TEST(SampleClassificationTest, TheVersion1FixtureIsTheSourceInVersion1) {
+    loom::access::CXmlDocument source;
+    ASSERT_NE(source.LoadFile(CString::FromUtf8(kSampleFolder + "材机分类配置.xml"),
+                              loom::access::DOC_FORMAT_AUTO),
+              0);
+    EXPECT_EQ(ReadBytes(kVersion1Sample),
+              loom::access::CXmdxConverter::Compile(*source.GetElementRoot(),
+                                                    loom::access::CXmdxWriter::kVersion1));
+}
+
+class SampleVersionsTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SampleVersionsTest, CatalogAndCategoryAnswer) {
+    kasys::test::LoadedDocument loaded(ReadBytes(GetParam()));
     CRCJCatalogConfig catalog;
     catalog.Load(loaded.Child(names::kCatalogElement));
     CRCJCategoryConfig category;
@@ -52,5 +67,8 @@ TEST(SampleClassificationTest, CatalogAndCategoryAnswer) {
     ASSERT_TRUE(catalog.FindItemBySummary(&item, u"钢筋", u"t"));
     EXPECT_EQ(item->GetClassifyID(), u"0101");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SampleVersionsTest,
+                         ::testing::Values(kSampleFolder + "材机分类配置.xmdx", kVersion1Sample));
 
 }  // namespace

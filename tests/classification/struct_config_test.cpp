@@ -60,6 +60,30 @@ TEST_F(StructConfigTest, LoadsCatalogAndCategoryFromTheFolderOfTheKey) {
     EXPECT_EQ(entry->GetClassifyID(), u"990201");
 }
 
+// The loaded classification answers from its own copy of the file: a file
+// truncated or rewritten by another process while it is loaded changes
+// nothing it answers.
+TEST_F(StructConfigTest, AFileChangedWhileLoadedChangesNoAnswer) {
+    WriteClassification(SampleBytes());
+    kasys::test::HostFixture host(temp_.path());
+    CRCJStructConfig config(kasys::test::HostedContext());
+    config.Load();
+    RCJStruct* record = config.GetStruct();
+    ASSERT_NE(record, nullptr);
+    const fs::path file = temp_.path() / kFolder / kFileName;
+    for (const std::string& rewritten : {std::string(), std::string(4096, '\xFF')}) {
+        fs::resize_file(file, 0);
+        WriteClassification(rewritten);
+        IRcjCatalogItemCfg* item = nullptr;
+        ASSERT_TRUE(record->pCatalog->FindItemByClassifyID(&item, u"990201"));
+        EXPECT_EQ(item->GetName(), u"汽车式起重机 25t");
+        EXPECT_EQ(item->GetSummaryName(), item->GetName());
+        IRCJCategoryItemCfg* entry = nullptr;
+        ASSERT_TRUE(record->pCategory->FindByCode(u"99020101", &entry));
+        EXPECT_EQ(entry->GetClassifyID(), u"990201");
+    }
+}
+
 TEST_F(StructConfigTest, MissingFileInAnExistingFolderIsCreatedEmpty) {
     fs::create_directories(temp_.path() / kFolder);
     kasys::test::HostFixture host(temp_.path());

@@ -57,10 +57,11 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) {
 }
 
 // The XMDX form of an XML text, as `xmdx compile` writes it.
-std::string CompileXmdx(const std::string& xml) {
+std::string CompileXmdx(const std::string& xml,
+                        std::uint16_t version = loom::access::CXmdxWriter::kVersion2) {
     loom::access::CXmlDocument document;
     EXPECT_TRUE(document.LoadBuffer(xml.data(), xml.size()));
-    return AsText(loom::access::CXmdxConverter::Compile(*document.GetElementRoot()));
+    return AsText(loom::access::CXmdxConverter::Compile(*document.GetElementRoot(), version));
 }
 
 // The XML that `xmdx dump` prints for an XMDX document.
@@ -306,6 +307,22 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleClassificationIsItsSou
     EXPECT_EQ(DumpXmdx(compiled), xml);
 }
 
+// Both versions of the form give the same reports, at the same lines of the dump.
+TEST(CheckTablesTwoClassificationSummaryTest, BothFormVersionsReportTheSame) {
+    const std::string xml = ReadFile(kBrokenConfig / kClassificationSource);
+    std::vector<std::vector<std::string>> lines;
+    for (const std::uint16_t version :
+         {loom::access::CXmdxWriter::kVersion1, loom::access::CXmdxWriter::kVersion2}) {
+        const TempDir root;
+        const fs::path file = root.path() / kClassificationFile;
+        fs::create_directories(file.parent_path());
+        WriteFile(file, CompileXmdx(xml, version));
+        lines.push_back(LinesAbout(root.path(), Check(root.path()), {kClassificationFile}));
+    }
+    EXPECT_EQ(lines[0].size(), 5u);
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
 struct FileStateCase {
     const char* label;
     std::function<void(const fs::path& file)> prepare;
@@ -319,9 +336,13 @@ TEST(CheckTablesTwoClassificationSummaryTest, ClassificationFileThatCannotBeRead
             WriteFile(file, bytes);
         };
     };
-    // A document cut short: the root record, at offset 16, ends past the file.
-    const std::string whole = CompileXmdx("<材机分类配置><Catalog/><Category/></材机分类配置>");
+    // A document cut short: the root record ends past the file. In version 1
+    // the root record is at offset 16; in version 2 at 47, after the names.
+    const std::string xml = "<材机分类配置><Catalog/><Category/></材机分类配置>";
+    const std::string whole = CompileXmdx(xml, loom::access::CXmdxWriter::kVersion1);
     const std::string cut = whole.substr(0, whole.size() - 8);
+    const std::string compact = CompileXmdx(xml);
+    const std::string compactCut = compact.substr(0, compact.size() - 8);
     const std::string at = kClassificationFile + ":0:0: ";
     const std::vector<FileStateCase> cases = {
         {"MissingFolder", [](const fs::path&) {},
@@ -342,6 +363,10 @@ TEST(CheckTablesTwoClassificationSummaryTest, ClassificationFileThatCannotBeRead
          at + "error: not a valid XMDX document: element end " + std::to_string(whole.size()) +
              " lies outside its allowed extent 32.." + std::to_string(cut.size()) +
              " (at offset 16)"},
+        {"TruncatedCompactDocument", inFolder(compactCut),
+         at + "error: not a valid XMDX document: element end " + std::to_string(compact.size()) +
+             " lies outside its allowed extent 48.." + std::to_string(compactCut.size()) +
+             " (at offset 47)"},
     };
     for (const FileStateCase& c : cases) {
         const TempDir root;

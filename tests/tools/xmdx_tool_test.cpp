@@ -82,6 +82,20 @@ TEST_F(XmdxToolTest, DumpOfTheSampleCompilesBackToTheSameBytes) {
     EXPECT_EQ(ReadFile(compiled), ReadFile(kSample + ".xmdx"));
 }
 
+// Version 1 on request: the v1 fixture's bytes, and a dump equal to the
+// version 2 file's.
+TEST_F(XmdxToolTest, CompileWritesVersion1OnRequest) {
+    const fs::path compiled = temp_.path() / "v1.xmdx";
+    const XmdxRun compile = Xmdx("compile " + Quoted(kSample + ".xml") + " " +
+                                 Quoted(compiled.string()) + " --format-version 1");
+    ASSERT_EQ(compile.exitCode, 0) << compile.err;
+    EXPECT_EQ(
+        ReadFile(compiled),
+        ReadFile(KASYS_SOURCE_DIR "/tests/classification/fixtures/sample-classification-v1.xmdx"));
+    EXPECT_EQ(Xmdx("dump " + Quoted(compiled.string())).out,
+              Xmdx("dump " + Quoted(kSample + ".xmdx")).out);
+}
+
 TEST_F(XmdxToolTest, NameOutsideCodePage936FailsNamingIt) {
     const fs::path xml = temp_.Write("bad.xml", "<材料><품목 名称=\"x\"/></材料>");
     const XmdxRun run = Xmdx("compile " + Quoted(xml.string()) + " " +
@@ -225,7 +239,8 @@ TEST(XmdxCommandLine, HelpSaysWhatTheToolDoesAndExitsZero) {
     const ToolResult command = RunProgram({XmdxPath(), "compile", "--help"});
     EXPECT_EQ(command.exitCode, 0);
     EXPECT_THAT(command.out,
-                testing::StartsWith("usage: xmdx [OPTIONS] compile IN.xml OUT.xmdx\n"));
+                testing::StartsWith(
+                    "usage: xmdx [OPTIONS] compile IN.xml OUT.xmdx [--format-version 1|2]\n"));
     EXPECT_THAT(command.out, testing::Not(testing::HasSubstr("dump")));
 }
 
@@ -242,7 +257,7 @@ TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
         "usage: xmdx [OPTIONS] COMMAND [ARGS...]\n"
         "Run \"xmdx --help\" for more.\n";
     const std::string compile =
-        "usage: xmdx [OPTIONS] compile IN.xml OUT.xmdx\n"
+        "usage: xmdx [OPTIONS] compile IN.xml OUT.xmdx [--format-version 1|2]\n"
         "Run \"xmdx compile --help\" for more.\n";
     const std::string dump =
         "usage: xmdx [OPTIONS] dump IN.xmdx\n"
@@ -251,6 +266,8 @@ TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
         {{}, "xmdx: no command given\n" + program},
         {{"convert", "a", "b"}, "xmdx: unknown command convert\n" + program},
         {{"compile", "onlyone"}, "xmdx: OUT.xmdx is required\n" + compile},
+        {{"compile", "a", "b", "--format-version", "3"},
+         "xmdx: --format-version: 3 not in {1,2}\n" + compile},
         {{"dump", "a", "b"}, "xmdx: unexpected argument b\n" + dump},
         {{"dump", "--to", "a"}, "xmdx: unknown option --to\n" + dump},
     };

@@ -71,7 +71,7 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
         Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
 }
 
-void Compile(const std::string& in, const std::string& out,
+void Compile(const std::string& in, const std::string& out, std::uint16_t version,
              kasys::cli::TerminalProgress& progress) {
     if (SameFile(in, out))
         Fail(in + " and " + out + " are the same file: the output would replace the input");
@@ -80,7 +80,7 @@ void Compile(const std::string& in, const std::string& out,
     if (document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO)) {
         progress.Show("xmdx: converting " + in);
         const std::vector<std::uint8_t> bytes =
-            loom::access::CXmdxConverter::Compile(*document.GetElementRoot());
+            loom::access::CXmdxConverter::Compile(*document.GetElementRoot(), version);
         progress.Show("xmdx: writing " + out);
         WriteFile(out, bytes);
         return;
@@ -113,6 +113,7 @@ void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
 struct Arguments {
     std::string in;
     std::string out;
+    std::uint16_t version = loom::access::CXmdxWriter::kVersion2;
 };
 
 // The work of the command chosen, once the arguments are read.
@@ -125,8 +126,14 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
     compile->footer(kExitStatus);
     compile->add_option("IN.xml", args.in, "the XML document")->required();
     compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")->required();
-    compile->callback(
-        [&] { work = [&](auto& progress) { Compile(args.in, args.out, progress); }; });
+    compile
+        ->add_option("--format-version", args.version,
+                     "the form's major version: 2 (compact, the default) or 1")
+        ->check(CLI::IsMember({1, 2}).description(""))
+        ->type_name("1|2");
+    compile->callback([&] {
+        work = [&](auto& progress) { Compile(args.in, args.out, args.version, progress); };
+    });
 
     CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
     kasys::cli::SetUpCommand(*dump);

@@ -33,9 +33,10 @@ inline constexpr int kDeepDocumentDepth = 1'000'000;
 #endif
 
 // <Root 版本="3"><Catalog 名称="钢材"><Item 名称="钢筋"/></Catalog><Category/><Catalog/></Root>
-// with the names in GBK.
-inline std::vector<std::uint8_t> SmallDocument() {
-    loom::access::CXmdxWriter writer;
+// with the names in GBK, in that major version of the format.
+inline std::vector<std::uint8_t> SmallDocument(
+    std::uint16_t version = loom::access::CXmdxWriter::kVersion2) {
+    loom::access::CXmdxWriter writer(version);
     writer.BeginElement("Root", 3);
     writer.AddAttribute("\xB0\xE6\xB1\xBE", u"3");  // 版本
     writer.BeginElement("Catalog", 1);

@@ -2,6 +2,7 @@
 
 #include <loom/Exception.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,8 +30,12 @@ std::string WalkError(const Bytes& bytes) {
     return "";
 }
 
-TEST(XmdxDamageTest, EveryTruncationIsReported) {
-    const Bytes whole = kasys::test::SmallDocument();
+using loom::access::CXmdxWriter;
+
+class XmdxDamageTest : public ::testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(XmdxDamageTest, EveryTruncationIsReported) {
+    const Bytes whole = kasys::test::SmallDocument(GetParam());
     ASSERT_EQ(WalkError(whole), "");
     for (std::size_t length = 1; length < whole.size(); ++length) {
         const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
@@ -38,10 +43,10 @@ TEST(XmdxDamageTest, EveryTruncationIsReported) {
     }
 }
 
-TEST(XmdxDamageTest, EveryFlippedByteReadsOrIsReported) {
+TEST_P(XmdxDamageTest, EveryFlippedByteReadsOrIsReported) {
     // A flipped byte may still leave a readable document (a changed name or
     // value); it must never do anything but read or throw loom::Exception.
-    const Bytes whole = kasys::test::SmallDocument();
+    const Bytes whole = kasys::test::SmallDocument(GetParam());
     for (std::size_t at = 0; at < whole.size(); ++at) {
         for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
             Bytes damaged = whole;
@@ -54,7 +59,10 @@ TEST(XmdxDamageTest, EveryFlippedByteReadsOrIsReported) {
     }
 }
 
-// Layout of SmallDocument (see docs/xmdx-format.md): header 16 bytes, root
+INSTANTIATE_TEST_SUITE_P(Versions, XmdxDamageTest,
+                         ::testing::Values(CXmdxWriter::kVersion1, CXmdxWriter::kVersion2));
+
+// Layout of SmallDocument in version 1 (see docs/xmdx-format.md): header 16 bytes, root
 // record at 16: end, name length, attribute count, child count, "Root", a
 // child table of three offsets, one attribute.
 constexpr std::size_t kRoot = 16;
@@ -74,7 +82,7 @@ struct Corruption {
 class XmdxCorruptionTest : public ::testing::TestWithParam<Corruption> {};
 
 TEST_P(XmdxCorruptionTest, IsReportedWithWhatAndWhere) {
-    Bytes bytes = kasys::test::SmallDocument();
+    Bytes bytes = kasys::test::SmallDocument(CXmdxWriter::kVersion1);
     GetParam().apply(bytes);
     const std::string error = WalkError(bytes);
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
@@ -85,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, XmdxCorruptionTest,
     ::testing::Values(
         Corruption{"WrongMagic", [](Bytes& b) { b[0] = 'Y'; }, "magic) (at offset 0)"},
-        Corruption{"NewerVersion", [](Bytes& b) { b[4] = 2; },
-                   "unsupported format version 2.0 (at offset 4)"},
+        Corruption{"NewerVersion", [](Bytes& b) { b[4] = 3; },
+                   "unsupported format version 3.0 (at offset 4)"},
         Corruption{"ShortHeader", [](Bytes& b) { b.resize(9); }, "header is truncated"},
         Corruption{"RootOffsetPastEnd", [](Bytes& b) { PutU32(b, 8, 0xFFFFFFF0u); },
                    "root element offset 4294967280 lies outside the document"},
@@ -125,6 +133,67 @@ INSTANTIATE_TEST_SUITE_P(
                        PutU32(b, itemOffset, catalogEnd + 1);
                    },
                    "lies outside its allowed extent"}),
+    [](const ::testing::TestParamInfo<Corruption>& info) { return info.param.name; });
+
+// Layout of SmallDocument in version 2: header 16 bytes (root record at 54,
+// name table at 16); the name table (Root, 版本, Catalog, 名称, Item,
+// Category); the root record at 54: size 34, name 0, one attribute, three
+// children; its attribute (name 1, one narrow unit "3"); Catalog at 61 (size
+// 19) with Item at 71 (size 9); Category at 81; Catalog at 85; 89 bytes.
+class XmdxCompactCorruptionTest : public ::testing::TestWithParam<Corruption> {};
+
+TEST_P(XmdxCompactCorruptionTest, IsReportedWithWhatAndWhere) {
+    Bytes bytes = kasys::test::SmallDocument(CXmdxWriter::kVersion2);
+    ASSERT_EQ(bytes.size(), 89u);
+    GetParam().apply(bytes);
+    const std::string error = WalkError(bytes);
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XmdxCompactCorruptionTest,
+    ::testing::Values(
+        Corruption{"UnknownVersion", [](Bytes& b) { b[4] = 3; },
+                   "unsupported format version 3.0 (at offset 4)"},
+        Corruption{"NameTableElsewhere", [](Bytes& b) { b[12] = 17; },
+                   "name table offset 17 is not 16 (at offset 12)"},
+        Corruption{"NameTablePastRoot", [](Bytes& b) { b[8] = 53; },
+                   "name of 8 bytes runs past its extent, which ends at 53 (at offset 46)"},
+        Corruption{"NameTableShortOfRoot", [](Bytes& b) { b[16] = 5; },
+                   "name table ends at 45, not at the root record (54) (at offset 45)"},
+        Corruption{"HugeNameCount", [](Bytes& b) { b[16] = 0x7F; },
+                   "name length runs past its extent, which ends at 54"},
+        Corruption{"SizeNotShortest",
+                   [](Bytes& b) {
+                       b[54] = 0xA2;
+                       b[55] = 0;
+                   },
+                   "element size is not written in its shortest form (at offset 54)"},
+        Corruption{"SizeLongerThanFiveBytes",
+                   [](Bytes& b) { std::fill_n(b.begin() + 54, 6, std::uint8_t{0xFF}); },
+                   "element size is longer than five bytes (at offset 54)"},
+        Corruption{"SizeBeyond32Bits",
+                   [](Bytes& b) {
+                       std::fill_n(b.begin() + 54, 4, std::uint8_t{0xFF});
+                       b[58] = 0x7F;
+                   },
+                   "element size is larger than 2^32 - 1 (at offset 54)"},
+        Corruption{"RootSizePastFile", [](Bytes& b) { b[54] = 0x7F; },
+                   "element end 182 lies outside its allowed extent 55..89 (at offset 54)"},
+        Corruption{"ElementNameNotInTable", [](Bytes& b) { b[55] = 6; },
+                   "name number 6 is not in the name table of 6 names (at offset 55)"},
+        Corruption{"AttributeNameNotInTable", [](Bytes& b) { b[58] = 9; },
+                   "name number 9 is not in the name table of 6 names (at offset 58)"},
+        Corruption{"HugeValueLength", [](Bytes& b) { b[59] = 0x7E; },
+                   "attribute value of 63 bytes runs past the end of the element at offset 54"},
+        Corruption{"FewerChildrenThanBytes", [](Bytes& b) { b[57] = 2; },
+                   "4 bytes follow the last child of the element at offset 54 (at offset 85)"},
+        Corruption{"MoreChildrenThanBytes", [](Bytes& b) { b[57] = 4; },
+                   "child element size runs past its extent, which ends at 89 (at offset 89)"},
+        Corruption{"ChildPastParent", [](Bytes& b) { b[61] = 0x30; },
+                   "child 0 of 48 bytes runs past the end of the element at offset 54"},
+        Corruption{"GrandchildPastItsParent", [](Bytes& b) { b[71] = 0x0A; },
+                   "child 0 of 10 bytes runs past the end of the element at offset 61"}),
     [](const ::testing::TestParamInfo<Corruption>& info) { return info.param.name; });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
@@ -25,15 +26,16 @@ using loom::access::IXmdxElementReader;
 
 constexpr const char* kName = "\xC3\xFB\xB3\xC6";  // 名称
 
-class XmdxReaderTest : public ::testing::Test {
+// Every case in both versions of the form.
+class XmdxReaderTest : public ::testing::TestWithParam<std::uint16_t> {
 protected:
-    XmdxReaderTest() : stream_(kasys::test::SmallDocument()), document_(&stream_) {}
+    XmdxReaderTest() : stream_(kasys::test::SmallDocument(GetParam())), document_(&stream_) {}
 
     CXmdxMemoryReadStream stream_;
     CXmdxDocumentReader document_;
 };
 
-TEST_F(XmdxReaderTest, RootGivesItsNameAttributesAndChildren) {
+TEST_P(XmdxReaderTest, RootGivesItsNameAttributesAndChildren) {
     CXmdxElmReader root(document_);
     EXPECT_EQ(root.GetElementName(), "Root");
     EXPECT_EQ(root.GetTextAttr("\xB0\xE6\xB1\xBE", u"none"), u"3");
@@ -41,7 +43,17 @@ TEST_F(XmdxReaderTest, RootGivesItsNameAttributesAndChildren) {
     EXPECT_EQ(root.GetChildCount(), 3);
 }
 
-TEST_F(XmdxReaderTest, FindChildElementGivesTheFirstChildOfThatName) {
+TEST_P(XmdxReaderTest, ChildrenOpenInAnyOrder) {
+    CXmdxElmReader root(document_);
+    for (const auto& [index, name] : std::vector<std::pair<int, std::string_view>>{
+             {2, "Catalog"}, {0, "Catalog"}, {1, "Category"}, {1, "Category"}, {2, "Catalog"}}) {
+        const CXmdxElmReader child(root.Get()->OpenChild(index));
+        EXPECT_EQ(child.GetElementName(), name) << index;
+        EXPECT_EQ(child.GetChildCount(), index == 0 ? 1 : 0) << index;
+    }
+}
+
+TEST_P(XmdxReaderTest, FindChildElementGivesTheFirstChildOfThatName) {
     CXmdxElmReader root(document_);
     CXmdxElmReader catalog = root.FindChildElement("Catalog");
     EXPECT_EQ(catalog.GetTextAttr(kName, u""), u"钢材");
@@ -49,7 +61,7 @@ TEST_F(XmdxReaderTest, FindChildElementGivesTheFirstChildOfThatName) {
     EXPECT_EQ(catalog.FindChildElement("Item").GetTextAttr(kName, u""), u"钢筋");
 }
 
-TEST_F(XmdxReaderTest, MissingChildIsAnEmptyElement) {
+TEST_P(XmdxReaderTest, MissingChildIsAnEmptyElement) {
     CXmdxElmReader root(document_);
     CXmdxElmReader missing = root.FindChildElement("Absent");
     ASSERT_NE(missing.Get(), nullptr);
@@ -60,14 +72,14 @@ TEST_F(XmdxReaderTest, MissingChildIsAnEmptyElement) {
     EXPECT_EQ(missing.FindChildElement("Item").GetChildCount(), 0);
 }
 
-TEST_F(XmdxReaderTest, NamesAreComparedAsExactBytes) {
+TEST_P(XmdxReaderTest, NamesAreComparedAsExactBytes) {
     CXmdxElmReader root(document_);
     EXPECT_EQ(root.FindChildElement("catalog").GetChildCount(), 0);
     EXPECT_EQ(root.FindChildElement("Catalog ").GetChildCount(), 0);
     EXPECT_EQ(root.FindChildElement("Catalog").GetTextAttr("\xC3\xFB", u"x"), u"x");
 }
 
-TEST_F(XmdxReaderTest, FindWalksChildrenInDocumentOrderAndSurvivesDetach) {
+TEST_P(XmdxReaderTest, FindWalksChildrenInDocumentOrderAndSurvivesDetach) {
     CXmdxElmReader root(document_);
     CXmdxElmFind find(root);
     std::vector<std::string> names;
@@ -82,7 +94,7 @@ TEST_F(XmdxReaderTest, FindWalksChildrenInDocumentOrderAndSurvivesDetach) {
     EXPECT_EQ(find->GetChildCount(), 0);
 }
 
-TEST_F(XmdxReaderTest, DetachedAndMovedReadersHaveOneOwner) {
+TEST_P(XmdxReaderTest, DetachedAndMovedReadersHaveOneOwner) {
     CXmdxElmReader root(document_);
     IXmdxElementReader* raw = root.FindChildElement("Catalog").Detach();
     CXmdxElmReader first(raw);
@@ -96,14 +108,18 @@ TEST_F(XmdxReaderTest, DetachedAndMovedReadersHaveOneOwner) {
     EXPECT_EQ(first.GetTextAttr(kName, u""), u"钢材");
 }
 
-TEST_F(XmdxReaderTest, ReadersOutliveTheirDocument) {
-    auto stream = std::make_unique<CXmdxMemoryReadStream>(kasys::test::SmallDocument());
+TEST_P(XmdxReaderTest, ReadersOutliveTheirDocument) {
+    auto stream = std::make_unique<CXmdxMemoryReadStream>(kasys::test::SmallDocument(GetParam()));
     auto document = std::make_unique<CXmdxDocumentReader>(stream.get());
     CXmdxElmReader root(*document);
     document.reset();
     stream.reset();
     EXPECT_EQ(root.FindChildElement("Catalog").GetTextAttr(kName, u""), u"钢材");
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, XmdxReaderTest,
+                         ::testing::Values(loom::access::CXmdxWriter::kVersion1,
+                                           loom::access::CXmdxWriter::kVersion2));
 
 TEST(XmdxEmptyDocumentTest, EmptyStreamIsARootWithNothing) {
     CXmdxMemoryReadStream stream(nullptr, 0);

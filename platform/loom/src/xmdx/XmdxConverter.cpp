@@ -132,9 +132,9 @@ bool IsEmptyElement(const IXmdxElementReader& element) {
 
 }  // namespace
 
-std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root) {
+std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root, std::uint16_t version) {
     CGbkCodec codec;
-    CXmdxWriter writer;
+    CXmdxWriter writer(version);
     std::vector<CompileFrame> open{WriteElement(writer, codec, root)};
     while (!open.empty()) {
         CompileFrame& top = open.back();

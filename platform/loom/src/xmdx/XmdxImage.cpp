@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "loom/Exception.h"
+#include "xmdx/XmdxVarintReader.h"
 
 namespace loom::access {
 
@@ -36,16 +37,43 @@ void CXmdxImage::CheckHeader() {
     if (std::memcmp(bytes_.get(), kMagic, sizeof kMagic) != 0) {
         Fail("not an XMDX document (no \"XMDX\" magic)", 0);
     }
-    const std::uint16_t major = U16(4);
-    if (major != kMajorVersion) {
-        Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(U16(6)),
-             4);
+    version_ = U16(4);
+    if (version_ != kVersion1 && version_ != kVersion2) {
+        Fail(
+            "unsupported format version " + std::to_string(version_) + "." + std::to_string(U16(6)),
+            4);
     }
     rootOffset_ = U32(8);
     if (rootOffset_ < kHeaderSize || rootOffset_ >= size_) {
         Fail("root element offset " + std::to_string(rootOffset_) + " lies outside the document (" +
                  std::to_string(size_) + " bytes)",
              8);
+    }
+    if (version_ == kVersion2)
+        ReadNameTable(U32(12));
+}
+
+void CXmdxImage::ReadNameTable(std::uint64_t table) {
+    // The table lies between the header and the root record and fills that
+    // space exactly.
+    if (table != kHeaderSize) {
+        Fail(
+            "name table offset " + std::to_string(table) + " is not " + std::to_string(kHeaderSize),
+            12);
+    }
+    const CXmdxVarintReader reader(At(0), rootOffset_);
+    std::uint64_t at = table;
+    const std::uint32_t count = reader.Read(at, "name count");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t length = reader.Read(at, "name length");
+        reader.Require(at, length, "name");
+        names_.emplace_back(reinterpret_cast<const char*>(At(at)), length);
+        at += length;
+    }
+    if (at != rootOffset_) {
+        Fail("name table ends at " + std::to_string(at) + ", not at the root record (" +
+                 std::to_string(rootOffset_) + ")",
+             at);
     }
 }
 

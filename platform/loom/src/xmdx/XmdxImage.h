@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "loom/access/IRandomReadStream.h"
 
@@ -12,7 +14,11 @@ namespace loom::access {
 class CXmdxImage {
 public:
     static constexpr std::uint64_t kHeaderSize = 16;
-    static constexpr std::uint16_t kMajorVersion = 1;
+    // The versions read: 1.0, records with fixed-size fields and a child
+    // offset table; 2.0, compact records that name their element and
+    // attribute names by number in a name table.
+    static constexpr std::uint16_t kVersion1 = 1;
+    static constexpr std::uint16_t kVersion2 = 2;
     static constexpr std::uint16_t kMinorVersion = 0;
 
     // Reads the whole stream and checks the header; throws loom::Exception.
@@ -22,6 +28,10 @@ public:
     bool IsEmpty() const { return size_ == 0; }
     // Offset of the root element record; meaningful when not empty.
     std::uint64_t RootOffset() const { return rootOffset_; }
+    // The major version; meaningful when not empty.
+    std::uint16_t Version() const { return version_; }
+    // The name table of a version 2 document (empty for version 1).
+    const std::vector<std::string_view>& Names() const { return names_; }
 
     // The caller has checked that the bytes lie inside the image.
     const std::uint8_t* At(std::uint64_t offset) const { return bytes_.get() + offset; }
@@ -33,10 +43,13 @@ public:
 
 private:
     void CheckHeader();
+    void ReadNameTable(std::uint64_t table);
 
     std::uint64_t size_ = 0;
     std::unique_ptr<std::uint8_t[]> bytes_;
     std::uint64_t rootOffset_ = 0;
+    std::uint16_t version_ = 0;
+    std::vector<std::string_view> names_;
 };
 
 }  // namespace loom::access

@@ -13,14 +13,14 @@ bool CXmdxStoredElement::FindAttr(std::string_view name, CString& value) const {
     CXmdxElementView::RawAttr found;
     if (!view_.FindAttr(name, found))
         return false;
-    CXmdxElementView::Decode(found.value, found.units, value);
+    CXmdxElementView::Decode(found, value);
     return true;
 }
 
 void CXmdxStoredElement::ForEachAttr(const AttrVisitor& visit) const {
     view_.ForEachRawAttr([&visit](const CXmdxElementView::RawAttr& attr) {
         CString value;
-        CXmdxElementView::Decode(attr.value, attr.units, value);
+        CXmdxElementView::Decode(attr, value);
         visit(attr.name, value);
     });
 }

@@ -28,6 +28,7 @@ public:
     IXmdxElementReader* OpenChild(int index) const override;
     IXmdxElementReader* OpenChild(std::string_view name) const override;
     const CXmdxElementView* GetView() const override { return &view_; }
+    std::shared_ptr<const void> ShareDocument() const override { return image_; }
 
 private:
     CXmdxStoredElement(std::shared_ptr<const CXmdxImage> image, const CXmdxElementView& view)

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "xmdx/XmdxCompactEncoder.h"
 #include "xmdx/XmdxImage.h"
 
 namespace loom::access {
@@ -15,6 +16,11 @@ namespace {
 }
 
 }  // namespace
+
+CXmdxWriter::CXmdxWriter(std::uint16_t version) : version_(version) {
+    if (version != kVersion1 && version != kVersion2)
+        Misuse("no format version " + std::to_string(version), 0);
+}
 
 std::uint32_t CXmdxWriter::CheckedOffset(std::uint64_t value) const {
     if (value > std::numeric_limits<std::uint32_t>::max()) {
@@ -46,7 +52,7 @@ void CXmdxWriter::BeginElement(std::string_view name, std::uint32_t childCount) 
             Misuse("a second root element", bytes_.size());
         rootWritten_ = true;
         const char header[8] = {
-            'X', 'M', 'D', 'X', CXmdxImage::kMajorVersion, 0, CXmdxImage::kMinorVersion, 0};
+            'X', 'M', 'D', 'X', CXmdxImage::kVersion1, 0, CXmdxImage::kMinorVersion, 0};
         AppendBytes(header, sizeof header);
         AppendU32(static_cast<std::uint32_t>(CXmdxImage::kHeaderSize));
         AppendU32(0);
@@ -107,7 +113,10 @@ std::vector<std::uint8_t> CXmdxWriter::Finish() {
     if (!open_.empty())
         Misuse("the document ends inside an element", open_.back().record);
     rootWritten_ = false;
-    return std::exchange(bytes_, {});
+    std::vector<std::uint8_t> written = std::exchange(bytes_, {});
+    if (version_ == kVersion1 || written.empty())
+        return written;
+    return CXmdxCompactEncoder::Encode(written);
 }
 
 }  // namespace loom::access

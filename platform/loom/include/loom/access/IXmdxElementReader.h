@@ -3,6 +3,7 @@
 #include <atl/CString.h>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "loom/Export.h"
@@ -42,6 +43,10 @@ public:
     // place without opening a reader per element; it lives as long as the
     // reader. Null for a reader that is not backed by a stored record.
     virtual const CXmdxElementView* GetView() const { return nullptr; }
+    // A share of the document's bytes: while it is held, the views of the
+    // document's records stay valid, whether a reader of it lives or not.
+    // Null for a reader that is not backed by a stored record.
+    virtual std::shared_ptr<const void> ShareDocument() const { return nullptr; }
 };
 
 }  // namespace loom::access

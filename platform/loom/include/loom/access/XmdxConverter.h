@@ -6,6 +6,7 @@
 
 #include "loom/Export.h"
 #include "loom/access/XmdxDocumentReader.h"
+#include "loom/access/XmdxWriter.h"
 
 namespace loom::access {
 
@@ -17,10 +18,12 @@ class CXmlElement;
 // the XML are not part of an XMDX document.
 class LOOM_API CXmdxConverter {
 public:
-    // The XMDX bytes of the tree under `root`, names in code page 936. Throws
-    // loom::Exception naming the first element or attribute name that code page
-    // 936 cannot hold.
-    static std::vector<std::uint8_t> Compile(CXmlElement& root);
+    // The XMDX bytes of the tree under `root` in that major version of the
+    // format (CXmdxWriter::kVersion1 or kVersion2), names in code page 936.
+    // Throws loom::Exception naming the first element or attribute name that
+    // code page 936 cannot hold.
+    static std::vector<std::uint8_t> Compile(CXmlElement& root,
+                                             std::uint16_t version = CXmdxWriter::kVersion2);
     // The document as UTF-8 XML with a declaration, one element per line.
     // Throws loom::Exception when the document is damaged.
     static std::string Dump(CXmdxDocumentReader& document);

@@ -14,21 +14,25 @@ namespace loom::access {
 
 class CXmdxImage;
 
-// An element record of an XMDX document, checked and read in place: a small
-// value that owns nothing. It is valid only while a reader of the same
-// document lives (the readers keep the document's bytes alive). Making a view
-// checks the record, its attributes and its child table against the
-// element's extent, exactly as making a reader does, and throws
-// loom::Exception on a damaged record; every later read stays inside the
-// document.
+// An element record of an XMDX document (version 1 or 2), checked and read in
+// place: a small value that owns nothing. It is valid only while a reader of
+// the same document lives, or a share of its bytes
+// (IXmdxElementReader::ShareDocument). Making a view checks the record, its
+// attributes and its children's extents against the element's extent, exactly
+// as making a reader does, and throws loom::Exception on a damaged record;
+// every later read stays inside the document. A view remembers the last child
+// it made, so that making the children one after the other takes constant
+// time a child; one view is not for use by several threads at once.
 class LOOM_API CXmdxElementView {
 public:
-    // One attribute as stored: its GBK name and its UTF-16LE value bytes
-    // (`units` code units, not necessarily aligned).
+    // One attribute as stored: its GBK name and its value, `units` code units
+    // at `value` (not necessarily aligned): UTF-16LE when `wide`, otherwise
+    // one byte a code unit (U+0000 to U+00FF).
     struct RawAttr {
         std::string_view name;
         const std::uint8_t* value;
         std::uint32_t units;
+        bool wide;
     };
 
     // The empty element: no name, no attributes, no children.
@@ -38,11 +42,9 @@ public:
     CXmdxElementView(const CXmdxImage& image, std::uint64_t offset, std::uint64_t minStart,
                      std::uint64_t limit);
 
-    std::string_view Name() const {
-        if (!bytes_)
-            return {};
-        return {reinterpret_cast<const char*>(bytes_ + offset_ + kRecordHeaderSize), nameLength_};
-    }
+    std::string_view Name() const { return name_; }
+    // The record's offset in the document.
+    std::uint64_t Offset() const { return offset_; }
     std::uint32_t AttrCount() const { return attrCount_; }
     std::uint32_t ChildCount() const { return childCount_; }
 
@@ -51,13 +53,9 @@ public:
     void ForEachRawAttr(Visit&& visit) const {
         std::uint64_t at = attributes_;
         for (std::uint32_t i = 0; i < attrCount_; ++i) {
-            const std::uint32_t nameLength = U32(at);
-            const std::uint32_t units = U32(at + 4);
-            const std::uint64_t nameAt = at + kAttrHeaderSize;
-            visit(RawAttr{{reinterpret_cast<const char*>(bytes_ + nameAt), nameLength},
-                          bytes_ + nameAt + nameLength,
-                          units});
-            at = nameAt + nameLength + std::uint64_t{2} * units;
+            RawAttr attr;
+            at = ReadAttr(at, attr);
+            visit(attr);
         }
     }
     // The value of the first attribute named `name`; false when there is none.
@@ -66,56 +64,109 @@ public:
     // The view of child `index`, 0 <= index < ChildCount(); throws
     // loom::Exception when its record is damaged.
     CXmdxElementView Child(std::uint32_t index) const;
+    // The view of another record of the same document, at the offset a view
+    // of it gave (Offset()), checked as when a view of it is first made, here
+    // within the whole document; throws loom::Exception when there is no
+    // sound record at `offset`.
+    CXmdxElementView Reopen(std::uint64_t offset) const;
     // The index of the first child named `name`, or ChildCount() when there is none.
     std::uint32_t FindChild(std::string_view name) const;
 
-    // `value` becomes the text of `units` UTF-16LE code units at `bytes`.
-    static void Decode(const std::uint8_t* bytes, std::uint32_t units, CString& value);
-    // Copies `units` UTF-16LE code units at `bytes` to `text`.
-    static void CopyUnits(const std::uint8_t* bytes, std::uint32_t units, char16_t* text) {
-        if (units == 0)  // an empty value may come with null pointers
+    // `value` becomes the attribute's text.
+    static void Decode(const RawAttr& attr, CString& value);
+    // Copies the attribute's code units to `text`, which has room for them.
+    static void CopyUnits(const RawAttr& attr, char16_t* text) {
+        if (attr.units == 0)  // an empty value may come with null pointers
             return;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(text, bytes, std::size_t{2} * units);
+        if (!attr.wide) {
+            for (std::uint32_t i = 0; i < attr.units; ++i)
+                text[i] = attr.value[i];
+        } else if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(text, attr.value, std::size_t{2} * attr.units);
         } else {
-            for (std::uint32_t i = 0; i < units; ++i)
-                text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            for (std::uint32_t i = 0; i < attr.units; ++i)
+                text[i] = static_cast<char16_t>(attr.value[2 * i] | attr.value[2 * i + 1] << 8);
         }
     }
 
 private:
-    static constexpr std::uint64_t kRecordHeaderSize = 16;
-    static constexpr std::uint64_t kAttrHeaderSize = 8;
+    static constexpr std::uint64_t kRecordHeaderSize = 16;  // version 1
+    static constexpr std::uint64_t kAttrHeaderSize = 8;     // version 1
 
-    CXmdxElementView(const std::uint8_t* bytes, std::uint64_t offset, std::uint64_t minStart,
+    CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset, std::uint64_t minStart,
                      std::uint64_t limit);
+    void ReadVersion1(std::uint64_t minStart, std::uint64_t limit);
+    void ReadVersion2(std::uint64_t minStart, std::uint64_t limit);
 
     std::uint32_t U32(std::uint64_t at) const {
         const std::uint8_t* p = bytes_ + at;
         return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
     }
+    // A variable-length integer of a record already checked.
+    std::uint32_t Varint(std::uint64_t& at) const {
+        std::uint32_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t byte = bytes_[at++];
+            value |= static_cast<std::uint32_t>(byte & 0x7Fu) << shift;
+            if ((byte & 0x80) == 0)
+                return value;
+        }
+    }
+    // Reads the checked attribute at `at`; the offset after it.
+    std::uint64_t ReadAttr(std::uint64_t at, RawAttr& attr) const {
+        if (version_ == 1) {
+            const std::uint32_t nameLength = U32(at);
+            const std::uint64_t nameAt = at + kAttrHeaderSize;
+            attr = {{reinterpret_cast<const char*>(bytes_ + nameAt), nameLength},
+                    bytes_ + nameAt + nameLength,
+                    U32(at + 4),
+                    true};
+            return nameAt + nameLength + std::uint64_t{2} * attr.units;
+        }
+        const std::uint32_t name = Varint(at);
+        const std::uint32_t form = Varint(at);
+        attr = {names_[name], bytes_ + at, form >> 1, (form & 1) != 0};
+        return at + (attr.wide ? std::uint64_t{2} : std::uint64_t{1}) * attr.units;
+    }
     void Require(std::uint64_t at, std::uint64_t size, const char* what) const {
         if (at > end_ || end_ - at < size)
             FailPastEnd(at, size, what);
     }
     [[noreturn]] void FailPastEnd(std::uint64_t at, std::uint64_t size, const char* what) const;
-    void CheckAttributes();
-    void CheckChildTable() const;
-    std::uint64_t ChildOffset(std::uint32_t index) const {
-        return U32(childTable_ + std::uint64_t{4} * index);
+    void CheckEnd(std::uint64_t start, std::uint64_t end, std::uint64_t limit) const;
+    void CheckCounts(std::uint64_t at) const;
+    std::string_view CheckedName(std::uint32_t index, std::uint64_t at) const {
+        if (index >= nameCount_)
+            FailName(index, at);
+        return names_[index];
     }
+    [[noreturn]] void FailName(std::uint32_t index, std::uint64_t at) const;
+    void CheckAttributes();
+    void CheckAttributesVersion2();
+    void CheckChildTable() const;
+    void CheckChildrenVersion2() const;
+    std::uint64_t ChildOffset(std::uint32_t index) const;
+    std::uint64_t ChildMinStart(std::uint32_t index) const;
     std::string_view ChildName(std::uint64_t childOffset) const;
 
     const std::uint8_t* bytes_ = nullptr;
+    std::uint64_t documentSize_ = 0;
+    std::uint64_t documentStart_ = 0;          // where records may start
+    const std::string_view* names_ = nullptr;  // the name table (version 2)
+    std::uint32_t nameCount_ = 0;
+    std::uint16_t version_ = 1;
     std::uint64_t offset_ = 0;
     std::uint64_t end_ = 0;
-    std::uint32_t nameLength_ = 0;
+    std::string_view name_;
     std::uint32_t attrCount_ = 0;
     std::uint32_t childCount_ = 0;
-    std::uint64_t childTable_ = 0;
+    std::uint64_t childTable_ = 0;  // version 1
     std::uint64_t attributes_ = 0;
     std::uint64_t contentEnd_ = 0;
+    // The child made last (version 2): its index and offset.
+    mutable std::uint32_t lastChild_ = 0;
+    mutable std::uint64_t lastChildOffset_ = 0;
 };
 
 }  // namespace loom::access

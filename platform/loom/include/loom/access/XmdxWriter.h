@@ -16,9 +16,16 @@ namespace loom::access {
 //     writer.EndElement();
 //     bytes = writer.Finish();
 // Names are 8-bit text (code page 936), values UTF-16. A wrong call order or a
-// document beyond 4 GiB throws loom::Exception.
+// document beyond 4 GiB throws loom::Exception. Writes version 2 (the compact
+// form) unless told to write version 1.
 class LOOM_API CXmdxWriter {
 public:
+    static constexpr std::uint16_t kVersion1 = 1;
+    static constexpr std::uint16_t kVersion2 = 2;
+
+    // A writer of that major version (kVersion1 or kVersion2).
+    explicit CXmdxWriter(std::uint16_t version = kVersion2);
+
     // Opens an element with `childCount` children to follow: the root when no
     // element is open, else the next child of the innermost open element.
     void BeginElement(std::string_view name, std::uint32_t childCount);
@@ -43,7 +50,8 @@ private:
     void AppendBytes(const void* data, std::size_t size);
     void PatchU32(std::uint64_t at, std::uint32_t value);
 
-    std::vector<std::uint8_t> bytes_;
+    std::uint16_t version_;
+    std::vector<std::uint8_t> bytes_;  // version 1, re-encoded by Finish for version 2
     std::vector<OpenElement> open_;
     bool rootWritten_ = false;
 };

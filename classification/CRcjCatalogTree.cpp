@@ -1,0 +1,287 @@
+#include "classification/CRcjCatalogTree.h"
+
+#include <dezevuzuzid/CKaToolkit.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "classification/CatalogNumber.h"
+#include "classification/ClassificationReports.h"
+#include "loading/GbkNames.h"
+
+using loom::access::CXmdxElementView;
+using Attr = CRcjCatalogItemCfg::Attr;
+namespace names = kasys::loading;
+
+namespace {
+
+constexpr int kAttrCount = 7;
+
+// The GBK names of the attributes, by Attr.
+constexpr std::string_view kAttrNames[kAttrCount] = {
+    names::kClassifyIdAttr, names::kNameAttr,        names::kSummaryNameAttr,   names::kUnitAttr,
+    names::kPriceAttr,      names::kConvertUnitAttr, names::kConvertFactorAttr,
+};
+
+// A name of at most eight bytes as one number, for comparing names at once.
+struct PackedName {
+    static constexpr std::size_t kMostBytes = sizeof(std::uint64_t);
+
+    std::size_t length = 0;
+    std::uint64_t bytes = 0;
+
+    static PackedName Of(std::string_view name) {
+        PackedName packed;
+        packed.length = name.size();
+        if (name.size() > kMostBytes)
+            return packed;  // longer than every name read (checked below), matches none
+        // Copies of a fixed size, so that each is one load.
+        switch (name.size()) {
+            case 8:
+                std::memcpy(&packed.bytes, name.data(), 8);
+                break;
+            case 7:
+                std::memcpy(&packed.bytes, name.data(), 7);
+                break;
+            case 6:
+                std::memcpy(&packed.bytes, name.data(), 6);
+                break;
+            case 5:
+                std::memcpy(&packed.bytes, name.data(), 5);
+                break;
+            case 4:
+                std::memcpy(&packed.bytes, name.data(), 4);
+                break;
+            case 3:
+                std::memcpy(&packed.bytes, name.data(), 3);
+                break;
+            case 2:
+                std::memcpy(&packed.bytes, name.data(), 2);
+                break;
+            case 1:
+                std::memcpy(&packed.bytes, name.data(), 1);
+                break;
+            default:
+                break;
+        }
+        return packed;
+    }
+    bool operator==(const PackedName&) const = default;
+};
+
+constexpr bool Packs(std::string_view name) {
+    return !name.empty() && name.size() <= PackedName::kMostBytes;
+}
+static_assert(std::all_of(std::begin(kAttrNames), std::end(kAttrNames), Packs),
+              "every attribute name an item reads compares as one packed number");
+
+const PackedName kPackedNames[kAttrCount] = {
+    PackedName::Of(kAttrNames[0]), PackedName::Of(kAttrNames[1]), PackedName::Of(kAttrNames[2]),
+    PackedName::Of(kAttrNames[3]), PackedName::Of(kAttrNames[4]), PackedName::Of(kAttrNames[5]),
+    PackedName::Of(kAttrNames[6]),
+};
+
+// The first attribute of each name an item reads, as stored; absent ones
+// have no units.
+class ItemAttrs {
+public:
+    explicit ItemAttrs(const CXmdxElementView& element) {
+        element.ForEachRawAttr([this](const CXmdxElementView::RawAttr& raw) { Take(raw); });
+    }
+
+    const CXmdxElementView::RawAttr& operator[](Attr attribute) const { return found_[attribute]; }
+    bool Has(Attr attribute) const { return (present_ & 1u << attribute) != 0; }
+
+private:
+    // Files usually keep the order of kAttrNames, so the search starts after
+    // the attribute found last.
+    void Take(const CXmdxElementView::RawAttr& raw) {
+        const PackedName packed = PackedName::Of(raw.name);
+        int attribute = last_;
+        for (int step = 0; step < kAttrCount; ++step) {
+            attribute = attribute + 1 == kAttrCount ? 0 : attribute + 1;
+            if (!(kPackedNames[attribute] == packed))
+                continue;
+            if (!Has(static_cast<Attr>(attribute))) {
+                present_ |= 1u << attribute;
+                found_[attribute] = raw;
+                last_ = attribute;
+            }
+            return;
+        }
+    }
+
+    CXmdxElementView::RawAttr found_[kAttrCount] = {};
+    unsigned present_ = 0;
+    int last_ = -1;
+};
+
+// Calls visit(std::u16string_view) with the code units of a stored value and
+// returns what it returns; short values are copied to the stack.
+template <class Visit>
+auto WithUnits(const CXmdxElementView::RawAttr& raw, Visit visit) {
+    constexpr std::uint32_t kShortValue = 64;
+    if (raw.units <= kShortValue) {
+        char16_t text[kShortValue];
+        CXmdxElementView::CopyUnits(raw, text);
+        return visit(std::u16string_view(text, raw.units));
+    }
+    std::u16string text(raw.units, u'\0');
+    CXmdxElementView::CopyUnits(raw, text.data());
+    return visit(std::u16string_view(text));
+}
+
+CString TextOf(const CXmdxElementView::RawAttr& raw) {
+    CString text;
+    CXmdxElementView::Decode(raw, text);
+    return text;
+}
+
+double EmptyTextNumber() {
+    static const double number = CKaToolkit::StringToDouble(CString());
+    return number;
+}
+
+}  // namespace
+
+CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
+                                 kasys::classification::StoredDocument document,
+                                 ClassificationReports* reports)
+    : document_(std::move(document)), owner_(owner) {
+    Build(document_.Element(), reports);
+}
+
+void CRcjCatalogTree::Build(const CXmdxElementView& element, ClassificationReports* reports) {
+    // Every child element, whatever its name, is an item; the open elements
+    // of the walk are kept on the heap. Items are numbered as they are made,
+    // in pre-order, and learn the last number of their subtree when it is
+    // complete.
+    struct Level {
+        CXmdxElementView element;
+        std::uint32_t number;
+        std::uint32_t next;
+    };
+    Place(owner_, element, 0, reports);
+    std::vector<Level> open{{element, 0, 0}};
+    while (!open.empty()) {
+        Level& top = open.back();
+        CRcjCatalogItemCfg& parent = Item(top.number);
+        if (top.next == parent.childCount_) {
+            parent.last_ = items_.Count();
+            open.pop_back();
+            continue;
+        }
+        const CXmdxElementView child = top.element.Child(top.next);
+        const std::uint32_t number = items_.Count() + 1;
+        links_[parent.firstChild_ + top.next++] = number;
+        CRcjCatalogItemCfg& item = items_.Add();
+        Place(item, child, number, reports);
+        if (item.childCount_ > 0)
+            open.push_back({child, number, 0});
+    }
+    index_.Complete();
+}
+
+void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& element,
+                            std::uint32_t number, ClassificationReports* reports) {
+    item.tree_ = this;
+    item.record_ = static_cast<std::uint32_t>(element.Offset());
+    item.number_ = number;
+    item.last_ = number;
+    item.firstChild_ = static_cast<std::uint32_t>(links_.size());
+    item.childCount_ = element.ChildCount();
+    links_.resize(links_.size() + item.childCount_);
+
+    const ItemAttrs attrs(element);
+    const auto& summary =
+        attrs[Attr::kSummaryName].units > 0 ? attrs[Attr::kSummaryName] : attrs[Attr::kName];
+    const std::uint32_t summaryHash = WithUnits(summary, [&](std::u16string_view summaryName) {
+        return WithUnits(attrs[Attr::kUnit], [&](std::u16string_view unit) {
+            return CRcjCatalogIndex::SummaryHash(summaryName, unit);
+        });
+    });
+    index_.Add(WithUnits(attrs[Attr::kClassifyId], CRcjCatalogIndex::ClassifyIdHash), summaryHash);
+    if (!reports)
+        return;
+    for (const Attr number : {Attr::kPrice, Attr::kConvertFactor}) {
+        if (attrs.Has(number))
+            reports->Number(item.number_, TextOf(attrs[number]));
+    }
+}
+
+CRcjCatalogItemCfg& CRcjCatalogTree::Item(std::uint32_t number) const {
+    return number == 0 ? owner_ : items_.At(number - 1);
+}
+
+CString CRcjCatalogTree::Text(const CRcjCatalogItemCfg& item, Attr attribute) const {
+    return document_.Text(item.record_, kAttrNames[attribute]);
+}
+
+double CRcjCatalogTree::Number(const CRcjCatalogItemCfg& item, Attr attribute) const {
+    CXmdxElementView::RawAttr raw;
+    if (!document_.FindAttr(item.record_, kAttrNames[attribute], raw))
+        return EmptyTextNumber();
+    return kasys::classification::CatalogNumber(raw);
+}
+
+CString CRcjCatalogTree::SummaryName(const CRcjCatalogItemCfg& item) const {
+    CString summary = Text(item, Attr::kSummaryName);
+    return summary.IsEmpty() ? Text(item, Attr::kName) : summary;
+}
+
+CRcjCatalogItemCfg* CRcjCatalogTree::Child(const CRcjCatalogItemCfg& item,
+                                           std::uint32_t index) const {
+    return &Item(links_[item.firstChild_ + index]);
+}
+
+CRcjCatalogItemCfg* CRcjCatalogTree::FindByClassifyId(std::uint32_t after, std::uint32_t last,
+                                                      const CString& classifyId) const {
+    const std::uint32_t found = index_.FindByClassifyId(
+        after, last, CRcjCatalogIndex::ClassifyIdHash(classifyId.view()),
+        [&](std::uint32_t number) { return ClassifyIdOf(number) == classifyId; });
+    return found == CRcjCatalogIndex::kNone ? nullptr : &Item(found);
+}
+
+CRcjCatalogItemCfg* CRcjCatalogTree::FindBySummary(std::uint32_t after, std::uint32_t last,
+                                                   const CString& summaryName,
+                                                   const CString& unit) const {
+    const std::uint32_t found = index_.FindBySummary(
+        after, last, CRcjCatalogIndex::SummaryHash(summaryName.view(), unit.view()),
+        [&](std::uint32_t number) {
+            const CRcjCatalogItemCfg& item = Item(number);
+            return SummaryName(item) == summaryName && Text(item, Attr::kUnit) == unit;
+        });
+    return found == CRcjCatalogIndex::kNone ? nullptr : &Item(found);
+}
+
+CString CRcjCatalogTree::ClassifyIdOf(std::uint32_t number) const {
+    return Text(Item(number), Attr::kClassifyId);
+}
+
+void CRcjCatalogTree::ForEachRepeatedClassifyId(
+    kasys::loading::FunctionRef<void(std::uint32_t number, std::uint32_t first)> visit) const {
+    // Equal IDs have equal hashes: within a run of one hash, numbers ascend,
+    // and the first item of each distinct ID in the run is its first in pre-order.
+    std::vector<std::pair<std::uint32_t, CString>> firsts;
+    index_.ForEachClassifyIdRun([&](const std::uint64_t* begin, const std::uint64_t* end) {
+        if (end - begin < 2)
+            return;  // a hash of one item repeats nothing
+        firsts.clear();
+        for (const std::uint64_t* entry = begin; entry != end; ++entry) {
+            const std::uint32_t number = CRcjCatalogIndex::NumberOf(*entry);
+            if (number == 0)
+                continue;  // the root is no item of the catalog
+            CString id = ClassifyIdOf(number);
+            if (id.IsEmpty())
+                continue;  // an empty ID finds nothing
+            const auto first = std::find_if(firsts.begin(), firsts.end(),
+                                            [&](const auto& seen) { return seen.second == id; });
+            if (first == firsts.end())
+                firsts.emplace_back(number, std::move(id));
+            else
+                visit(number, first->first);
+        }
+    });
+}

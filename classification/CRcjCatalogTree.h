@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atl/CString.h>
+#include <loom/access/XmdxElementView.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "classification/BlockStore.h"
+#include "classification/CRcjCatalogIndex.h"
+#include "classification/CRcjCatalogItemCfg.h"
+#include "classification/StoredDocument.h"
+#include "loading/FunctionRef.h"
+
+class ClassificationReports;
+
+// A loaded catalog tree: a share of the document's bytes, the items below the
+// loaded one (numbered in pre-order, the loaded item 0), the numbers of each
+// item's children and the index of the two searches. The items' texts stay in
+// the document and are decoded on each call.
+class CRcjCatalogTree {
+public:
+    // Builds the tree of `owner` from the element `document` was made from,
+    // gathering for `reports` when not null. Throws loom::Exception on a
+    // damaged record.
+    CRcjCatalogTree(CRcjCatalogItemCfg& owner, kasys::classification::StoredDocument document,
+                    ClassificationReports* reports);
+    CRcjCatalogTree(const CRcjCatalogTree&) = delete;
+    CRcjCatalogTree& operator=(const CRcjCatalogTree&) = delete;
+
+    // The text of the item's first attribute of that kind; empty when absent.
+    CString Text(const CRcjCatalogItemCfg& item, CRcjCatalogItemCfg::Attr attribute) const;
+    // The number of the item's price or conversion factor attribute, that of
+    // the empty text when absent.
+    double Number(const CRcjCatalogItemCfg& item, CRcjCatalogItemCfg::Attr attribute) const;
+    // The item's summary name: its own, or its name when that is empty.
+    CString SummaryName(const CRcjCatalogItemCfg& item) const;
+    CRcjCatalogItemCfg* Child(const CRcjCatalogItemCfg& item, std::uint32_t index) const;
+
+    // The first item numbered in (after, last] with that ID, or null.
+    CRcjCatalogItemCfg* FindByClassifyId(std::uint32_t after, std::uint32_t last,
+                                         const CString& classifyId) const;
+    // The first item numbered in (after, last] with that summary name and unit, or null.
+    CRcjCatalogItemCfg* FindBySummary(std::uint32_t after, std::uint32_t last,
+                                      const CString& summaryName, const CString& unit) const;
+
+    CString ClassifyIdOf(std::uint32_t number) const;
+    // Calls visit(number, first) for every item after the first (the root)
+    // whose classification ID is not empty and was held by an item before
+    // it: `first` is the first in pre-order with that ID, the one searches find.
+    void ForEachRepeatedClassifyId(
+        kasys::loading::FunctionRef<void(std::uint32_t number, std::uint32_t first)> visit) const;
+
+private:
+    CRcjCatalogItemCfg& Item(std::uint32_t number) const;
+    // Makes `item` item `number` of the tree, standing for `element`, and
+    // enters its keys into the index.
+    void Place(CRcjCatalogItemCfg& item, const loom::access::CXmdxElementView& element,
+               std::uint32_t number, ClassificationReports* reports);
+    void Build(const loom::access::CXmdxElementView& element, ClassificationReports* reports);
+
+    kasys::classification::StoredDocument document_;
+    CRcjCatalogItemCfg& owner_;
+    kasys::classification::BlockStore<CRcjCatalogItemCfg> items_;  // items 1, 2, …
+    std::vector<std::uint32_t> links_;  // the children's numbers, item by item
+    CRcjCatalogIndex index_;
+};

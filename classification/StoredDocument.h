@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atl/CString.h>
+#include <loom/access/XmdxElementView.h>
+#include <loom/access/XmdxElmReader.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kasys::classification {
+
+// A document read in place: a share of its bytes, which keeps them while the
+// loaded objects refer to its records, and the view of one record, from which
+// the views of the others are made again when they are asked for.
+class StoredDocument {
+public:
+    // No document: no record, every attribute absent.
+    StoredDocument() = default;
+    // The document of `element`, which is backed by a stored record
+    // (StoredElement), or empty.
+    explicit StoredDocument(const loom::access::CXmdxElmReader& element);
+
+    // The view of the element the document was made from.
+    const loom::access::CXmdxElementView& Element() const { return element_; }
+    // The first attribute of that name of the element at `record` (the
+    // Offset() of a view of this document); false when there is none.
+    bool FindAttr(std::uint32_t record, std::string_view name,
+                  loom::access::CXmdxElementView::RawAttr& found) const;
+    // The text of that attribute; empty when there is none.
+    CString Text(std::uint32_t record, std::string_view name) const;
+
+private:
+    std::shared_ptr<const void> share_;
+    loom::access::CXmdxElementView element_;
+};
+
+}  // namespace kasys::classification

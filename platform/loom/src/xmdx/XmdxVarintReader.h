@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace loom::access {
+
+// Reads the variable-length integers of a version 2 document with every
+// check: unsigned LEB128, seven bits a byte, low bits first, at most five
+// bytes, a value below 2^32, no needless trailing zero byte, and nothing past
+// a limit. Failures throw loom::Exception naming what was read and where.
+class CXmdxVarintReader {
+public:
+    // Reads from `bytes`, never at or past `limit`.
+    CXmdxVarintReader(const std::uint8_t* bytes, std::uint64_t limit)
+        : bytes_(bytes), limit_(limit) {}
+
+    // The integer at `at`, which moves past it. Most are one byte.
+    std::uint32_t Read(std::uint64_t& at, const char* what) const {
+        if (at < limit_ && bytes_[at] < 0x80)
+            return bytes_[at++];
+        return ReadLonger(at, what);
+    }
+    // Fails unless `size` bytes from `at` lie before the limit.
+    void Require(std::uint64_t at, std::uint64_t size, const char* what) const;
+
+private:
+    std::uint32_t ReadLonger(std::uint64_t& at, const char* what) const;
+
+    const std::uint8_t* bytes_;
+    std::uint64_t limit_;
+};
+
+}  // namespace loom::access
