@@ -3,9 +3,13 @@
 # median           the median of the numbers on standard input, one a line
 # timed RUNS OUT CMD...   RUNS runs of CMD after a warm-up, "seconds peak_kib" lines into OUT
 
+# The wall time is taken to the millisecond around the run (/usr/bin/time gives
+# hundredths only), the peak from /usr/bin/time.
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/.time" "$@" > /dev/null 2>&1 || true
-  cat "$work/.time"
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f '%M' -o "$work/.time" "$@" > /dev/null 2>&1 || true
+  local end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" -v peak="$(cat "$work/.time")" 'BEGIN { printf "%.3f %s\n", e - s, peak }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

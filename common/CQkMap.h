@@ -10,7 +10,8 @@
 //     the old buckets from 0 and each chain from its front, pushing every entry
 //     to the front of its new chain;
 //   - enumeration visits buckets from 0 and each chain from its front.
-// Replacing the value of a present key moves nothing. No single entry is removed.
+// Replacing the value of a present key moves nothing. No single entry is removed,
+// so the entries live in block storage of the map and are freed all at once.
 
 #include <atl/CString.h>
 
@@ -22,11 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/QkBlockStorage.h"
+
 namespace TvLoomEx::data {
 
 inline std::uint32_t QkHash(const CString& key) {
     std::uint32_t hash = 0;
-    for (char16_t unit : key.view()) hash = hash * 33u + unit;
+    for (char16_t unit : key.view())
+        hash = hash * 33u + unit;
     return hash;
 }
 
@@ -44,13 +48,16 @@ inline constexpr std::array<std::size_t, 60> kQkMapSizes = {
 inline std::size_t QkMapSizeFor(std::size_t entries) {
     const std::size_t wanted = entries * 4 / 3;  // floor(entries / 0.75)
     for (std::size_t size : kQkMapSizes) {
-        if (size >= wanted) return size;
+        if (size >= wanted)
+            return size;
     }
     return wanted;
 }
 
 // floor(buckets * 2.25)
-inline std::size_t QkMapThreshold(std::size_t buckets) { return buckets * 9 / 4; }
+inline std::size_t QkMapThreshold(std::size_t buckets) {
+    return buckets * 9 / 4;
+}
 
 }  // namespace detail
 
@@ -78,13 +85,15 @@ private:
         using pointer = EntryRef*;
 
         Iterator() = default;
-        Iterator(Map* map, std::size_t bucket, Node* node) : map_(map), bucket_(bucket), node_(node) {}
+        Iterator(Map* map, std::size_t bucket, Node* node)
+            : map_(map), bucket_(bucket), node_(node) {}
 
         reference operator*() const { return node_->entry; }
         pointer operator->() const { return &node_->entry; }
         Iterator& operator++() {
             node_ = node_->next;
-            if (!node_) Advance(bucket_ + 1);
+            if (!node_)
+                Advance(bucket_ + 1);
             return *this;
         }
         Iterator operator++(int) {
@@ -97,7 +106,8 @@ private:
         // Moves to the first node of the first non-empty bucket at or after `bucket`.
         void Advance(std::size_t bucket) {
             for (bucket_ = bucket; bucket_ < map_->buckets_.size(); ++bucket_) {
-                if ((node_ = map_->buckets_[bucket_]) != nullptr) return;
+                if ((node_ = map_->buckets_[bucket_]) != nullptr)
+                    return;
             }
             node_ = nullptr;
         }
@@ -115,7 +125,7 @@ public:
     CQkMap() : buckets_(detail::kQkMapSizes[0], nullptr) {}
     CQkMap(const CQkMap&) = delete;
     CQkMap& operator=(const CQkMap&) = delete;
-    ~CQkMap() { DeleteNodes(); }
+    ~CQkMap() = default;
 
     std::size_t GetCount() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
@@ -129,9 +139,10 @@ public:
             return node->entry.value;
         }
         auto& head = buckets_[QkHash(key) % buckets_.size()];
-        head = new Node{Entry{key, std::move(value)}, head};
+        head = nodes_.Make(Entry{key, std::move(value)}, head);
         Node* added = head;
-        if (++count_ > detail::QkMapThreshold(buckets_.size())) Rebuild(detail::QkMapSizeFor(count_));
+        if (++count_ > detail::QkMapThreshold(buckets_.size()))
+            Rebuild(detail::QkMapSizeFor(count_));
         return added->entry.value;
     }
 
@@ -150,7 +161,8 @@ public:
     // untouched) when the key is absent.
     bool Lookup(const K& key, V& value) const {
         const Node* node = FindNode(key);
-        if (!node) return false;
+        if (!node)
+            return false;
         value = node->entry.value;
         return true;
     }
@@ -158,7 +170,7 @@ public:
     // Drops every entry (values that are owned pointers must be deleted first)
     // and returns to the initial bucket count.
     void RemoveAll() {
-        DeleteNodes();
+        nodes_.Clear();
         buckets_.assign(detail::kQkMapSizes[0], nullptr);
         count_ = 0;
     }
@@ -179,7 +191,8 @@ public:
 private:
     Node* FindNode(const K& key) const {
         for (Node* node = buckets_[QkHash(key) % buckets_.size()]; node; node = node->next) {
-            if (node->entry.key == key) return node;
+            if (node->entry.key == key)
+                return node;
         }
         return nullptr;
     }
@@ -198,13 +211,8 @@ private:
         buckets_ = std::move(rebuilt);
     }
 
-    void DeleteNodes() {
-        for (Node*& head : buckets_) {
-            while (head) delete std::exchange(head, head->next);
-        }
-    }
-
     std::vector<Node*> buckets_;
+    QkBlockStorage<Node> nodes_;
     std::size_t count_ = 0;
 };
 

@@ -15,23 +15,43 @@ bool IsLow(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Writes the stored form of the character at text[i] at `out`, advancing `i`
+// past it; returns the end.
+char* AppendStored(std::u16string_view text, std::size_t& i, char* out) {
+    const char16_t unit = text[i++];
+    if (IsHigh(unit) && i < text.size() && IsLow(text[i])) {
+        const char16_t low = text[i++];
+        return AppendUtf8(kSurrogateBase + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00), out);
+    }
+    return AppendUtf8(unit, out);  // a lone surrogate too, in its own three bytes
+}
+
 }  // namespace
 
 std::string StoredText::Encode(std::u16string_view text) {
     std::string out(text.size() * 3, '\0');
     char* end = out.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
-            const char16_t low = text[++i];
-            end = AppendUtf8(kSurrogateBase + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00),
-                             end);
-        } else {
-            end = AppendUtf8(unit, end);  // a lone surrogate too, in its own three bytes
-        }
-    }
+    for (std::size_t i = 0; i < text.size();)
+        end = AppendStored(text, i, end);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
+}
+
+bool StoredText::Equals(const char* stored, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < 0x80) {
+            if (*stored == '\0' || *stored++ != static_cast<char>(text[i++]))
+                return false;
+            continue;
+        }
+        char bytes[4];
+        const char* const end = AppendStored(text, i, bytes);
+        for (const char* byte = bytes; byte != end; ++byte) {
+            if (*stored++ != *byte)
+                return false;
+        }
+    }
+    return *stored == '\0';
 }
 
 CString StoredText::Decode(std::string_view stored) {

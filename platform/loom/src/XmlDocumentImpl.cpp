@@ -1,8 +1,8 @@
 #include "XmlDocumentImpl.h"
 
-#include <cstring>
 #include <string_view>
 
+#include "StoredText.h"
 #include "WellFormednessScan.h"
 #include "XmlWriteCheck.h"
 #include "loom/commkit/AtomicFileWriter.h"
@@ -132,9 +132,9 @@ CXmlElements& CXmlDocumentImpl::BuildChildren(CXmlElement& element) {
     return list;
 }
 
-CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, const std::string& name) {
+CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, std::u16string_view name) {
     for (CXmlElement* child : ChildrenOf(element).items_) {
-        if (std::strcmp(NodeOf(*child).name(), name.c_str()) == 0)
+        if (StoredText::Equals(NodeOf(*child).name(), name))
             return child;
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -46,7 +47,7 @@ public:
 
     // Operations of the element handles.
     CXmlElements& ChildrenOf(CXmlElement& element);
-    CXmlElement* FindChild(CXmlElement& element, const std::string& name);
+    CXmlElement* FindChild(CXmlElement& element, std::u16string_view name);
     CXmlElement* AppendChild(CXmlElements& list);
     int CountChildren(const CXmlElement& element) const;
     TextPositions::Position PositionOf(const CXmlElement& element);

@@ -15,6 +15,20 @@ CString Text(const char* stored) {
     return StoredText::Decode(stored);
 }
 
+// A name as given by a caller (null: empty).
+std::u16string_view NameView(const char16_t* name) {
+    return name ? std::u16string_view(name) : std::u16string_view();
+}
+
+// The first attribute named `name`, or an empty one; names are matched as
+// the document keeps them, without converting them.
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
+    pugi::xml_attribute attribute = node.first_attribute();
+    while (attribute && !StoredText::Equals(attribute.name(), name))
+        attribute = attribute.next_attribute();
+    return attribute;
+}
+
 // The attribute at `index` in document order, or an empty one.
 pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
     pugi::xml_attribute attribute = index >= 0 ? node.first_attribute() : pugi::xml_attribute();
@@ -32,7 +46,7 @@ CXmlElements* CXmlElement::GetChildElements(int /*flag*/) {
 }
 
 CXmlElement* CXmlElement::GetChildElementAt(const char16_t* name, int /*flag*/) {
-    return document_->FindChild(*this, Utf8(name));
+    return document_->FindChild(*this, NameView(name));
 }
 
 int CXmlElement::GetChildElementCount() const {
@@ -49,16 +63,15 @@ void CXmlElement::SetElementName(const char16_t* name) {
 
 CString CXmlElement::GetAttrValue(const char16_t* name, const char16_t* defaultValue) const {
     const pugi::xml_attribute attribute =
-        CXmlDocumentImpl::NodeOf(*this).attribute(Utf8(name).c_str());
+        FindAttribute(CXmlDocumentImpl::NodeOf(*this), NameView(name));
     return attribute ? Text(attribute.value()) : CString(defaultValue);
 }
 
 void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
     pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
-    const std::string key = Utf8(name);
-    pugi::xml_attribute attribute = node.attribute(key.c_str());
+    pugi::xml_attribute attribute = FindAttribute(node, NameView(name));
     if (!attribute)
-        attribute = node.append_attribute(key.c_str());
+        attribute = node.append_attribute(Utf8(name).c_str());
     attribute.set_value(Utf8(value).c_str());
 }
 
