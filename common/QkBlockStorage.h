@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace TvLoomEx::data {
 
@@ -25,48 +23,61 @@ public:
     // Makes a T from `args` (brace-initialised) in the next free slot.
     template <class... Args>
     T* Make(Args&&... args) {
-        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity)
+        if (!last_ || last_->used == last_->capacity)
             AddBlock();
-        Block& block = blocks_.back();
-        T* made = ::new (static_cast<void*>(block.slots.get() + block.used))
-            T{std::forward<Args>(args)...};
-        ++block.used;
+        T* made =
+            ::new (static_cast<void*>(last_->Slots() + last_->used)) T{std::forward<Args>(args)...};
+        ++last_->used;
+        ++count_;
         return made;
     }
 
-    // Destroys every object, in the order they were made, and frees the blocks.
+    // Destroys every object, the last made first, and frees the blocks.
     void Clear() {
-        if constexpr (!std::is_trivially_destructible_v<T>) {
-            for (Block& block : blocks_) {
-                for (std::size_t i = 0; i < block.used; ++i)
-                    std::launder(reinterpret_cast<T*>(block.slots.get() + i))->~T();
+        while (last_) {
+            Block* const block = std::exchange(last_, last_->previous);
+            if constexpr (!std::is_trivially_destructible_v<T>) {
+                for (std::size_t i = block->used; i-- > 0;)
+                    std::launder(reinterpret_cast<T*>(block->Slots() + i))->~T();
             }
+            ::operator delete(block);
         }
-        blocks_.clear();
+        count_ = 0;
     }
 
 private:
-    static constexpr std::size_t kFirstBlock = 4;
+    static constexpr std::size_t kFirstBlock = 2;
     static constexpr std::size_t kLargestBlock = 4096;
+
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
     struct Slot {
         alignas(T) std::byte bytes[sizeof(T)];
     };
+    // The head of one heap block: the link to the block made before, then the
+    // slots, which follow the head in the same block.
     struct Block {
-        std::unique_ptr<Slot[]> slots;
+        Block* previous;
         std::size_t capacity;
         std::size_t used;
+        Slot* Slots() {
+            return reinterpret_cast<Slot*>(reinterpret_cast<std::byte*>(this) + kHead);
+        }
     };
+    static constexpr std::size_t kHead =
+        (sizeof(Block) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
 
-    // Each block doubles the one before, up to kLargestBlock slots, so a small
-    // map stays small and a large one takes few blocks.
+    // Each block holds as many slots as all blocks before it (up to
+    // kLargestBlock), so storage never holds more than twice what is used and
+    // a small table stays small.
     void AddBlock() {
-        const std::size_t capacity =
-            blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
-        blocks_.push_back(Block{std::unique_ptr<Slot[]>(new Slot[capacity]), capacity, 0});
+        const std::size_t capacity = std::clamp(count_, kFirstBlock, kLargestBlock);
+        void* const memory = ::operator new(kHead + capacity * sizeof(Slot));
+        last_ = ::new (memory) Block{last_, capacity, 0};
     }
 
-    std::vector<Block> blocks_;
+    Block* last_ = nullptr;
+    std::size_t count_ = 0;
 };
 
 }  // namespace TvLoomEx::data

@@ -30,14 +30,12 @@ void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& re
     // Split as written: no width conversion, no trimming.
     const CString library = Attr(rule, u"ResLib");
     const CString relatedText = Attr(rule, u"DesLib");
-    CSimpleArray<CString> related;
-    CKaToolkit::GetValueList(relatedText, related, u';');
-    LibrarySet& set = rules_.FindOrAdd(library);
-    for (const CString& name : related)
-        set.SetAt(name, true);
+    rules_.FindOrAdd(library).Add(relatedText);
     if (!reporter)
         return;
     // A rule stored where no query reaches it, or that adds no name one can ask for.
+    CSimpleArray<CString> related;
+    CKaToolkit::GetValueList(relatedText, related, u';');
     if (!CanBeAskedFor(library))
         reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"ResLib"); });
     else if (relatedText.IsEmpty())
@@ -55,6 +53,6 @@ bool CRelateConfig::CanBeAskedFor(const CString& name) {
 bool CRelateConfig::IsRelated(CString resLib, CString desLib) {
     if (!CanBeAskedFor(resLib) || !CanBeAskedFor(desLib))
         return false;
-    const LibrarySet* related = rules_.Find(resLib);
+    const kasys::config::RelatedLibraries* related = rules_.Find(resLib);
     return related && related->Contains(desLib);
 }

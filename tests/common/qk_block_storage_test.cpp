@@ -33,7 +33,7 @@ TEST(QkBlockStorageTest, ObjectsKeepTheirPlaceAndValueWhileMoreAreMade) {
     EXPECT_TRUE(destroyed.empty());
 }
 
-TEST(QkBlockStorageTest, ClearDestroysEveryObjectOnceInTheOrderMade) {
+TEST(QkBlockStorageTest, ClearDestroysEveryObjectOnceTheLastMadeFirst) {
     for (int count : {0, 1, 4, 5, kMany}) {
         std::vector<int> destroyed;
         std::vector<int> expected;
@@ -41,7 +41,7 @@ TEST(QkBlockStorageTest, ClearDestroysEveryObjectOnceInTheOrderMade) {
             QkBlockStorage<Tracked> storage;
             for (int i = 0; i < count; ++i) {
                 storage.Make(i, &destroyed);
-                expected.push_back(i);
+                expected.insert(expected.begin(), i);
             }
             storage.Clear();
             EXPECT_EQ(destroyed, expected) << count;

@@ -70,6 +70,16 @@ bool IsSpace(char16_t c) {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
+// A lead byte of a three-byte sequence whose second byte may be any
+// continuation byte (E0 and ED restrict it): most CJK characters.
+bool IsPlainThreeByteLead(unsigned char byte) {
+    return byte >= 0xE1 && byte <= 0xEF && byte != 0xED;
+}
+
+bool IsContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // Decodes `utf8` into `out`, which has room for utf8.size() code units (a
 // text never has more UTF-16 code units than UTF-8 bytes); returns the number
 // written.
@@ -81,6 +91,14 @@ std::size_t DecodeUtf8Into(std::string_view utf8, char16_t* out) {
         if (byte < 0x80) {
             *end++ = byte;
             ++pos;
+            continue;
+        }
+        if (IsPlainThreeByteLead(byte) && pos + 2 < utf8.size() && IsContinuation(utf8[pos + 1]) &&
+            IsContinuation(utf8[pos + 2])) {
+            *end++ = static_cast<char16_t>(
+                ((byte & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[pos + 1]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[pos + 2]) & 0x3F));
+            pos += 3;
             continue;
         }
         const char32_t code = DecodeUtf8(utf8, pos);

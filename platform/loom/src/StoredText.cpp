@@ -30,28 +30,14 @@ char* AppendStored(std::u16string_view text, std::size_t& i, char* out) {
 
 std::string StoredText::Encode(std::u16string_view text) {
     std::string out(text.size() * 3, '\0');
-    char* end = out.data();
-    for (std::size_t i = 0; i < text.size();)
-        end = AppendStored(text, i, end);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    out.resize(static_cast<std::size_t>(EncodeTo(text, out.data()) - out.data()));
     return out;
 }
 
-bool StoredText::Equals(const char* stored, std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] < 0x80) {
-            if (*stored == '\0' || *stored++ != static_cast<char>(text[i++]))
-                return false;
-            continue;
-        }
-        char bytes[4];
-        const char* const end = AppendStored(text, i, bytes);
-        for (const char* byte = bytes; byte != end; ++byte) {
-            if (*stored++ != *byte)
-                return false;
-        }
-    }
-    return *stored == '\0';
+char* StoredText::EncodeTo(std::u16string_view text, char* out) {
+    for (std::size_t i = 0; i < text.size();)
+        out = AppendStored(text, i, out);
+    return out;
 }
 
 CString StoredText::Decode(std::string_view stored) {

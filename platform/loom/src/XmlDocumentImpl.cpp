@@ -1,8 +1,9 @@
 #include "XmlDocumentImpl.h"
 
+#include <cstring>
 #include <string_view>
 
-#include "StoredText.h"
+#include "StoredName.h"
 #include "WellFormednessScan.h"
 #include "XmlWriteCheck.h"
 #include "loom/commkit/AtomicFileWriter.h"
@@ -133,8 +134,9 @@ CXmlElements& CXmlDocumentImpl::BuildChildren(CXmlElement& element) {
 }
 
 CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, std::u16string_view name) {
+    const StoredName stored(name);
     for (CXmlElement* child : ChildrenOf(element).items_) {
-        if (StoredText::Equals(NodeOf(*child).name(), name))
+        if (std::strcmp(NodeOf(*child).name(), stored.c_str()) == 0)
             return child;
     }
     return nullptr;

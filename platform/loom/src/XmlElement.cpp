@@ -1,5 +1,6 @@
 #include "loom/access/XmlDocument.h"
 
+#include "StoredName.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 
@@ -20,13 +21,10 @@ std::u16string_view NameView(const char16_t* name) {
     return name ? std::u16string_view(name) : std::u16string_view();
 }
 
-// The first attribute named `name`, or an empty one; names are matched as
-// the document keeps them, without converting them.
+// The first attribute named `name`, or an empty one: the document's names
+// are compared, as it keeps them, with the stored form of `name`.
 pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
-    pugi::xml_attribute attribute = node.first_attribute();
-    while (attribute && !StoredText::Equals(attribute.name(), name))
-        attribute = attribute.next_attribute();
-    return attribute;
+    return node.attribute(StoredName(name).c_str());
 }
 
 // The attribute at `index` in document order, or an empty one.
