@@ -122,23 +122,29 @@ public:
     using iterator = Iterator<Entry, CQkMap>;
     using const_iterator = Iterator<const Entry, const CQkMap>;
 
-    CQkMap() : buckets_(detail::kQkMapSizes[0], nullptr) {}
+    // The buckets are made with the first entry: an empty map holds no block.
+    CQkMap() = default;
     CQkMap(const CQkMap&) = delete;
     CQkMap& operator=(const CQkMap&) = delete;
     ~CQkMap() = default;
 
     std::size_t GetCount() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
-    std::size_t GetBucketCount() const { return buckets_.size(); }
+    std::size_t GetBucketCount() const {
+        return buckets_.empty() ? detail::kQkMapSizes[0] : buckets_.size();
+    }
 
     // Stores `value` under `key`: a new key is added, a present key keeps its
     // place and gets the new value. Returns the stored value.
     V& SetAt(const K& key, V value) {
-        if (Node* node = FindNode(key)) {
+        const std::uint32_t hash = QkHash(key);
+        if (Node* node = FindNode(key, hash)) {
             node->entry.value = std::move(value);
             return node->entry.value;
         }
-        auto& head = buckets_[QkHash(key) % buckets_.size()];
+        if (buckets_.empty())
+            buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        auto& head = buckets_[hash % buckets_.size()];
         head = nodes_.Make(Entry{key, std::move(value)}, head);
         Node* added = head;
         if (++count_ > detail::QkMapThreshold(buckets_.size()))
@@ -171,7 +177,7 @@ public:
     // and returns to the initial bucket count.
     void RemoveAll() {
         nodes_.Clear();
-        buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        std::vector<Node*>().swap(buckets_);
         count_ = 0;
     }
 
@@ -189,8 +195,11 @@ public:
     const_iterator end() const { return const_iterator(this, buckets_.size(), nullptr); }
 
 private:
-    Node* FindNode(const K& key) const {
-        for (Node* node = buckets_[QkHash(key) % buckets_.size()]; node; node = node->next) {
+    Node* FindNode(const K& key) const { return FindNode(key, QkHash(key)); }
+    Node* FindNode(const K& key, std::uint32_t hash) const {
+        if (buckets_.empty())
+            return nullptr;
+        for (Node* node = buckets_[hash % buckets_.size()]; node; node = node->next) {
             if (node->entry.key == key)
                 return node;
         }
