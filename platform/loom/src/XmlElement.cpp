@@ -40,15 +40,15 @@ pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
 // The flag selects nothing: every value gives the element children (see
 // docs/platform-libraries.md).
 CXmlElements* CXmlElement::GetChildElements(int /*flag*/) {
-    return &document_->ChildrenOf(*this);
+    return &CXmlDocumentImpl::ChildrenOf(*this);
 }
 
 CXmlElement* CXmlElement::GetChildElementAt(const char16_t* name, int /*flag*/) {
-    return document_->FindChild(*this, NameView(name));
+    return CXmlDocumentImpl::FindChild(*this, NameView(name));
 }
 
 int CXmlElement::GetChildElementCount() const {
-    return document_->CountChildren(*this);
+    return CXmlDocumentImpl::CountChildren(*this);
 }
 
 CString CXmlElement::GetElementName() const {
@@ -95,11 +95,11 @@ CString CXmlElement::GetText() const {
 }
 
 int CXmlElement::GetSourceLine() const {
-    return document_->PositionOf(*this).line;
+    return CXmlDocumentImpl::PositionOf(*this).line;
 }
 
 int CXmlElement::GetSourceColumn() const {
-    return document_->PositionOf(*this).column;
+    return CXmlDocumentImpl::PositionOf(*this).column;
 }
 
 }  // namespace loom::access
