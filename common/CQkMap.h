@@ -70,9 +70,12 @@ public:
     };
 
 private:
+    // A node keeps the hash of its key, so that a rebuild need not hash
+    // the keys again and a look-up compares keys of the same hash only.
     struct Node {
         Entry entry;
         Node* next;
+        std::uint32_t hash;
     };
 
     template <class EntryRef, class Map>
@@ -145,7 +148,7 @@ public:
         if (buckets_.empty())
             buckets_.assign(detail::kQkMapSizes[0], nullptr);
         auto& head = buckets_[hash % buckets_.size()];
-        head = nodes_.Make(Entry{key, std::move(value)}, head);
+        head = nodes_.Make(Entry{key, std::move(value)}, head, hash);
         Node* added = head;
         if (++count_ > detail::QkMapThreshold(buckets_.size()))
             Rebuild(detail::QkMapSizeFor(count_));
@@ -200,7 +203,7 @@ private:
         if (buckets_.empty())
             return nullptr;
         for (Node* node = buckets_[hash % buckets_.size()]; node; node = node->next) {
-            if (node->entry.key == key)
+            if (node->hash == hash && node->entry.key == key)
                 return node;
         }
         return nullptr;
@@ -211,7 +214,7 @@ private:
         for (Node* head : buckets_) {
             for (Node* node = head; node;) {
                 Node* next = node->next;
-                auto& target = rebuilt[QkHash(node->entry.key) % size];
+                auto& target = rebuilt[node->hash % size];
                 node->next = target;
                 target = node;
                 node = next;
