@@ -138,22 +138,10 @@ public:
     }
 
     // Stores `value` under `key`: a new key is added, a present key keeps its
-    // place and gets the new value. Returns the stored value.
-    V& SetAt(const K& key, V value) {
-        const std::uint32_t hash = QkHash(key);
-        if (Node* node = FindNode(key, hash)) {
-            node->entry.value = std::move(value);
-            return node->entry.value;
-        }
-        if (buckets_.empty())
-            buckets_.assign(detail::kQkMapSizes[0], nullptr);
-        auto& head = buckets_[hash % buckets_.size()];
-        head = nodes_.Make(Entry{key, std::move(value)}, head, hash);
-        Node* added = head;
-        if (++count_ > detail::QkMapThreshold(buckets_.size()))
-            Rebuild(detail::QkMapSizeFor(count_));
-        return added->entry.value;
-    }
+    // place and gets the new value. Returns the stored value. A key passed as
+    // an rvalue is moved into a new entry.
+    V& SetAt(const K& key, V value) { return Store(key, std::move(value)); }
+    V& SetAt(K&& key, V value) { return Store(std::move(key), std::move(value)); }
 
     // The value stored under `key`, or null.
     V* Find(const K& key) {
@@ -198,6 +186,23 @@ public:
     const_iterator end() const { return const_iterator(this, buckets_.size(), nullptr); }
 
 private:
+    template <class Key>
+    V& Store(Key&& key, V value) {
+        const std::uint32_t hash = QkHash(key);
+        if (Node* node = FindNode(key, hash)) {
+            node->entry.value = std::move(value);
+            return node->entry.value;
+        }
+        if (buckets_.empty())
+            buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        auto& head = buckets_[hash % buckets_.size()];
+        head = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, head, hash);
+        Node* added = head;
+        if (++count_ > detail::QkMapThreshold(buckets_.size()))
+            Rebuild(detail::QkMapSizeFor(count_));
+        return added->entry.value;
+    }
+
     Node* FindNode(const K& key) const { return FindNode(key, QkHash(key)); }
     Node* FindNode(const K& key, std::uint32_t hash) const {
         if (buckets_.empty())

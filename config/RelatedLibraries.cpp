@@ -4,6 +4,7 @@
 #include <dezevuzuzid/CKaToolkit.h>
 
 #include <memory>
+#include <utility>
 
 namespace kasys::config {
 namespace {
@@ -28,8 +29,8 @@ bool RelatedLibraries::Contains(const CString& name) const {
         CSimpleArray<CString> pieces;
         CKaToolkit::GetValueList(names_, pieces, kSeparator);
         auto made = std::make_unique<LibrarySet>();
-        for (const CString& piece : pieces)
-            made->SetAt(piece, true);
+        for (CString& piece : pieces)
+            made->SetAt(std::move(piece), true);
         return made;
     });
     return set.Contains(name);

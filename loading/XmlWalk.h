@@ -77,13 +77,13 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
 inline void StoreAttrPair(TvLoomEx::data::CQkMap<CString, CString>& table,
                           const loom::access::CXmlElement& row, const char16_t* keyAttribute,
                           const char16_t* valueAttribute, const GroupRows& rows) {
-    const CString key = Attr(row, keyAttribute);
+    CString key = Attr(row, keyAttribute);
     CString value = Attr(row, valueAttribute);
     if (rows.reporter) {
         const CString* const earlier = table.Find(key);
         rows.Keyed(row, key, earlier && *earlier != value);
     }
-    table.SetAt(key, std::move(value));
+    table.SetAt(std::move(key), std::move(value));
 }
 
 }  // namespace kasys::loading
