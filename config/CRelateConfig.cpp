@@ -5,6 +5,7 @@
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
@@ -28,11 +29,15 @@ void CRelateConfig::Load() {
 
 void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& reporter) {
     // Split as written: no width conversion, no trimming.
-    const CString library = Attr(rule, u"ResLib");
-    const CString relatedText = Attr(rule, u"DesLib");
-    rules_.FindOrAdd(library).Add(relatedText);
-    if (!reporter)
-        return;
+    CString library = Attr(rule, u"ResLib");
+    CString relatedText = Attr(rule, u"DesLib");
+    if (reporter)
+        ReportRule(rule, library, relatedText, reporter);
+    rules_.FindOrAdd(std::move(library)).Add(std::move(relatedText));
+}
+
+void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
+                               const CString& relatedText, const Reporter& reporter) {
     // A rule stored where no query reaches it, or that adds no name one can ask for.
     CSimpleArray<CString> related;
     CKaToolkit::GetValueList(relatedText, related, u';');

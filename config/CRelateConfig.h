@@ -28,6 +28,8 @@ public:
 
 private:
     void ReadRule(loom::access::CXmlElement& rule, const kasys::loading::Reporter& reporter);
+    static void ReportRule(const loom::access::CXmlElement& rule, const CString& library,
+                           const CString& relatedText, const kasys::loading::Reporter& reporter);
     // Whether a query can ask about the library `name`.
     static bool CanBeAskedFor(const CString& name);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "loading/ConfigXmlFile.h"
 #include "loading/ReportMessages.h"
@@ -67,13 +68,13 @@ void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter
     const GroupRows rows{reporter, &keywords};
     ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
         auto texts = std::make_unique<SortRuleTexts>(rule);
-        const CString keyword = Attr(rule, u"关键字");
+        CString keyword = Attr(rule, u"关键字");
         if (reporter) {
             const SortRuleTexts* const earlier = items_.Find(keyword);
             rows.Keyed(rule, keyword,
                        earlier && !SameLists(earlier->Item(keyword), texts->Item(keyword)));
         }
-        items_.Put(keyword, std::move(texts));
+        items_.Put(std::move(keyword), std::move(texts));
     });
 }
 

@@ -13,11 +13,11 @@ constexpr char16_t kSeparator = u';';
 
 }  // namespace
 
-void RelatedLibraries::Add(const CString& names) {
+void RelatedLibraries::Add(CString names) {
     if (names.IsEmpty())
         return;  // lists no name
     if (names_.IsEmpty()) {
-        names_ = names;
+        names_ = std::move(names);
         return;
     }
     names_ += kSeparator;

@@ -16,7 +16,7 @@ public:
     RelatedLibraries& operator=(const RelatedLibraries&) = delete;
 
     // Adds the names of one more rule's "DesLib" text (separated by ";").
-    void Add(const CString& names);
+    void Add(CString names);
     // Whether one of the texts lists `name`; the first call makes the set.
     bool Contains(const CString& name) const;
 

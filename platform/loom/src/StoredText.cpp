@@ -35,8 +35,12 @@ std::string StoredText::Encode(std::u16string_view text) {
 }
 
 char* StoredText::EncodeTo(std::u16string_view text, char* out) {
-    for (std::size_t i = 0; i < text.size();)
-        out = AppendStored(text, i, out);
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < 0x80)
+            *out++ = static_cast<char>(text[i++]);  // most names are ASCII
+        else
+            out = AppendStored(text, i, out);
+    }
     return out;
 }
 
