@@ -108,8 +108,8 @@ private:
 
         // Moves to the first node of the first non-empty bucket at or after `bucket`.
         void Advance(std::size_t bucket) {
-            for (bucket_ = bucket; bucket_ < map_->buckets_.size(); ++bucket_) {
-                if ((node_ = map_->buckets_[bucket_]) != nullptr)
+            for (bucket_ = bucket; bucket_ < map_->ChainCount(); ++bucket_) {
+                if ((node_ = map_->ChainAt(bucket_)) != nullptr)
                     return;
             }
             node_ = nullptr;
@@ -125,7 +125,8 @@ public:
     using iterator = Iterator<Entry, CQkMap>;
     using const_iterator = Iterator<const Entry, const CQkMap>;
 
-    // The buckets are made with the first entry: an empty map holds no block.
+    // The buckets are made with the second entry: an empty map holds no block,
+    // and a map of one entry only that entry.
     CQkMap() = default;
     CQkMap(const CQkMap&) = delete;
     CQkMap& operator=(const CQkMap&) = delete;
@@ -169,6 +170,7 @@ public:
     void RemoveAll() {
         nodes_.Clear();
         std::vector<Node*>().swap(buckets_);
+        lone_ = nullptr;
         count_ = 0;
     }
 
@@ -177,13 +179,13 @@ public:
         it.Advance(0);
         return it;
     }
-    iterator end() { return iterator(this, buckets_.size(), nullptr); }
+    iterator end() { return iterator(this, ChainCount(), nullptr); }
     const_iterator begin() const {
         const_iterator it(this, 0, nullptr);
         it.Advance(0);
         return it;
     }
-    const_iterator end() const { return const_iterator(this, buckets_.size(), nullptr); }
+    const_iterator end() const { return const_iterator(this, ChainCount(), nullptr); }
 
 private:
     template <class Key>
@@ -193,8 +195,13 @@ private:
             node->entry.value = std::move(value);
             return node->entry.value;
         }
+        if (count_ == 0) {
+            lone_ = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, nullptr, hash);
+            count_ = 1;
+            return lone_->entry.value;
+        }
         if (buckets_.empty())
-            buckets_.assign(detail::kQkMapSizes[0], nullptr);
+            SpreadLone();
         auto& head = buckets_[hash % buckets_.size()];
         head = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, head, hash);
         Node* added = head;
@@ -205,9 +212,7 @@ private:
 
     Node* FindNode(const K& key) const { return FindNode(key, QkHash(key)); }
     Node* FindNode(const K& key, std::uint32_t hash) const {
-        if (buckets_.empty())
-            return nullptr;
-        for (Node* node = buckets_[hash % buckets_.size()]; node; node = node->next) {
+        for (Node* node = ChainAt(hash % ChainCount()); node; node = node->next) {
             if (node->hash == hash && node->entry.key == key)
                 return node;
         }
@@ -228,7 +233,21 @@ private:
         buckets_ = std::move(rebuilt);
     }
 
+    // The chains: the buckets, or, while the map holds no more than one
+    // entry, that entry alone (which lies in a bucket of its own, whatever
+    // bucket it is, so the order is the same).
+    std::size_t ChainCount() const { return buckets_.empty() ? 1 : buckets_.size(); }
+    Node* ChainAt(std::size_t index) const { return buckets_.empty() ? lone_ : buckets_[index]; }
+
+    // Makes the buckets and puts the lone entry in its own.
+    void SpreadLone() {
+        buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        Node* const lone = std::exchange(lone_, nullptr);
+        buckets_[lone->hash % buckets_.size()] = lone;
+    }
+
     std::vector<Node*> buckets_;
+    Node* lone_ = nullptr;  // the only entry, while there are no buckets
     QkBlockStorage<Node> nodes_;
     std::size_t count_ = 0;
 };
