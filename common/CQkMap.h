@@ -165,6 +165,10 @@ public:
         return true;
     }
 
+    // Makes room for `entries` more entries in one block of the map's
+    // storage; the buckets, and so the order, are as they would be without.
+    void Reserve(std::size_t entries) { nodes_.Reserve(entries); }
+
     // Drops every entry (values that are owned pointers must be deleted first)
     // and returns to the initial bucket count.
     void RemoveAll() {

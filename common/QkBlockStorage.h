@@ -24,12 +24,19 @@ public:
     template <class... Args>
     T* Make(Args&&... args) {
         if (!last_ || last_->used == last_->capacity)
-            AddBlock();
+            AddBlock(std::clamp(count_, kFirstBlock, kLargestBlock));
         T* made =
             ::new (static_cast<void*>(last_->Slots() + last_->used)) T{std::forward<Args>(args)...};
         ++last_->used;
         ++count_;
         return made;
+    }
+
+    // Makes sure that the next `count` objects are made side by side in one
+    // block (a new one of exactly that size when the last has less room).
+    void Reserve(std::size_t count) {
+        if (count > 0 && (!last_ || last_->capacity - last_->used < count))
+            AddBlock(count);
     }
 
     // Destroys every object, the last made first, and frees the blocks.
@@ -67,11 +74,10 @@ private:
     static constexpr std::size_t kHead =
         (sizeof(Block) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
 
-    // Each block holds as many slots as all blocks before it (up to
-    // kLargestBlock), so storage never holds more than twice what is used and
-    // a small table stays small.
-    void AddBlock() {
-        const std::size_t capacity = std::clamp(count_, kFirstBlock, kLargestBlock);
+    // Unless reserved, each block holds as many slots as all blocks before it
+    // (up to kLargestBlock), so storage never holds more than twice what is
+    // used and a small table stays small.
+    void AddBlock(std::size_t capacity) {
         void* const memory = ::operator new(kHead + capacity * sizeof(Slot));
         last_ = ::new (memory) Block{last_, capacity, 0};
     }

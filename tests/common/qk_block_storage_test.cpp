@@ -52,4 +52,22 @@ TEST(QkBlockStorageTest, ClearDestroysEveryObjectOnceTheLastMadeFirst) {
     }
 }
 
+// Reserved objects lie side by side, also when the last block had some room
+// left; objects made without a reservation then go on as before.
+TEST(QkBlockStorageTest, ReservedObjectsAreMadeSideBySide) {
+    for (int before : {0, 1, 3, 100}) {
+        std::vector<int> destroyed;
+        QkBlockStorage<Tracked> storage;
+        for (int i = 0; i < before; ++i)
+            storage.Make(i, &destroyed);
+        storage.Reserve(50);
+        Tracked* const first = storage.Make(1000, &destroyed);
+        for (int i = 1; i < 50; ++i)
+            EXPECT_EQ(storage.Make(1000 + i, &destroyed), first + i) << before;
+        EXPECT_EQ(storage.Make(-1, &destroyed)->number, -1);
+        storage.Clear();
+        EXPECT_EQ(destroyed.size(), static_cast<std::size_t>(before + 51));
+    }
+}
+
 }  // namespace

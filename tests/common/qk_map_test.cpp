@@ -143,6 +143,16 @@ TEST_F(QkMapGrowthTest, GrowsToFiftyThreeBucketsAtTheThirtyNinthEntry) {
         EXPECT_EQ(*map_.Find(Key(i)), i);
 }
 
+TEST_F(QkMapGrowthTest, ReservingRoomChangesNeitherBucketsNorOrder) {
+    Map reserved;
+    reserved.Reserve(39);
+    for (int i = 1; i <= 39; ++i)
+        reserved.SetAt(Key(i), i);
+    Fill(39);
+    EXPECT_EQ(reserved.GetBucketCount(), 53u);
+    EXPECT_EQ(KeyCodes(reserved), KeyCodes(map_));
+}
+
 TEST_F(QkMapGrowthTest, ReplacingDoesNotCountTowardsGrowth) {
     Fill(38);
     map_.SetAt(Key(1), 100);
