@@ -1,18 +1,18 @@
 # Shared by the whole-process benchmark scripts of bench/ (sourced).
 # measure CMD...   prints "seconds peak_kib" of one run of CMD (output dropped)
 # median           the median of the numbers on standard input, one a line
-# timed RUNS OUT CMD...   RUNS runs of CMD after a warm-up, "seconds peak_kib" lines into OUT
+# median_seconds FILE, median_peak_mib FILE   the medians of a file of measure lines
+# ratio A B        A / B to two decimals
 
-# The wall time in milliseconds (time's own is in hundredths of a second),
-# the peak from time.
+# The wall time is taken to the millisecond around the run (/usr/bin/time gives
+# hundredths only), the peak from /usr/bin/time's last line (it writes one
+# before it for a non-zero exit status).
 measure() {
-  local start end
-  start=$(date +%s%N)
+  local start=$EPOCHREALTIME
   /usr/bin/time -f '%M' -o "$work/.time" "$@" > /dev/null 2>&1 || true
-  end=$(date +%s%N)
-  # The last line: time writes one before it for a non-zero exit status.
-  awk -v ns=$((end - start)) -v peak="$(tail -n 1 "$work/.time")" \
-    'BEGIN { printf "%.3f %s\n", ns / 1e9, peak }'
+  local end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" -v peak="$(tail -n 1 "$work/.time")" \
+    'BEGIN { printf "%.3f %s\n", e - s, peak }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -56,4 +56,6 @@ compare "sort-item 主要材料表" "$c sort-item 主要材料表" "$basic/排�
 compare "related LIB1 LIB2" "$c related LIB1 LIB2" "$basic/关联库规则配置.xml"
 compare "summary-rule (two files)" "$c summary-rule 清单计价.分部分项工程量清单 钢筋7 分部分项" \
   "$work/config/二次汇总/资源二次汇总配置.xml $work/config/二次汇总/人工二次汇总配置.xml"
+mapfile -t all_xml < <(find "$work/config" -name '*.xml' | sort)
+compare "summary (all files)" "$c summary" "${all_xml[*]}"
 compare "units 默认, GBK" "$c --paths $work/gbk.paths units 默认" "--gbk $work/gbk/单位下拉菜单配置.xml"

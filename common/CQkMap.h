@@ -10,7 +10,8 @@
 //     the old buckets from 0 and each chain from its front, pushing every entry
 //     to the front of its new chain;
 //   - enumeration visits buckets from 0 and each chain from its front.
-// Replacing the value of a present key moves nothing. No single entry is removed.
+// Replacing the value of a present key moves nothing. No single entry is removed,
+// so the entries live in block storage of the map and are freed all at once.
 
 #include <atl/CString.h>
 
@@ -22,11 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/QkBlockStorage.h"
+
 namespace TvLoomEx::data {
 
 inline std::uint32_t QkHash(const CString& key) {
     std::uint32_t hash = 0;
-    for (char16_t unit : key.view()) hash = hash * 33u + unit;
+    for (char16_t unit : key.view())
+        hash = hash * 33u + unit;
     return hash;
 }
 
@@ -44,13 +48,16 @@ inline constexpr std::array<std::size_t, 60> kQkMapSizes = {
 inline std::size_t QkMapSizeFor(std::size_t entries) {
     const std::size_t wanted = entries * 4 / 3;  // floor(entries / 0.75)
     for (std::size_t size : kQkMapSizes) {
-        if (size >= wanted) return size;
+        if (size >= wanted)
+            return size;
     }
     return wanted;
 }
 
 // floor(buckets * 2.25)
-inline std::size_t QkMapThreshold(std::size_t buckets) { return buckets * 9 / 4; }
+inline std::size_t QkMapThreshold(std::size_t buckets) {
+    return buckets * 9 / 4;
+}
 
 }  // namespace detail
 
@@ -63,9 +70,12 @@ public:
     };
 
 private:
+    // A node keeps the hash of its key, so that a rebuild need not hash
+    // the keys again and a look-up compares keys of the same hash only.
     struct Node {
         Entry entry;
         Node* next;
+        std::uint32_t hash;
     };
 
     template <class EntryRef, class Map>
@@ -78,13 +88,15 @@ private:
         using pointer = EntryRef*;
 
         Iterator() = default;
-        Iterator(Map* map, std::size_t bucket, Node* node) : map_(map), bucket_(bucket), node_(node) {}
+        Iterator(Map* map, std::size_t bucket, Node* node)
+            : map_(map), bucket_(bucket), node_(node) {}
 
         reference operator*() const { return node_->entry; }
         pointer operator->() const { return &node_->entry; }
         Iterator& operator++() {
             node_ = node_->next;
-            if (!node_) Advance(bucket_ + 1);
+            if (!node_)
+                Advance(bucket_ + 1);
             return *this;
         }
         Iterator operator++(int) {
@@ -96,8 +108,9 @@ private:
 
         // Moves to the first node of the first non-empty bucket at or after `bucket`.
         void Advance(std::size_t bucket) {
-            for (bucket_ = bucket; bucket_ < map_->buckets_.size(); ++bucket_) {
-                if ((node_ = map_->buckets_[bucket_]) != nullptr) return;
+            for (bucket_ = bucket; bucket_ < map_->ChainCount(); ++bucket_) {
+                if ((node_ = map_->ChainAt(bucket_)) != nullptr)
+                    return;
             }
             node_ = nullptr;
         }
@@ -112,28 +125,24 @@ public:
     using iterator = Iterator<Entry, CQkMap>;
     using const_iterator = Iterator<const Entry, const CQkMap>;
 
-    CQkMap() : buckets_(detail::kQkMapSizes[0], nullptr) {}
+    // The buckets are made with the second entry: an empty map holds no block,
+    // and a map of one entry only that entry.
+    CQkMap() = default;
     CQkMap(const CQkMap&) = delete;
     CQkMap& operator=(const CQkMap&) = delete;
-    ~CQkMap() { DeleteNodes(); }
+    ~CQkMap() = default;
 
     std::size_t GetCount() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
-    std::size_t GetBucketCount() const { return buckets_.size(); }
+    std::size_t GetBucketCount() const {
+        return buckets_.empty() ? detail::kQkMapSizes[0] : buckets_.size();
+    }
 
     // Stores `value` under `key`: a new key is added, a present key keeps its
-    // place and gets the new value. Returns the stored value.
-    V& SetAt(const K& key, V value) {
-        if (Node* node = FindNode(key)) {
-            node->entry.value = std::move(value);
-            return node->entry.value;
-        }
-        auto& head = buckets_[QkHash(key) % buckets_.size()];
-        head = new Node{Entry{key, std::move(value)}, head};
-        Node* added = head;
-        if (++count_ > detail::QkMapThreshold(buckets_.size())) Rebuild(detail::QkMapSizeFor(count_));
-        return added->entry.value;
-    }
+    // place and gets the new value. Returns the stored value. A key passed as
+    // an rvalue is moved into a new entry.
+    V& SetAt(const K& key, V value) { return Store(key, std::move(value)); }
+    V& SetAt(K&& key, V value) { return Store(std::move(key), std::move(value)); }
 
     // The value stored under `key`, or null.
     V* Find(const K& key) {
@@ -150,16 +159,22 @@ public:
     // untouched) when the key is absent.
     bool Lookup(const K& key, V& value) const {
         const Node* node = FindNode(key);
-        if (!node) return false;
+        if (!node)
+            return false;
         value = node->entry.value;
         return true;
     }
 
+    // Makes room for `entries` more entries in one block of the map's
+    // storage; the buckets, and so the order, are as they would be without.
+    void Reserve(std::size_t entries) { nodes_.Reserve(entries); }
+
     // Drops every entry (values that are owned pointers must be deleted first)
     // and returns to the initial bucket count.
     void RemoveAll() {
-        DeleteNodes();
-        buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        nodes_.Clear();
+        std::vector<Node*>().swap(buckets_);
+        lone_ = nullptr;
         count_ = 0;
     }
 
@@ -168,18 +183,42 @@ public:
         it.Advance(0);
         return it;
     }
-    iterator end() { return iterator(this, buckets_.size(), nullptr); }
+    iterator end() { return iterator(this, ChainCount(), nullptr); }
     const_iterator begin() const {
         const_iterator it(this, 0, nullptr);
         it.Advance(0);
         return it;
     }
-    const_iterator end() const { return const_iterator(this, buckets_.size(), nullptr); }
+    const_iterator end() const { return const_iterator(this, ChainCount(), nullptr); }
 
 private:
-    Node* FindNode(const K& key) const {
-        for (Node* node = buckets_[QkHash(key) % buckets_.size()]; node; node = node->next) {
-            if (node->entry.key == key) return node;
+    template <class Key>
+    V& Store(Key&& key, V value) {
+        const std::uint32_t hash = QkHash(key);
+        if (Node* node = FindNode(key, hash)) {
+            node->entry.value = std::move(value);
+            return node->entry.value;
+        }
+        if (count_ == 0) {
+            lone_ = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, nullptr, hash);
+            count_ = 1;
+            return lone_->entry.value;
+        }
+        if (buckets_.empty())
+            SpreadLone();
+        auto& head = buckets_[hash % buckets_.size()];
+        head = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, head, hash);
+        Node* added = head;
+        if (++count_ > detail::QkMapThreshold(buckets_.size()))
+            Rebuild(detail::QkMapSizeFor(count_));
+        return added->entry.value;
+    }
+
+    Node* FindNode(const K& key) const { return FindNode(key, QkHash(key)); }
+    Node* FindNode(const K& key, std::uint32_t hash) const {
+        for (Node* node = ChainAt(hash % ChainCount()); node; node = node->next) {
+            if (node->hash == hash && node->entry.key == key)
+                return node;
         }
         return nullptr;
     }
@@ -189,7 +228,7 @@ private:
         for (Node* head : buckets_) {
             for (Node* node = head; node;) {
                 Node* next = node->next;
-                auto& target = rebuilt[QkHash(node->entry.key) % size];
+                auto& target = rebuilt[node->hash % size];
                 node->next = target;
                 target = node;
                 node = next;
@@ -198,13 +237,22 @@ private:
         buckets_ = std::move(rebuilt);
     }
 
-    void DeleteNodes() {
-        for (Node*& head : buckets_) {
-            while (head) delete std::exchange(head, head->next);
-        }
+    // The chains: the buckets, or, while the map holds no more than one
+    // entry, that entry alone (which lies in a bucket of its own, whatever
+    // bucket it is, so the order is the same).
+    std::size_t ChainCount() const { return buckets_.empty() ? 1 : buckets_.size(); }
+    Node* ChainAt(std::size_t index) const { return buckets_.empty() ? lone_ : buckets_[index]; }
+
+    // Makes the buckets and puts the lone entry in its own.
+    void SpreadLone() {
+        buckets_.assign(detail::kQkMapSizes[0], nullptr);
+        Node* const lone = std::exchange(lone_, nullptr);
+        buckets_[lone->hash % buckets_.size()] = lone;
     }
 
     std::vector<Node*> buckets_;
+    Node* lone_ = nullptr;  // the only entry, while there are no buckets
+    QkBlockStorage<Node> nodes_;
     std::size_t count_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <loom/access/XmlDocument.h>
 
 #include <string>
+#include <utility>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
@@ -31,14 +32,14 @@ void CKaStdRatHeadConfig::Load() {
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
     // A repeated prefix changes nothing.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {
-        const CString prefix = Attr(row, u"Name");
+        CString prefix = Attr(row, u"Name");
         if (prefix.IsEmpty()) {
             reporter.Warn(&row, [&] { return RowIgnoredMessage(row, u"Name"); });
             return;
         }
         if (reporter && PrefixOf(prefix) != prefix)
             reporter.Warn(&row, [&] { return NeverMatchesMessage(prefix); });
-        prefixes_.SetAt(prefix, true);
+        prefixes_.SetAt(std::move(prefix), true);
     });
 }
 

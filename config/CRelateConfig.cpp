@@ -5,6 +5,7 @@
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
@@ -28,16 +29,18 @@ void CRelateConfig::Load() {
 
 void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& reporter) {
     // Split as written: no width conversion, no trimming.
-    const CString library = Attr(rule, u"ResLib");
-    const CString relatedText = Attr(rule, u"DesLib");
+    CString library = Attr(rule, u"ResLib");
+    CString relatedText = Attr(rule, u"DesLib");
+    if (reporter)
+        ReportRule(rule, library, relatedText, reporter);
+    rules_.FindOrAdd(std::move(library)).Add(std::move(relatedText));
+}
+
+void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
+                               const CString& relatedText, const Reporter& reporter) {
+    // A rule stored where no query reaches it, or that adds no name one can ask for.
     CSimpleArray<CString> related;
     CKaToolkit::GetValueList(relatedText, related, u';');
-    LibrarySet& set = rules_.FindOrAdd(library);
-    for (const CString& name : related)
-        set.SetAt(name, true);
-    if (!reporter)
-        return;
-    // A rule stored where no query reaches it, or that adds no name one can ask for.
     if (!CanBeAskedFor(library))
         reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"ResLib"); });
     else if (relatedText.IsEmpty())
@@ -55,6 +58,6 @@ bool CRelateConfig::CanBeAskedFor(const CString& name) {
 bool CRelateConfig::IsRelated(CString resLib, CString desLib) {
     if (!CanBeAskedFor(resLib) || !CanBeAskedFor(desLib))
         return false;
-    const LibrarySet* related = rules_.Find(resLib);
+    const kasys::config::RelatedLibraries* related = rules_.Find(resLib);
     return related && related->Contains(desLib);
 }

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "common/CQkMap.h"
+#include "config/RelatedLibraries.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
 #include "service/IRelateConfig.h"
@@ -27,15 +27,15 @@ public:
     bool IsRelated(CString resLib, CString desLib) override;
 
 private:
-    // Related library names, used as a set.
-    using LibrarySet = TvLoomEx::data::CQkMap<CString, bool>;
-
     void ReadRule(loom::access::CXmlElement& rule, const kasys::loading::Reporter& reporter);
+    static void ReportRule(const loom::access::CXmlElement& rule, const CString& library,
+                           const CString& relatedText, const kasys::loading::Reporter& reporter);
     // Whether a query can ask about the library `name`.
     static bool CanBeAskedFor(const CString& name);
 
-    // "ResLib" text -> union of the "DesLib" names of every rule for it.
-    kasys::loading::OwnedTable<LibrarySet> rules_;
+    // "ResLib" text -> union of the "DesLib" names of every rule for it, split
+    // when the library is first asked about.
+    kasys::loading::OwnedTable<kasys::config::RelatedLibraries> rules_;
 
     kasys::loading::LoadContext context_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "loading/ConfigXmlFile.h"
 #include "loading/ReportMessages.h"
@@ -12,33 +13,11 @@
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
+using kasys::config::SortRuleTexts;
 
 namespace {
 
 constexpr char16_t kSeparator = u';';
-
-// The texts that `rule` lists for `type` under the attribute named after the
-// type: width-converted, split at ";", empty pieces dropped.
-CSimpleArray<CString> TypeOrder(const loom::access::CXmlElement& rule, EResourceType type) {
-    CSimpleArray<CString> pieces;
-    CKaToolkit::GetValueList(CKaToolkit::DBCtoSBC(Attr(rule, EResourceTypeToText(type))), pieces,
-                             kSeparator);
-    CSimpleArray<CString> texts;
-    for (CString& piece : pieces) {
-        if (!piece.IsEmpty())
-            texts.Add(std::move(piece));
-    }
-    return texts;
-}
-
-std::unique_ptr<SortOrderItem> ReadRule(const loom::access::CXmlElement& rule) {
-    auto item = std::make_unique<SortOrderItem>();
-    item->Keyword = Attr(rule, u"关键字");
-    item->Type2Order = TypeOrder(rule, ERESOURCE_MATERIAL);
-    item->Type6Order = TypeOrder(rule, ERESOURCE_QUOTA);
-    item->Type7Order = TypeOrder(rule, ERESOURCE_BILL);
-    return item;
-}
 
 bool SameTexts(const CSimpleArray<CString>& a, const CSimpleArray<CString>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -88,13 +67,14 @@ void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter
     ElementHistory keywords;
     const GroupRows rows{reporter, &keywords};
     ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
-        std::unique_ptr<SortOrderItem> item = ReadRule(rule);
-        const CString keyword = item->Keyword;
+        auto texts = std::make_unique<SortRuleTexts>(rule);
+        CString keyword = Attr(rule, u"关键字");
         if (reporter) {
-            const SortOrderItem* const earlier = items_.Find(keyword);
-            rows.Keyed(rule, keyword, earlier && !SameLists(*earlier, *item));
+            const SortRuleTexts* const earlier = items_.Find(keyword);
+            rows.Keyed(rule, keyword,
+                       earlier && !SameLists(earlier->Item(keyword), texts->Item(keyword)));
         }
-        items_.Put(keyword, std::move(item));
+        items_.Put(std::move(keyword), std::move(texts));
     });
 }
 
@@ -103,5 +83,6 @@ void CSortConfig::GetResourceOrder(CSimpleArray<EResourceType>& order) {
 }
 
 SortOrderItem* CSortConfig::GetSortOrderItem(const CString& keyword) {
-    return items_.Find(keyword);
+    const SortRuleTexts* const rule = items_.Find(keyword);
+    return rule ? &rule->Item(keyword) : nullptr;
 }

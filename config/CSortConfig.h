@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "config/SortRuleTexts.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
 #include "service/ISortConfig.h"
@@ -37,7 +38,8 @@ private:
 
     CSimpleArray<EResourceType> resourceOrder_;
     // Keyword -> rule; a later rule with the same keyword replaces the earlier.
-    kasys::loading::OwnedTable<SortOrderItem> items_;
+    // A rule's item is made when it is first asked for.
+    kasys::loading::OwnedTable<kasys::config::SortRuleTexts> items_;
 
     kasys::loading::LoadContext context_;
 };

@@ -34,15 +34,15 @@ void CUnitConfig::Load() {
     ReadKeyedGroups(
         root, {kNameAttribute, RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey},
         groups_, context_.MakeReporter(),
-        [](CSimpleArray<CString>& units, loom::access::CXmlElement& unit, const GroupRows&) {
+        [](TextList& units, loom::access::CXmlElement& unit, const GroupRows&) {
             units.Add(Attr(unit, kNameAttribute));
         });
 }
 
 bool CUnitConfig::GetUnitList(CSimpleArray<CString>& units, CString group) {
-    const CSimpleArray<CString>* const stored = groups_.Find(GroupOf(group));
+    const TextList* const stored = groups_.Find(GroupOf(group));
     if (!stored)
         return false;
-    units = *stored;
+    stored->CopyTo(units);
     return true;
 }

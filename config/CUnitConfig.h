@@ -7,6 +7,7 @@
 
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextList.h"
 #include "service/IUnitConfig.h"
 
 // Unit drop-down lists by group, from "单位下拉菜单配置.xml" in the basic
@@ -24,7 +25,8 @@ public:
     bool GetUnitList(CSimpleArray<CString>& units, CString group) override;
 
 private:
-    kasys::loading::OwnedTable<CSimpleArray<CString>> groups_;
+    // Group name -> its units, kept in one run of text per group.
+    kasys::loading::OwnedTable<kasys::loading::TextList> groups_;
 
     kasys::loading::LoadContext context_;
 };

@@ -8,6 +8,7 @@
 #include <atl/CString.h>
 
 #include <memory>
+#include <utility>
 
 #include "common/CQkMap.h"
 
@@ -29,25 +30,25 @@ public:
     }
 
     // The value under `key`; a new, empty one is stored first when there is none.
-    V& FindOrAdd(const CString& key) {
+    V& FindOrAdd(CString key) {
         if (V** present = map_.Find(key))
             return **present;
         auto value = std::make_unique<V>();
-        V* stored = map_.SetAt(key, value.get());
+        V* stored = map_.SetAt(std::move(key), value.get());
         value.release();
         return *stored;
     }
 
     // Stores a new, empty value under `key`; an earlier value under that key is
     // discarded. The key keeps its place in the enumeration.
-    V& Replace(const CString& key) { return Put(key, std::make_unique<V>()); }
+    V& Replace(CString key) { return Put(std::move(key), std::make_unique<V>()); }
 
     // Stores `value` under `key`, discarding an earlier value under that key.
-    V& Put(const CString& key, std::unique_ptr<V> value) {
+    V& Put(CString key, std::unique_ptr<V> value) {
         V* earlier = nullptr;
         if (V** present = map_.Find(key))
             earlier = *present;
-        V* stored = map_.SetAt(key, value.release());
+        V* stored = map_.SetAt(std::move(key), value.release());
         delete earlier;
         return *stored;
     }

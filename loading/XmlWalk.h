@@ -31,6 +31,21 @@ void ForEachChild(loom::access::CXmlElement* parent, Visit&& visit, int flag = 1
     }
 }
 
+// The number of positions in `parent`'s child list (GetChildElements(flag)).
+inline unsigned ChildCount(loom::access::CXmlElement& parent, int flag) {
+    const loom::access::CXmlElements* children = parent.GetChildElements(flag);
+    return children ? children->GetCount() : 0;
+}
+
+// Makes room for `rows` entries in a table whose storage grows in blocks (a
+// CQkMap), so that a group's rows take one block of their size; other tables
+// grow as they are filled.
+template <class Table>
+void ReserveRows(Table& table, unsigned rows) {
+    if constexpr (requires { table.Reserve(std::size_t{rows}); })
+        table.Reserve(rows);
+}
+
 // The attribute's text, the empty text when it is absent.
 inline CString Attr(const loom::access::CXmlElement& element, const char16_t* name) {
     return element.GetAttrValue(name, u"");
@@ -65,6 +80,7 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
     ReadKeyedGroupElements(
         root, rules, groups, reporter,
         [&](V& table, loom::access::CXmlElement& group, const GroupRows& rows) {
+            ReserveRows(table, ChildCount(group, rules.rowFlag));
             ForEachChild(
                 &group, [&](loom::access::CXmlElement& row) { fillRow(table, row, rows); },
                 rules.rowFlag);
@@ -77,13 +93,13 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
 inline void StoreAttrPair(TvLoomEx::data::CQkMap<CString, CString>& table,
                           const loom::access::CXmlElement& row, const char16_t* keyAttribute,
                           const char16_t* valueAttribute, const GroupRows& rows) {
-    const CString key = Attr(row, keyAttribute);
+    CString key = Attr(row, keyAttribute);
     CString value = Attr(row, valueAttribute);
     if (rows.reporter) {
         const CString* const earlier = table.Find(key);
         rows.Keyed(row, key, earlier && *earlier != value);
     }
-    table.SetAt(key, std::move(value));
+    table.SetAt(std::move(key), std::move(value));
 }
 
 }  // namespace kasys::loading

@@ -143,6 +143,16 @@ TEST_F(QkMapGrowthTest, GrowsToFiftyThreeBucketsAtTheThirtyNinthEntry) {
         EXPECT_EQ(*map_.Find(Key(i)), i);
 }
 
+TEST_F(QkMapGrowthTest, ReservingRoomChangesNeitherBucketsNorOrder) {
+    Map reserved;
+    reserved.Reserve(39);
+    for (int i = 1; i <= 39; ++i)
+        reserved.SetAt(Key(i), i);
+    Fill(39);
+    EXPECT_EQ(reserved.GetBucketCount(), 53u);
+    EXPECT_EQ(KeyCodes(reserved), KeyCodes(map_));
+}
+
 TEST_F(QkMapGrowthTest, ReplacingDoesNotCountTowardsGrowth) {
     Fill(38);
     map_.SetAt(Key(1), 100);
@@ -175,6 +185,36 @@ TEST(QkMapTest, EmptyMapEnumeratesNothing) {
     const Map map;
     EXPECT_EQ(map.begin(), map.end());
     EXPECT_EQ(map.GetBucketCount(), 17u);
+}
+
+// A map of one entry keeps it without buckets; the second entry spreads both
+// into the buckets. Buckets of 17: "b" (98) -> 13, "a" (97) and "r" (114) -> 12,
+// "q" (113) -> 11.
+TEST(QkMapTest, FirstEntriesTakeTheirBucketsPlacesWhicheverComesFirst) {
+    struct Case {
+        std::vector<std::u16string> added;
+        std::vector<std::u16string> enumerated;
+    };
+    const Case cases[] = {
+        {{u"b"}, {u"b"}},
+        {{u"b", u"q"}, {u"q", u"b"}},
+        {{u"q", u"b"}, {u"q", u"b"}},
+        {{u"a", u"r"}, {u"r", u"a"}},
+        {{u"r", u"a", u"b", u"q"}, {u"q", u"a", u"r", u"b"}},
+        {{u"b", u"b"}, {u"b"}},
+    };
+    for (const Case& c : cases) {
+        Map map;
+        for (std::size_t i = 0; i < c.added.size(); ++i)
+            map.SetAt(c.added[i], static_cast<int>(i));
+        EXPECT_EQ(Keys(map), c.enumerated);
+        EXPECT_EQ(map.GetBucketCount(), 17u);
+        EXPECT_EQ(map.GetCount(), c.enumerated.size());
+        for (const std::u16string& key : c.added)
+            EXPECT_TRUE(map.Contains(key));
+        EXPECT_FALSE(map.Contains(u"z"));
+        EXPECT_EQ(map.Find(u"c"), nullptr);  // 99 -> bucket 14, empty
+    }
 }
 
 }  // namespace

@@ -70,21 +70,61 @@ bool IsSpace(char16_t c) {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
+// A lead byte of a three-byte sequence whose second byte may be any
+// continuation byte (E0 and ED restrict it): most CJK characters.
+bool IsPlainThreeByteLead(unsigned char byte) {
+    return byte >= 0xE1 && byte <= 0xEF && byte != 0xED;
+}
+
+bool IsContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Decodes `utf8` into `out`, which has room for utf8.size() code units (a
+// text never has more UTF-16 code units than UTF-8 bytes); returns the number
+// written.
+std::size_t DecodeUtf8Into(std::string_view utf8, char16_t* out) {
+    char16_t* end = out;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            *end++ = byte;
+            ++pos;
+            continue;
+        }
+        if (IsPlainThreeByteLead(byte) && pos + 2 < utf8.size() && IsContinuation(utf8[pos + 1]) &&
+            IsContinuation(utf8[pos + 2])) {
+            *end++ = static_cast<char16_t>(
+                ((byte & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[pos + 1]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[pos + 2]) & 0x3F));
+            pos += 3;
+            continue;
+        }
+        const char32_t code = DecodeUtf8(utf8, pos);
+        if (code >= 0x10000) {
+            *end++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *end++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            *end++ = static_cast<char16_t>(code);
+        }
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
+// Texts up to this many bytes are decoded on the stack, so that the result is
+// made at its exact length: a short text then needs no heap block at all.
+constexpr std::size_t kStackDecodeBytes = 256;
+
 }  // namespace
 
 CString CString::FromUtf8(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const char32_t code = DecodeUtf8(utf8, pos);
-        if (code >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
+    if (utf8.size() <= kStackDecodeBytes) {
+        char16_t units[kStackDecodeBytes];
+        return CString(units, DecodeUtf8Into(utf8, units));
     }
+    std::u16string out(utf8.size(), u'\0');
+    out.resize(DecodeUtf8Into(utf8, out.data()));
     return CString(std::move(out));
 }
 

@@ -15,22 +15,32 @@ bool IsLow(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Writes the stored form of the character at text[i] at `out`, advancing `i`
+// past it; returns the end.
+char* AppendStored(std::u16string_view text, std::size_t& i, char* out) {
+    const char16_t unit = text[i++];
+    if (IsHigh(unit) && i < text.size() && IsLow(text[i])) {
+        const char16_t low = text[i++];
+        return AppendUtf8(kSurrogateBase + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00), out);
+    }
+    return AppendUtf8(unit, out);  // a lone surrogate too, in its own three bytes
+}
+
 }  // namespace
 
 std::string StoredText::Encode(std::u16string_view text) {
     std::string out(text.size() * 3, '\0');
-    char* end = out.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
-            const char16_t low = text[++i];
-            end = AppendUtf8(kSurrogateBase + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00),
-                             end);
-        } else {
-            end = AppendUtf8(unit, end);  // a lone surrogate too, in its own three bytes
-        }
+    out.resize(static_cast<std::size_t>(EncodeTo(text, out.data()) - out.data()));
+    return out;
+}
+
+char* StoredText::EncodeTo(std::u16string_view text, char* out) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < 0x80)
+            *out++ = static_cast<char>(text[i++]);  // most names are ASCII
+        else
+            out = AppendStored(text, i, out);
     }
-    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 

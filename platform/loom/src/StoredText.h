@@ -16,6 +16,9 @@ class StoredText {
 public:
     static std::string Encode(std::u16string_view text);
     static CString Decode(std::string_view stored);
+    // Writes the stored form of `text` at `out` (room for 3 bytes a code unit)
+    // and returns the end.
+    static char* EncodeTo(std::u16string_view text, char* out);
     // The code unit of a lone surrogate stored at the start of `stored`, or 0.
     static char16_t LoneSurrogateAt(std::string_view stored);
 };

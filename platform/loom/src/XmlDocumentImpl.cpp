@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "StoredName.h"
 #include "WellFormednessScan.h"
 #include "XmlWriteCheck.h"
 #include "loom/commkit/AtomicFileWriter.h"
@@ -111,30 +112,45 @@ int CXmlDocumentImpl::FailSave(const CString& path, const CString& description,
     return 0;
 }
 
+CXmlDocumentImpl& CXmlDocumentImpl::DocumentOf(const CXmlElement& element) {
+    return *element.children_.load(std::memory_order_acquire)->document_;
+}
+
 CXmlElements& CXmlDocumentImpl::ChildrenOf(CXmlElement& element) {
-    if (CXmlElements* list = element.children_.load(std::memory_order_acquire))
-        return *list;
-    return BuildChildren(element);
+    CXmlElements* list = element.children_.load(std::memory_order_acquire);
+    CXmlDocumentImpl& document = *list->document_;
+    return document.IsBuilt(list) ? *list : document.BuildChildren(element);
 }
 
 CXmlElements& CXmlDocumentImpl::BuildChildren(CXmlElement& element) {
     const std::lock_guard lock(mutex_);
-    if (CXmlElements* list = element.children_.load(std::memory_order_relaxed))
+    if (CXmlElements* list = element.children_.load(std::memory_order_relaxed); IsBuilt(list))
         return *list;  // another thread built it meanwhile
-    lists_.push_back(std::unique_ptr<CXmlElements>(new CXmlElements(&element)));
+    lists_.push_back(std::unique_ptr<CXmlElements>(new CXmlElements(this, &element)));
     CXmlElements& list = *lists_.back();
-    for (pugi::xml_node child = NodeOf(element).first_child(); child;
-         child = child.next_sibling()) {
-        if (child.type() == pugi::node_element)
-            list.items_.push_back(NewHandle(child));
+    const auto count = static_cast<unsigned>(CountChildren(element));
+    if (count > 0) {
+        auto* run = static_cast<CXmlElement*>(handles_.Allocate(count));
+        unsigned made = 0;
+        for (pugi::xml_node child = NodeOf(element).first_child(); child;
+             child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                new (run + made++) CXmlElement(child.internal_object(), &unbuilt_);
+        }
+        list.loaded_ = run;
+        list.loadedCount_ = count;
     }
     element.children_.store(&list, std::memory_order_release);
     return list;
 }
 
-CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, const std::string& name) {
-    for (CXmlElement* child : ChildrenOf(element).items_) {
-        if (std::strcmp(NodeOf(*child).name(), name.c_str()) == 0)
+CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, std::u16string_view name) {
+    const StoredName stored(name);
+    CXmlElements& children = ChildrenOf(element);
+    const unsigned count = children.Count();
+    for (unsigned index = 0; index < count; ++index) {
+        CXmlElement* child = children.At(index);
+        if (std::strcmp(NodeOf(*child).name(), stored.c_str()) == 0)
             return child;
     }
     return nullptr;
@@ -142,13 +158,14 @@ CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, const std::string
 
 CXmlElement* CXmlDocumentImpl::AppendChild(CXmlElements& list) {
     CXmlElement* child = NewHandle(NodeOf(*list.owner_).append_child(pugi::node_element));
-    list.items_.push_back(child);
+    list.added_.push_back(child);
     return child;
 }
 
-int CXmlDocumentImpl::CountChildren(const CXmlElement& element) const {
-    if (const CXmlElements* list = element.children_.load(std::memory_order_acquire))
-        return static_cast<int>(list->items_.size());
+int CXmlDocumentImpl::CountChildren(const CXmlElement& element) {
+    const CXmlElements* list = element.children_.load(std::memory_order_acquire);
+    if (list->document_->IsBuilt(list))
+        return static_cast<int>(list->Count());
     int count = 0;
     for (pugi::xml_node child = NodeOf(element).first_child(); child;
          child = child.next_sibling()) {
@@ -161,7 +178,7 @@ TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element)
     // offset_debug() gives the offset of the element's name in the parsed text,
     // or -1 for elements that were added or renamed into new memory.
     const std::ptrdiff_t nameOffset = NodeOf(element).offset_debug();
-    const TextPositions* positions = nameOffset > 0 ? Positions() : nullptr;
+    const TextPositions* positions = nameOffset > 0 ? DocumentOf(element).Positions() : nullptr;
     if (!positions)
         return {};
     return positions->At(static_cast<std::size_t>(nameOffset - 1));  // the '<'
@@ -244,7 +261,7 @@ void CXmlDocumentImpl::MakeNew() {
 }
 
 CXmlElement* CXmlDocumentImpl::NewHandle(pugi::xml_node node) {
-    return new (handles_.Allocate()) CXmlElement(this, node.internal_object());
+    return new (handles_.Allocate(1)) CXmlElement(node.internal_object(), &unbuilt_);
 }
 
 std::optional<XmlTextDecoder::Result> CXmlDocumentImpl::DecodeSourceAgain() const {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -23,10 +24,12 @@ namespace loom::access {
 // loaded text came from (to tell source positions on demand).
 //
 // Handles are made lazily: loading makes only the root's. A child list is
-// built, with a handle per element child, the first time an element's children
-// are asked for; every node gets its handle from its parent's list, so each has
-// exactly one. All handles and lists live until the next load or the end of the
-// document.
+// built, with the handles of the element children side by side in one run,
+// the first time an element's children are asked for; every node gets its
+// handle from its parent's list, so each has exactly one. A handle whose list
+// is not built yet points to the document's stand-in list `unbuilt_`, which
+// leads to the document. All handles and lists live until the next load or
+// the end of the document.
 //
 // Reads may come from many threads at once: what is built lazily (child lists
 // with their handles, the index of source positions) is built under `mutex_`
@@ -45,11 +48,11 @@ public:
     std::vector<CXmlFault> FindWellFormednessFaults() const;
 
     // Operations of the element handles.
-    CXmlElements& ChildrenOf(CXmlElement& element);
-    CXmlElement* FindChild(CXmlElement& element, const std::string& name);
+    static CXmlElements& ChildrenOf(CXmlElement& element);
+    static CXmlElement* FindChild(CXmlElement& element, std::u16string_view name);
+    static int CountChildren(const CXmlElement& element);
+    static TextPositions::Position PositionOf(const CXmlElement& element);
     CXmlElement* AppendChild(CXmlElements& list);
-    int CountChildren(const CXmlElement& element) const;
-    TextPositions::Position PositionOf(const CXmlElement& element);
 
     static pugi::xml_node NodeOf(const CXmlElement& element) {
         return pugi::xml_node(static_cast<pugi::xml_node_struct*>(element.node_));
@@ -64,12 +67,16 @@ private:
     int FailSave(const CString& path, const CString& description, CXmlSaveFailure failure);
     void Clear();
     void MakeNew();
+    // The document of a handle, through its list or the stand-in.
+    static CXmlDocumentImpl& DocumentOf(const CXmlElement& element);
     CXmlElements& BuildChildren(CXmlElement& element);
     CXmlElement* NewHandle(pugi::xml_node node);
+    bool IsBuilt(const CXmlElements* list) const { return list != &unbuilt_; }
     std::optional<XmlTextDecoder::Result> DecodeSourceAgain() const;
     const TextPositions* Positions();
 
     pugi::xml_document document_;
+    CXmlElements unbuilt_{this, nullptr};
     SlabArena<CXmlElement> handles_;
     std::vector<std::unique_ptr<CXmlElements>> lists_;
     CXmlElement* root_ = nullptr;

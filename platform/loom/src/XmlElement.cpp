@@ -1,5 +1,6 @@
 #include "loom/access/XmlDocument.h"
 
+#include "StoredName.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 
@@ -15,6 +16,17 @@ CString Text(const char* stored) {
     return StoredText::Decode(stored);
 }
 
+// A name as given by a caller (null: empty).
+std::u16string_view NameView(const char16_t* name) {
+    return name ? std::u16string_view(name) : std::u16string_view();
+}
+
+// The first attribute named `name`, or an empty one: the document's names
+// are compared, as it keeps them, with the stored form of `name`.
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
+    return node.attribute(StoredName(name).c_str());
+}
+
 // The attribute at `index` in document order, or an empty one.
 pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
     pugi::xml_attribute attribute = index >= 0 ? node.first_attribute() : pugi::xml_attribute();
@@ -28,15 +40,15 @@ pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
 // The flag selects nothing: every value gives the element children (see
 // docs/platform-libraries.md).
 CXmlElements* CXmlElement::GetChildElements(int /*flag*/) {
-    return &document_->ChildrenOf(*this);
+    return &CXmlDocumentImpl::ChildrenOf(*this);
 }
 
 CXmlElement* CXmlElement::GetChildElementAt(const char16_t* name, int /*flag*/) {
-    return document_->FindChild(*this, Utf8(name));
+    return CXmlDocumentImpl::FindChild(*this, NameView(name));
 }
 
 int CXmlElement::GetChildElementCount() const {
-    return document_->CountChildren(*this);
+    return CXmlDocumentImpl::CountChildren(*this);
 }
 
 CString CXmlElement::GetElementName() const {
@@ -49,16 +61,15 @@ void CXmlElement::SetElementName(const char16_t* name) {
 
 CString CXmlElement::GetAttrValue(const char16_t* name, const char16_t* defaultValue) const {
     const pugi::xml_attribute attribute =
-        CXmlDocumentImpl::NodeOf(*this).attribute(Utf8(name).c_str());
+        FindAttribute(CXmlDocumentImpl::NodeOf(*this), NameView(name));
     return attribute ? Text(attribute.value()) : CString(defaultValue);
 }
 
 void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
     pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
-    const std::string key = Utf8(name);
-    pugi::xml_attribute attribute = node.attribute(key.c_str());
+    pugi::xml_attribute attribute = FindAttribute(node, NameView(name));
     if (!attribute)
-        attribute = node.append_attribute(key.c_str());
+        attribute = node.append_attribute(Utf8(name).c_str());
     attribute.set_value(Utf8(value).c_str());
 }
 
@@ -84,11 +95,11 @@ CString CXmlElement::GetText() const {
 }
 
 int CXmlElement::GetSourceLine() const {
-    return document_->PositionOf(*this).line;
+    return CXmlDocumentImpl::PositionOf(*this).line;
 }
 
 int CXmlElement::GetSourceColumn() const {
-    return document_->PositionOf(*this).column;
+    return CXmlDocumentImpl::PositionOf(*this).column;
 }
 
 }  // namespace loom::access

@@ -5,15 +5,18 @@
 namespace loom::access {
 
 unsigned CXmlElements::Count() const {
-    return static_cast<unsigned>(items_.size());
+    return loadedCount_ + static_cast<unsigned>(added_.size());
 }
 
 CXmlElement* CXmlElements::At(unsigned index) const {
-    return index < items_.size() ? items_[index] : nullptr;
+    if (index < loadedCount_)
+        return loaded_ + index;
+    index -= loadedCount_;
+    return index < added_.size() ? added_[index] : nullptr;
 }
 
 CXmlElement* CXmlElements::Append() {
-    return owner_->document_->AppendChild(*this);
+    return document_->AppendChild(*this);
 }
 
 }  // namespace loom::access

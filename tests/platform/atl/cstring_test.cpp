@@ -29,6 +29,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf8Case{"\xEF\xBF\xBF", u"\uFFFF"},
                     Utf8Case{"a\xF0\xA0\x80\x80z", u"a\U00020000z"}));  // CJK extension B
 
+// Short texts are decoded in a buffer of 256 code units and long ones in
+// place: texts on either side of that size, with a character that straddles it.
+TEST(Utf8RoundTripTest, TextsOfEveryLengthAroundTheBufferSize) {
+    for (std::size_t ascii = 250; ascii <= 260; ++ascii) {
+        const std::string utf8 = std::string(ascii, 'a') + "\xE4\xBA\xBA" + "\xF0\x9F\x98\x80";
+        const std::u16string utf16 = std::u16string(ascii, u'a') + u"人\U0001F600";
+        EXPECT_EQ(CString::FromUtf8(utf8).str(), utf16) << ascii;
+        EXPECT_EQ(CString::FromUtf8(utf8 + "\xE4").str(), utf16 + kFFFD) << ascii;
+    }
+}
+
 struct InvalidUtf8Case {
     const char* name;
     std::string utf8;

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LoomTestFiles.h"
@@ -106,6 +107,24 @@ TEST(Attributes, AreReadByNameAndInDocumentOrder) {
     EXPECT_EQ(root->GetAttrValueAt(0), u"01");
     EXPECT_EQ(root->GetAttrName(4), u"");
     EXPECT_EQ(root->GetAttrName(-1), u"");
+}
+
+// Names are matched whole, code unit for code unit, against the names as the
+// document keeps them: no prefix, no longer name, no other character.
+TEST(Attributes, AreFoundOnlyByTheirWholeName) {
+    CXmlDocument document;
+    CXmlElement* root = Parse(document,
+                              "<项 Name=\"a\" 名称=\"b\" \xF0\xA0\x80\x80\xE5\x90\x8D=\"c\" "
+                              "\xC2\xB2=\"d\"/>");
+    const std::pair<std::u16string, std::u16string> lookUps[] = {
+        {u"Name", u"a"},      {u"Nam", u""},      {u"Names", u""},
+        {u"name", u""},       {u"名称", u"b"},    {u"名", u""},
+        {u"名称称", u""},     {u"名秤", u""},     {u"\U00020000名", u"c"},
+        {u"\U00020000", u""}, {u"\xD840名", u""}, {u"\u00B2", u"d"},
+        {u"\u00B3", u""},     {u"", u""}};
+    for (const auto& [name, value] : lookUps)
+        EXPECT_EQ(root->GetAttrValue(name.c_str(), u"").str(), value) << CString(name).ToUtf8();
+    EXPECT_EQ(root->GetAttrValue(nullptr, u"缺省"), u"缺省");
 }
 
 TEST(Attributes, SetReplacesInPlaceOrAppends) {

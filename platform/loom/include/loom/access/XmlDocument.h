@@ -105,13 +105,21 @@ public:
 private:
     friend class CXmlContainer<CXmlElements, CXmlElement>;
     friend class CXmlDocumentImpl;
-    explicit CXmlElements(CXmlElement* owner) : owner_(owner) {}
+    // A list of `owner`'s children; with a null owner, the document's stand-in
+    // for the lists not yet built.
+    CXmlElements(CXmlDocumentImpl* document, CXmlElement* owner)
+        : document_(document), owner_(owner) {}
     unsigned Count() const;
     CXmlElement* At(unsigned index) const;
     CXmlElement* Append();
 
+    CXmlDocumentImpl* document_;
     CXmlElement* owner_;
-    std::vector<CXmlElement*> items_;  // the owner's element children, in document order
+    // The owner's element children as loaded, in document order, side by
+    // side; then those added since.
+    CXmlElement* loaded_ = nullptr;
+    unsigned loadedCount_ = 0;
+    std::vector<CXmlElement*> added_;
 };
 
 class LOOM_API CXmlElement {
@@ -150,13 +158,14 @@ public:
 private:
     friend class CXmlDocumentImpl;
     friend class CXmlElements;
-    CXmlElement(CXmlDocumentImpl* document, void* node) : document_(document), node_(node) {}
+    CXmlElement(void* node, CXmlElements* unbuilt) : node_(node), children_(unbuilt) {}
 
-    CXmlDocumentImpl* document_;
     void* node_;  // pugi::xml_node_struct*
-    // Built by the first GetChildElements or GetChildElementAt, and published
-    // once complete, so that readers on other threads see all of it.
-    std::atomic<CXmlElements*> children_{nullptr};
+    // The child list, built by the first GetChildElements or GetChildElementAt
+    // and published once complete, so that readers on other threads see all
+    // of it; until then the document's stand-in list (which leads to the
+    // document).
+    std::atomic<CXmlElements*> children_;
 };
 
 class LOOM_API CXmlDocument {

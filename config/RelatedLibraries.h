@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atl/CString.h>
+
+#include "common/CQkMap.h"
+#include "loading/MadeOnFirstUse.h"
+
+namespace kasys::config {
+
+// The related libraries of one library: the "DesLib" texts of its rules, kept
+// as written; the set of names they list is made when it is first asked for.
+class RelatedLibraries {
+public:
+    RelatedLibraries() = default;
+    RelatedLibraries(const RelatedLibraries&) = delete;
+    RelatedLibraries& operator=(const RelatedLibraries&) = delete;
+
+    // Adds the names of one more rule's "DesLib" text (separated by ";").
+    void Add(CString names);
+    // Whether one of the texts lists `name`; the first call makes the set.
+    bool Contains(const CString& name) const;
+
+private:
+    // Related library names, used as a set.
+    using LibrarySet = TvLoomEx::data::CQkMap<CString, bool>;
+
+    // The texts that are not empty, joined by ";": splitting the joined text
+    // gives the pieces of each text in turn.
+    CString names_;
+    loading::MadeOnFirstUse<LibrarySet> set_;
+};
+
+}  // namespace kasys::config

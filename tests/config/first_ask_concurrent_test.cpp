@@ -1,0 +1,94 @@
+// Sort rules and related libraries are split when first asked for: threads
+// that ask first at the same moment all get the one result, complete.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config/CRelateConfig.h"
+#include "config/CSortConfig.h"
+#include "tests/config/HostedLoad.h"
+
+namespace kasys::test {
+namespace {
+
+constexpr int kThreads = 8;
+constexpr int kRules = 50;
+
+std::string Number(int index) {
+    return std::to_string(index);
+}
+
+// Runs ask(thread) on kThreads threads released together.
+template <class Ask>
+void AskTogether(Ask&& ask) {
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+            }
+            ask(thread);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+TEST(FirstAskConcurrency, GivesEveryThreadTheSameCompleteSortItem) {
+    TempDir folder;
+    std::string rules;
+    for (int rule = 0; rule < kRules; ++rule)
+        rules += "<规则 关键字=\"表" + Number(rule) + "\" 材料=\"钢材;；水泥" + Number(rule) +
+                 "\" 清单=\"甲\"/>";
+    folder.Write("基本配置/排序配置.xml",
+                 "<排序配置><SortOrder>" + rules + "</SortOrder></排序配置>");
+    auto config = LoadHosted<CSortConfig>(folder.path());
+
+    std::vector<std::vector<SortOrderItem*>> seen(kThreads);
+    AskTogether([&](int thread) {
+        for (int rule = 0; rule < kRules; ++rule)
+            seen[thread].push_back(
+                config->GetSortOrderItem(CString::FromUtf8("表" + Number(rule))));
+    });
+    for (int rule = 0; rule < kRules; ++rule) {
+        SortOrderItem* const item = seen[0][rule];
+        ASSERT_NE(item, nullptr);
+        for (int thread = 1; thread < kThreads; ++thread)
+            EXPECT_EQ(seen[thread][rule], item) << rule;
+        EXPECT_EQ(item->Keyword.ToUtf8(), "表" + Number(rule));
+        ASSERT_EQ(item->Type2Order.GetSize(), 2);
+        EXPECT_EQ(item->Type2Order[1].ToUtf8(), "水泥" + Number(rule));
+        EXPECT_EQ(item->Type6Order.GetSize(), 0);
+        EXPECT_EQ(item->Type7Order.GetSize(), 1);
+    }
+}
+
+TEST(FirstAskConcurrency, AnswersEveryThreadAsOneThreadAlone) {
+    TempDir folder;
+    std::string rules;
+    for (int rule = 0; rule < kRules; ++rule)
+        rules += "<规则 ResLib=\"库" + Number(rule) + "\" DesLib=\"甲;乙" + Number(rule) + "\"/>";
+    folder.Write("基本配置/关联库规则配置.xml", "<关联库规则配置>" + rules + "</关联库规则配置>");
+    auto config = LoadHosted<CRelateConfig>(folder.path());
+
+    std::atomic<int> wrong{0};
+    AskTogether([&](int thread) {
+        for (int rule = 0; rule < kRules; ++rule) {
+            const CString library = CString::FromUtf8("库" + Number(rule));
+            const bool related = config->IsRelated(library, CString::FromUtf8("乙" + Number(rule)));
+            const bool unrelated =
+                config->IsRelated(library, CString::FromUtf8("乙" + Number(rule + thread + 1)));
+            if (!related || unrelated || !config->IsRelated(library, u"甲"))
+                ++wrong;
+        }
+    });
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace kasys::test
