@@ -182,12 +182,8 @@ void CXmdxElementView::CheckChildrenVersion2() const {
     for (std::uint32_t i = 0; i < childCount_; ++i) {
         const std::uint64_t child = at;
         const std::uint32_t size = record.Read(at, "child element size");
-        if (end_ - at < size) {
-            CXmdxImage::Fail("child " + Number(i) + " of " + Number(size) +
-                                 " bytes runs past the end of the element at offset " +
-                                 Number(offset_) + " (which ends at " + Number(end_) + ")",
-                             child);
-        }
+        if (end_ - at < size)
+            FailPastEnd(child, size, ("child " + Number(i)).c_str());
         at += size;
     }
     if (at != end_) {
