@@ -28,21 +28,18 @@ document() {
 row() {
   local name=$1; shift
   local xmdx="$work/$name/材机分类/材机分类配置.xmdx"
-  local ours=("$bin/kasysconfig" --config "$work/$name" "$@")
-  measure "${ours[@]}" > /dev/null
-  measure "$bin/pugixml_load" "$work/$name.xml" > /dev/null
-  : > "$work/a"; : > "$work/b"; : > "$work/c"
-  for _ in $(seq "$runs"); do
-    measure "${ours[@]}" >> "$work/a"
-    measure "$bin/pugixml_load" "$work/$name.xml" >> "$work/b"
-    measure cat "$xmdx" >> "$work/c"
-  done
+  local -a project=("$bin/kasysconfig" --config "$work/$name" "$@")
+  local -a parse=("$bin/pugixml_load" "$work/$name.xml")
+  local -a read_bytes=(cat "$xmdx")
+  in_turns "$runs" project parse read_bytes
   local a b c size xml
-  a=$(median_seconds "$work/a"); b=$(median_seconds "$work/b"); c=$(median_seconds "$work/c")
+  a=$(median_seconds "$work/project"); b=$(median_seconds "$work/parse")
+  c=$(median_seconds "$work/read_bytes")
   size=$(stat -c %s "$xmdx"); xml=$(stat -c %s "$work/$name.xml")
   printf '| %s, %s | %s s | %s s (%s) | %s s (%s) | %s MiB (%s × the .xmdx) | %s |\n' \
     "$name" "$*" "$a" "$b" "$(ratio "$a" "$b")" "$c" "$(ratio "$a" "$c")" \
-    "$(median_peak_mib "$work/a")" "$(ratio "$(( $(cut -d' ' -f2 "$work/a" | median) * 1024 ))" "$size")" \
+    "$(median_peak_mib "$work/project")" \
+    "$(ratio "$(( $(cut -d' ' -f2 "$work/project" | median) * 1024 ))" "$size")" \
     "$(ratio "$size" "$xml")"
 }
 

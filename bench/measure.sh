@@ -1,5 +1,7 @@
 # Shared by the whole-process benchmark scripts of bench/ (sourced).
 # measure CMD...   prints "seconds peak_kib" of one run of CMD (output dropped)
+# in_turns RUNS ARRAY...   each command (an array's name) once as a warm-up, then
+#                  RUNS rounds of all in turn, the measure lines into $work/ARRAY
 # median           the median of the numbers on standard input, one a line
 # median_seconds FILE, median_peak_mib FILE   the medians of a file of measure lines
 # ratio A B        A / B to two decimals
@@ -13,6 +15,20 @@ measure() {
   local end=$EPOCHREALTIME
   awk -v s="$start" -v e="$end" -v peak="$(tail -n 1 "$work/.time")" \
     'BEGIN { printf "%.3f %s\n", e - s, peak }'
+}
+
+in_turns() {
+  local runs=$1 name
+  shift
+  for name in "$@"; do
+    eval "measure \"\${$name[@]}\"" > /dev/null
+    : > "$work/$name"
+  done
+  for _ in $(seq "$runs"); do
+    for name in "$@"; do
+      eval "measure \"\${$name[@]}\"" >> "$work/$name"
+    done
+  done
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -24,19 +24,16 @@ source "$root/bench/measure.sh"
 # compare LABEL "KASYSCONFIG ARGS" "BASELINE ARGS"
 compare() {
   local label=$1 ours=$2 theirs=$3
-  read -r -a ours_args <<< "$ours"
-  read -r -a theirs_args <<< "$theirs"
-  measure "$bin/kasysconfig" "${ours_args[@]}" > /dev/null
-  measure "$bin/pugixml_load" "${theirs_args[@]}" > /dev/null
-  : > "$work/a"; : > "$work/b"
-  for _ in $(seq "$runs"); do
-    measure "$bin/kasysconfig" "${ours_args[@]}" >> "$work/a"
-    measure "$bin/pugixml_load" "${theirs_args[@]}" >> "$work/b"
-  done
+  local -a project baseline
+  read -r -a project <<< "$ours"
+  read -r -a baseline <<< "$theirs"
+  project=("$bin/kasysconfig" "${project[@]}")
+  baseline=("$bin/pugixml_load" "${baseline[@]}")
+  in_turns "$runs" project baseline
   local a b
-  a=$(median_seconds "$work/a"); b=$(median_seconds "$work/b")
+  a=$(median_seconds "$work/project"); b=$(median_seconds "$work/baseline")
   printf '| %s | %s s | %s s | %s | %s MiB | %s MiB |\n' "$label" "$a" "$b" "$(ratio "$a" "$b")" \
-    "$(median_peak_mib "$work/a")" "$(median_peak_mib "$work/b")"
+    "$(median_peak_mib "$work/project")" "$(median_peak_mib "$work/baseline")"
 }
 
 c="--config $work/config"
