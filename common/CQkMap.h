@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,11 +28,19 @@
 
 namespace TvLoomEx::data {
 
-inline std::uint32_t QkHash(const CString& key) {
+inline std::uint32_t QkHash(std::u16string_view key) {
     std::uint32_t hash = 0;
-    for (char16_t unit : key.view())
+    for (char16_t unit : key)
         hash = hash * 33u + unit;
     return hash;
+}
+
+// The code units of a key: a CString, or a view of a text kept elsewhere.
+inline std::u16string_view QkKeyUnits(const CString& key) {
+    return key.view();
+}
+inline std::u16string_view QkKeyUnits(std::u16string_view key) {
+    return key;
 }
 
 namespace detail {
@@ -194,7 +203,7 @@ public:
 private:
     template <class Key>
     V& Store(Key&& key, V value) {
-        const std::uint32_t hash = QkHash(key);
+        const std::uint32_t hash = QkHash(QkKeyUnits(key));
         if (Node* node = FindNode(key, hash)) {
             node->entry.value = std::move(value);
             return node->entry.value;
@@ -214,7 +223,7 @@ private:
         return added->entry.value;
     }
 
-    Node* FindNode(const K& key) const { return FindNode(key, QkHash(key)); }
+    Node* FindNode(const K& key) const { return FindNode(key, QkHash(QkKeyUnits(key))); }
     Node* FindNode(const K& key, std::uint32_t hash) const {
         for (Node* node = ChainAt(hash % ChainCount()); node; node = node->next) {
             if (node->hash == hash && node->entry.key == key)

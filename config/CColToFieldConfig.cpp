@@ -1,7 +1,6 @@
 #include "config/CColToFieldConfig.h"
 
 #include <loom/access/XmlDocument.h>
-#include <loom/commkit/StringToolkit.h>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
@@ -25,9 +24,9 @@ void CColToFieldConfig::Load() {
     // A repeated column takes the later field name and keeps its place.
     ReadKeyedGroups(
         root, {u"Type", RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey}, types_,
-        context_.MakeReporter(),
-        [](ColumnTable& columns, loom::access::CXmlElement& row, const GroupRows& rows) {
-            StoreAttrPair(columns, row, u"Col", u"Field", rows);
+        texts_, context_.MakeReporter(),
+        [this](ColumnTable& columns, loom::access::CXmlElement& row, const GroupRows& rows) {
+            StoreAttrPair(columns, texts_, row, u"Col", u"Field", rows);
         });
 }
 
@@ -42,10 +41,10 @@ std::vector<std::string> CColToFieldConfig::UnreachableGroupKey(
 
 bool CColToFieldConfig::ColToField(CString& name, CString type, bool isEquipment) {
     const ColumnTable* columns =
-        types_.Find(isEquipment ? CString(kEquipmentGroup) : GroupOf(type));
+        types_.Find(isEquipment ? std::u16string_view(kEquipmentGroup) : GroupOf(type).view());
     if (!columns)
         return false;
-    const CString* field = columns->Find(name);
+    const std::u16string_view* field = columns->Find(name.view());
     if (!field)
         return false;
     name = *field;
@@ -53,12 +52,14 @@ bool CColToFieldConfig::ColToField(CString& name, CString type, bool isEquipment
 }
 
 bool CColToFieldConfig::FieldToCol(CString& name, CString type) {
-    const ColumnTable* columns = types_.Find(GroupOf(type));
+    const ColumnTable* columns = types_.Find(GroupOf(type).view());
     if (!columns)
         return false;
+    // Compared as texts that end at their first NUL (stored texts hold none).
+    const std::u16string_view wanted(name.GetString());
     for (const auto& entry : *columns) {
-        if (loom::commkit::DataConvert::StringEqual(name, entry.value)) {
-            name = entry.key;
+        if (entry.value == wanted) {
+            name = CString(entry.key);
             return true;
         }
     }

@@ -9,6 +9,7 @@
 #include "common/CQkMap.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "service/IColToFieldConfig.h"
 
 namespace loom::access {
@@ -36,7 +37,7 @@ public:
 
 private:
     // Column name -> field name.
-    using ColumnTable = TvLoomEx::data::CQkMap<CString, CString>;
+    using ColumnTable = kasys::loading::TextTable;
 
     // The group that a query for `type` reads.
     static CString GroupOf(const CString& type);
@@ -45,6 +46,7 @@ private:
                                                         const char16_t* attribute,
                                                         const CString& key);
 
+    kasys::loading::TextArena texts_;
     // Type text -> column table; repeated types merge into one group.
     kasys::loading::OwnedTable<ColumnTable> types_;
 

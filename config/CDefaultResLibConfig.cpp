@@ -19,22 +19,22 @@ void CDefaultResLibConfig::Load() {
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
     // A repeated specialty within a group takes the later library.
     ReadKeyedGroups(root, {u"Type", RepeatedGroup::kReplace, EmptyGroupKey::kKeep, UnreachableType},
-                    types_, context_.MakeReporter(),
-                    [](SpecialtyTable& specialties, loom::access::CXmlElement& row,
-                       const GroupRows& rows) { ReadRow(specialties, row, rows); });
+                    types_, texts_, context_.MakeReporter(),
+                    [this](SpecialtyTable& specialties, loom::access::CXmlElement& row,
+                           const GroupRows& rows) { ReadRow(specialties, texts_, row, rows); });
 }
 
-void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, loom::access::CXmlElement& row,
-                                   const GroupRows& rows) {
+void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, TextArena& texts,
+                                   loom::access::CXmlElement& row, const GroupRows& rows) {
     if (rows.reporter) {
         const CString specialty = Attr(row, u"Key");
         if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
             rows.reporter.Warn(&row, [&] { return UnknownMessage("specialty", specialty); });
-            StoreAttrPair(specialties, row, u"Key", u"ResLib", GroupRows{});
+            StoreAttrPair(specialties, texts, row, u"Key", u"ResLib", GroupRows{});
             return;
         }
     }
-    StoreAttrPair(specialties, row, u"Key", u"ResLib", rows);
+    StoreAttrPair(specialties, texts, row, u"Key", u"ResLib", rows);
 }
 
 bool CDefaultResLibConfig::IsAskedFor(const CString& resourceType) {
@@ -57,9 +57,10 @@ std::vector<std::string> CDefaultResLibConfig::UnreachableType(
 CString CDefaultResLibConfig::GetDefaultResLib(CString resourceType, IProjectInfo* project) {
     if (!project || !IsAskedFor(resourceType))
         return CString();
-    const SpecialtyTable* specialties = types_.Find(resourceType);
+    const SpecialtyTable* specialties = types_.Find(resourceType.view());
     if (!specialties)
         return CString();
-    const CString* library = specialties->Find(SpecialtyKey(project->GetSpecType()));
-    return library ? *library : CString();
+    const std::u16string_view* library =
+        specialties->Find(SpecialtyKey(project->GetSpecType()).view());
+    return library ? CString(*library) : CString();
 }

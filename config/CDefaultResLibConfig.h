@@ -11,6 +11,7 @@
 #include "loading/GroupReports.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "service/IDefaultResLibConfig.h"
 
 namespace loom::access {
@@ -36,10 +37,10 @@ public:
 
 private:
     // Specialty text -> resource library name.
-    using SpecialtyTable = TvLoomEx::data::CQkMap<CString, CString>;
+    using SpecialtyTable = kasys::loading::TextTable;
 
-    static void ReadRow(SpecialtyTable& specialties, loom::access::CXmlElement& row,
-                        const kasys::loading::GroupRows& rows);
+    static void ReadRow(SpecialtyTable& specialties, kasys::loading::TextArena& texts,
+                        loom::access::CXmlElement& row, const kasys::loading::GroupRows& rows);
     // Whether a query for `resourceType` reads a group at all.
     static bool IsAskedFor(const CString& resourceType);
     // The key under which a query for a project of `specialty` looks.
@@ -48,6 +49,7 @@ private:
     static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
                                                     const char16_t* attribute, const CString& type);
 
+    kasys::loading::TextArena texts_;
     // Resource type text -> specialty table; a repeated type replaces the group.
     kasys::loading::OwnedTable<SpecialtyTable> types_;
 

@@ -46,19 +46,21 @@ void CKaFindOrderConfig::Load() {
     // under one type replaces the earlier list. Empty keys are skipped.
     ReadKeyedGroupElements(
         root, {u"Type", RepeatedGroup::kReplace, EmptyGroupKey::kSkip, UnreachableType}, types_,
-        reporter, [](NameTable& names, loom::access::CXmlElement& type, const GroupRows& rows) {
-            ReadSelectors(names, type, rows, TextToEResourceType(Attr(type, u"Type"), 0));
+        texts_, reporter,
+        [this](NameTable& names, loom::access::CXmlElement& type, const GroupRows& rows) {
+            ReadSelectors(names, texts_, type, rows, TextToEResourceType(Attr(type, u"Type"), 0));
         });
 }
 
-void CKaFindOrderConfig::ReadSelectors(NameTable& names, loom::access::CXmlElement& type,
-                                       const GroupRows& rows, EResourceType resourceType) {
+void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
+                                       loom::access::CXmlElement& type, const GroupRows& rows,
+                                       EResourceType resourceType) {
     const SelectorForm form = SelectorFormOf(resourceType);
     ReadKeyedGroups(&type,
                     {u"Name", RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
                      [form](const loom::access::CXmlElement&, const char16_t*,
                             const CString& name) { return UnformedSelector(form, name); }},
-                    names, rows.reporter,
+                    names, texts, rows.reporter,
                     [](OrderList& list, loom::access::CXmlElement& entry,
                        const GroupRows& entries) { AppendEntryName(entry, list, entries); });
 }
@@ -77,13 +79,13 @@ void CKaFindOrderConfig::GetFindOrder(CString resourceType, IProjectOwner* owner
                                       TvLoomEx::data::CQkList<CString>*& list) {
     if (!owner || resourceType.IsEmpty())
         return;
-    NameTable* names = types_.Find(resourceType);
+    NameTable* names = types_.Find(resourceType.view());
     if (!names)
         return;
     IProjectInfo* project = owner->GetProjectInfo();
     if (!project)
         return;
-    if (OrderList* found = names->Find(SelectorFor(resourceType, *project)))
+    if (OrderList* found = names->Find(SelectorFor(resourceType, *project).view()))
         list = found;
 }
 

@@ -11,6 +11,7 @@
 #include "loading/GroupReports.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "service/IFindOrderConfig.h"
 
 class IProjectInfo;
@@ -45,7 +46,8 @@ private:
     enum class SelectorForm { kNone, kSpecialty, kProjectType, kProjectAndSpecialty };
 
     // The selectors of one resource type element into `names`.
-    static void ReadSelectors(NameTable& names, loom::access::CXmlElement& type,
+    static void ReadSelectors(NameTable& names, kasys::loading::TextArena& texts,
+                              loom::access::CXmlElement& type,
                               const kasys::loading::GroupRows& rows, EResourceType resourceType);
     // Appends the "Name" of `entry`, when it is not empty, to the list.
     static void AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
@@ -60,6 +62,7 @@ private:
     static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
                                                     const char16_t* attribute, const CString& type);
 
+    kasys::loading::TextArena texts_;
     // Resource type text -> name table.
     kasys::loading::OwnedTable<NameTable> types_;
 

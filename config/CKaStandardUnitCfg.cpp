@@ -60,11 +60,11 @@ void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLev
                 reporter.Warn(&entry, [&] {
                     return Quoted(oldName) + " has lower-case letters: it never matches";
                 });
-                StoreAttrPair(amountLevels_, entry, kOldName, kNewName, GroupRows{});
+                StoreAttrPair(amountLevels_, texts_, entry, kOldName, kNewName, GroupRows{});
                 return;
             }
         }
-        StoreAttrPair(amountLevels_, entry, kOldName, kNewName, rows);
+        StoreAttrPair(amountLevels_, texts_, entry, kOldName, kNewName, rows);
     });
 }
 
@@ -77,7 +77,7 @@ void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
         named = true;
         if (rows.reporter) {
             const CString* const earlier = replacements_.Find(name);
-            rows.Keyed(entry, name, earlier && *earlier != newName);
+            rows.Keyed(entry, name.view(), earlier && *earlier != newName);
         }
         replacements_.SetAt(name, newName);
     });
@@ -104,6 +104,6 @@ void CKaStandardUnitCfg::ConvertUnit(CString& text) {
 }
 
 void CKaStandardUnitCfg::ConvertAmountLevelUnit(CString& unit) {
-    if (const CString* newName = amountLevels_.Find(AmountLevelKey(unit)))
-        unit = *newName;
+    if (const std::u16string_view* newName = amountLevels_.Find(AmountLevelKey(unit).view()))
+        unit = CString(*newName);
 }

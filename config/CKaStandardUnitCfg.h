@@ -7,6 +7,7 @@
 #include "common/CQkMap.h"
 #include "loading/GroupReports.h"
 #include "loading/LoadContext.h"
+#include "loading/TextArena.h"
 #include "service/IKaStandardUnitCfg.h"
 
 namespace loom::access {
@@ -48,8 +49,9 @@ private:
 
     // Old unit name (trimmed, never empty) -> new unit name.
     UnitTable replacements_;
-    // Old unit name, as written -> new unit name.
-    UnitTable amountLevels_;
+    kasys::loading::TextArena texts_;
+    // Old unit name, as written -> new unit name, texts of texts_.
+    kasys::loading::TextTable amountLevels_;
 
     kasys::loading::LoadContext context_;
 };

@@ -32,14 +32,17 @@ void CKaStdRatHeadConfig::Load() {
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
     // A repeated prefix changes nothing.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {
-        CString prefix = Attr(row, u"Name");
-        if (prefix.IsEmpty()) {
+        const std::u16string_view prefix = texts_.StoreAttr(row, u"Name");
+        if (prefix.empty()) {
             reporter.Warn(&row, [&] { return RowIgnoredMessage(row, u"Name"); });
             return;
         }
-        if (reporter && PrefixOf(prefix) != prefix)
-            reporter.Warn(&row, [&] { return NeverMatchesMessage(prefix); });
-        prefixes_.SetAt(std::move(prefix), true);
+        if (reporter) {
+            const CString text(prefix);
+            if (PrefixOf(text) != text)
+                reporter.Warn(&row, [&] { return NeverMatchesMessage(text); });
+        }
+        prefixes_.SetAt(prefix, true);
     });
 }
 
@@ -51,5 +54,5 @@ std::optional<CString> CKaStdRatHeadConfig::PrefixOf(const CString& code) {
 
 bool CKaStdRatHeadConfig::IsStdRatCode(CString code) {
     const std::optional<CString> prefix = PrefixOf(code);
-    return prefix && prefixes_.Contains(*prefix);
+    return prefix && prefixes_.Contains(prefix->view());
 }

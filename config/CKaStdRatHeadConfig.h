@@ -7,6 +7,7 @@
 
 #include "common/CQkMap.h"
 #include "loading/LoadContext.h"
+#include "loading/TextArena.h"
 #include "service/IStdRatHeadConfig.h"
 
 // Standard quota code prefixes: a quota code is standard when its first two
@@ -28,8 +29,10 @@ private:
     // code too short to have one.
     static std::optional<CString> PrefixOf(const CString& code);
 
-    // The prefixes, as stored in the file (any length, never empty); used as a set.
-    TvLoomEx::data::CQkMap<CString, bool> prefixes_;
+    kasys::loading::TextArena texts_;
+    // The prefixes, as stored in the file (any length, never empty), texts of
+    // texts_; used as a set.
+    TvLoomEx::data::CQkMap<std::u16string_view, bool> prefixes_;
 
     kasys::loading::LoadContext context_;
 };

@@ -42,16 +42,16 @@ void CListColumnConfig::Load() {
     ReadKeyedGroups(
         root->GetChildElementAt(kShowConfig, kShowConfigFlag),
         {u"类型", RepeatedGroup::kReplace, EmptyGroupKey::kKeep, nullptr, kEntryListFlag}, types_,
-        reporter,
-        [](ColumnTable& columns, loom::access::CXmlElement& entry, const GroupRows& rows) {
-            StoreAttrPair(columns, entry, u"关键字", u"列配置", rows);
+        texts_, reporter,
+        [this](ColumnTable& columns, loom::access::CXmlElement& entry, const GroupRows& rows) {
+            StoreAttrPair(columns, texts_, entry, u"关键字", u"列配置", rows);
         });
 }
 
 CString CListColumnConfig::GetColumnConfig(CString type, CString keyword) {
-    const ColumnTable* columns = types_.Find(type);
+    const ColumnTable* columns = types_.Find(type.view());
     if (!columns)
         return CString();
-    const CString* text = columns->Find(keyword);
-    return text ? *text : CString();
+    const std::u16string_view* text = columns->Find(keyword.view());
+    return text ? CString(*text) : CString();
 }

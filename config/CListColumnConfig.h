@@ -7,6 +7,7 @@
 #include "common/CQkMap.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "service/IListColumnConfig.h"
 
 // Column configuration texts of list views by type and keyword, from
@@ -27,8 +28,9 @@ public:
 
 private:
     // Keyword -> column configuration text, kept as read.
-    using ColumnTable = TvLoomEx::data::CQkMap<CString, CString>;
+    using ColumnTable = kasys::loading::TextTable;
 
+    kasys::loading::TextArena texts_;
     // Type text -> column table; a repeated type replaces the earlier table.
     kasys::loading::OwnedTable<ColumnTable> types_;
 

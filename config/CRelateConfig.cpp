@@ -29,11 +29,11 @@ void CRelateConfig::Load() {
 
 void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& reporter) {
     // Split as written: no width conversion, no trimming.
-    CString library = Attr(rule, u"ResLib");
-    CString relatedText = Attr(rule, u"DesLib");
+    const std::u16string_view library = texts_.StoreAttr(rule, u"ResLib");
+    const std::u16string_view relatedText = texts_.StoreAttr(rule, u"DesLib");
     if (reporter)
-        ReportRule(rule, library, relatedText, reporter);
-    rules_.FindOrAdd(std::move(library)).Add(std::move(relatedText));
+        ReportRule(rule, CString(library), CString(relatedText), reporter);
+    rules_.FindOrAdd(library).Add(relatedText, texts_);
 }
 
 void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
@@ -58,6 +58,6 @@ bool CRelateConfig::CanBeAskedFor(const CString& name) {
 bool CRelateConfig::IsRelated(CString resLib, CString desLib) {
     if (!CanBeAskedFor(resLib) || !CanBeAskedFor(desLib))
         return false;
-    const kasys::config::RelatedLibraries* related = rules_.Find(resLib);
+    const kasys::config::RelatedLibraries* related = rules_.Find(resLib.view());
     return related && related->Contains(desLib);
 }

@@ -7,6 +7,7 @@
 #include "config/RelatedLibraries.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "service/IRelateConfig.h"
 
 namespace loom::access {
@@ -33,6 +34,7 @@ private:
     // Whether a query can ask about the library `name`.
     static bool CanBeAskedFor(const CString& name);
 
+    kasys::loading::TextArena texts_;
     // "ResLib" text -> union of the "DesLib" names of every rule for it, split
     // when the library is first asked about.
     kasys::loading::OwnedTable<kasys::config::RelatedLibraries> rules_;

@@ -4,7 +4,6 @@
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "loading/ConfigXmlFile.h"
@@ -67,14 +66,15 @@ void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter
     ElementHistory keywords;
     const GroupRows rows{reporter, &keywords};
     ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
-        auto texts = std::make_unique<SortRuleTexts>(rule);
-        CString keyword = Attr(rule, u"关键字");
+        const std::u16string_view keyword = texts_.StoreAttr(rule, u"关键字");
         if (reporter) {
             const SortRuleTexts* const earlier = items_.Find(keyword);
+            const CString keywordText(keyword);
             rows.Keyed(rule, keyword,
-                       earlier && !SameLists(earlier->Item(keyword), texts->Item(keyword)));
+                       earlier && !SameLists(earlier->Item(keywordText),
+                                             SortRuleTexts(rule, texts_).Item(keywordText)));
         }
-        items_.Put(std::move(keyword), std::move(texts));
+        items_.Replace(keyword, rule, texts_);
     });
 }
 
@@ -83,6 +83,6 @@ void CSortConfig::GetResourceOrder(CSimpleArray<EResourceType>& order) {
 }
 
 SortOrderItem* CSortConfig::GetSortOrderItem(const CString& keyword) {
-    const SortRuleTexts* const rule = items_.Find(keyword);
+    const SortRuleTexts* const rule = items_.Find(keyword.view());
     return rule ? &rule->Item(keyword) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "config/SortRuleTexts.h"
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "service/ISortConfig.h"
 
 namespace loom::access {
@@ -37,6 +38,7 @@ private:
     void ReadRules(loom::access::CXmlElement* sortOrder, const kasys::loading::Reporter& reporter);
 
     CSimpleArray<EResourceType> resourceOrder_;
+    kasys::loading::TextArena texts_;
     // Keyword -> rule; a later rule with the same keyword replaces the earlier.
     // A rule's item is made when it is first asked for.
     kasys::loading::OwnedTable<kasys::config::SortRuleTexts> items_;

@@ -33,14 +33,14 @@ void CUnitConfig::Load() {
     // Groups of the same name are merged; the units are a plain list.
     ReadKeyedGroups(
         root, {kNameAttribute, RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey},
-        groups_, context_.MakeReporter(),
-        [](TextList& units, loom::access::CXmlElement& unit, const GroupRows&) {
-            units.Add(Attr(unit, kNameAttribute));
+        groups_, texts_, context_.MakeReporter(),
+        [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows&) {
+            units.Add(texts_.StoreAttr(unit, kNameAttribute));
         });
 }
 
 bool CUnitConfig::GetUnitList(CSimpleArray<CString>& units, CString group) {
-    const TextList* const stored = groups_.Find(GroupOf(group));
+    const TextList* const stored = groups_.Find(GroupOf(group).view());
     if (!stored)
         return false;
     stored->CopyTo(units);

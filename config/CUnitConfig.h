@@ -7,6 +7,7 @@
 
 #include "loading/LoadContext.h"
 #include "loading/OwnedTable.h"
+#include "loading/TextArena.h"
 #include "loading/TextList.h"
 #include "service/IUnitConfig.h"
 
@@ -25,7 +26,8 @@ public:
     bool GetUnitList(CSimpleArray<CString>& units, CString group) override;
 
 private:
-    // Group name -> its units, kept in one run of text per group.
+    kasys::loading::TextArena texts_;
+    // Group name -> its units, texts of texts_.
     kasys::loading::OwnedTable<kasys::loading::TextList> groups_;
 
     kasys::loading::LoadContext context_;

@@ -13,21 +13,23 @@ constexpr char16_t kSeparator = u';';
 
 }  // namespace
 
-void RelatedLibraries::Add(CString names) {
-    if (names.IsEmpty())
+void RelatedLibraries::Add(std::u16string_view names, loading::TextArena& texts) {
+    if (names.empty())
         return;  // lists no name
-    if (names_.IsEmpty()) {
-        names_ = std::move(names);
+    if (names_.empty()) {
+        names_ = names;
         return;
     }
-    names_ += kSeparator;
-    names_ += names;
+    std::u16string joined(names_);
+    joined += kSeparator;
+    joined += names;
+    names_ = texts.Store(joined);
 }
 
 bool RelatedLibraries::Contains(const CString& name) const {
     const LibrarySet& set = set_.Get([this] {
         CSimpleArray<CString> pieces;
-        CKaToolkit::GetValueList(names_, pieces, kSeparator);
+        CKaToolkit::GetValueList(CString(names_), pieces, kSeparator);
         auto made = std::make_unique<LibrarySet>();
         for (CString& piece : pieces)
             made->SetAt(std::move(piece), true);

@@ -2,8 +2,12 @@
 
 #include <atl/CString.h>
 
+#include <string>
+#include <string_view>
+
 #include "common/CQkMap.h"
 #include "loading/MadeOnFirstUse.h"
+#include "loading/TextArena.h"
 
 namespace kasys::config {
 
@@ -15,8 +19,9 @@ public:
     RelatedLibraries(const RelatedLibraries&) = delete;
     RelatedLibraries& operator=(const RelatedLibraries&) = delete;
 
-    // Adds the names of one more rule's "DesLib" text (separated by ";").
-    void Add(CString names);
+    // Adds the names of one more rule's "DesLib" text (separated by ";"), a
+    // text of `texts`, where a joined text is kept too.
+    void Add(std::u16string_view names, loading::TextArena& texts);
     // Whether one of the texts lists `name`; the first call makes the set.
     bool Contains(const CString& name) const;
 
@@ -26,7 +31,7 @@ private:
 
     // The texts that are not empty, joined by ";": splitting the joined text
     // gives the pieces of each text in turn.
-    CString names_;
+    std::u16string_view names_;
     loading::MadeOnFirstUse<LibrarySet> set_;
 };
 

@@ -6,10 +6,7 @@
 
 #include <iterator>
 #include <memory>
-#include <string>
 #include <utility>
-
-#include "loading/XmlWalk.h"
 
 namespace kasys::config {
 namespace {
@@ -31,34 +28,21 @@ CSimpleArray<CString> ListOf(const CString& text) {
 
 }  // namespace
 
-SortRuleTexts::SortRuleTexts(const loom::access::CXmlElement& rule) {
-    CString lists[std::size(kListTypes)];
-    std::size_t length = 0;
-    for (std::size_t index = 0; index < std::size(kListTypes); ++index) {
-        lists[index] = loading::Attr(rule, EResourceTypeToText(kListTypes[index]));
-        length += lists[index].view().size();
-    }
-    std::u16string joined;
-    joined.reserve(length);  // at its exact length, in place when short
-    for (std::size_t index = 0; index < std::size(kListTypes); ++index) {
-        joined += lists[index].view();
-        ends_[index] = static_cast<std::uint32_t>(joined.size());
-    }
-    texts_ = CString(std::move(joined));
-}
-
-CString SortRuleTexts::ListText(int index) const {
-    const int start = index == 0 ? 0 : static_cast<int>(ends_[index - 1]);
-    return texts_.Mid(start, static_cast<int>(ends_[index]) - start);
+SortRuleTexts::SortRuleTexts(const loom::access::CXmlElement& rule, loading::TextArena& texts) {
+    static const CString names[] = {EResourceTypeToText(kListTypes[0]),
+                                    EResourceTypeToText(kListTypes[1]),
+                                    EResourceTypeToText(kListTypes[2])};
+    for (std::size_t index = 0; index < std::size(lists_); ++index)
+        lists_[index] = texts.StoreAttr(rule, names[index]);
 }
 
 SortOrderItem& SortRuleTexts::Item(const CString& keyword) const {
     return item_.Get([&] {
         auto item = std::make_unique<SortOrderItem>();
         item->Keyword = keyword;
-        item->Type2Order = ListOf(ListText(0));
-        item->Type6Order = ListOf(ListText(1));
-        item->Type7Order = ListOf(ListText(2));
+        item->Type2Order = ListOf(CString(lists_[0]));
+        item->Type6Order = ListOf(CString(lists_[1]));
+        item->Type7Order = ListOf(CString(lists_[2]));
         return item;
     });
 }

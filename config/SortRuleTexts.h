@@ -2,9 +2,10 @@
 
 #include <atl/CString.h>
 
-#include <cstdint>
+#include <string_view>
 
 #include "loading/MadeOnFirstUse.h"
+#include "loading/TextArena.h"
 #include "service/ISortConfig.h"
 
 namespace loom::access {
@@ -18,8 +19,9 @@ namespace kasys::config {
 // lists, is made when it is first asked for.
 class SortRuleTexts {
 public:
-    // The texts of the attributes named after resource types 2, 6 and 7.
-    explicit SortRuleTexts(const loom::access::CXmlElement& rule);
+    // The texts of the attributes named after resource types 2, 6 and 7, kept
+    // in `texts`.
+    SortRuleTexts(const loom::access::CXmlElement& rule, loading::TextArena& texts);
     SortRuleTexts(const SortRuleTexts&) = delete;
     SortRuleTexts& operator=(const SortRuleTexts&) = delete;
 
@@ -28,11 +30,7 @@ public:
     SortOrderItem& Item(const CString& keyword) const;
 
 private:
-    // The text of the list at `index` (0, 1, 2: types 2, 6, 7).
-    CString ListText(int index) const;
-
-    CString texts_;               // the three texts, one after the other
-    std::uint32_t ends_[3] = {};  // where each text ends in texts_
+    std::u16string_view lists_[3];  // the texts of the lists of types 2, 6, 7
     loading::MadeOnFirstUse<SortOrderItem> item_;
 };
 

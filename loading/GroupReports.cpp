@@ -12,37 +12,39 @@ std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
     return {GroupIgnoredMessage(group, attribute)};
 }
 
-void GroupRows::Keyed(const loom::access::CXmlElement& row, const CString& key,
+void GroupRows::Keyed(const loom::access::CXmlElement& row, std::u16string_view key,
                       bool replaces) const {
     if (!reporter)
         return;
-    const loom::access::CXmlElement* const earlier = keys->Record(key, row);
+    const CString keyText(key);
+    const loom::access::CXmlElement* const earlier = keys->Record(keyText, row);
     if (earlier && replaces)
         reporter.Warn(
-            &row, [&] { return ReplacedValueMessage(key); }, earlier);
+            &row, [&] { return ReplacedValueMessage(keyText); }, earlier);
 }
 
 void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
     reporter_.Warn(&group, [&] { return GroupIgnoredMessage(group, keyAttribute_); });
 }
 
-GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, const CString& key,
+GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16string_view key,
                                RepeatedGroup repeated) {
     if (!reporter_)
         return {};
+    const CString keyText(key);
     if (unreachable_) {
-        std::vector<std::string> reasons = unreachable_(group, keyAttribute_, key);
+        std::vector<std::string> reasons = unreachable_(group, keyAttribute_, keyText);
         for (std::string& reason : reasons)
             reporter_.Warn(&group, [&] { return std::move(reason); });
         if (!reasons.empty())
             return {};
     }
-    const loom::access::CXmlElement* const earlier = groups_.Record(key, group);
+    const loom::access::CXmlElement* const earlier = groups_.Record(keyText, group);
     if (repeated == RepeatedGroup::kMerge)
         return {reporter_, &rows_.FindOrAdd(key)};
     if (earlier)
         reporter_.Warn(
-            &group, [&] { return ReplacedGroupMessage(key); }, earlier);
+            &group, [&] { return ReplacedGroupMessage(keyText); }, earlier);
     return {reporter_, &rows_.Replace(key)};
 }
 

@@ -8,6 +8,7 @@
 #include <loom/access/XmlDocument.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "loading/ElementHistory.h"
@@ -31,7 +32,7 @@ struct GroupRows {
 
     // Records the key of `row`; reports the row when its value `replaces` an
     // earlier row's value with another. Only while reporting.
-    void Keyed(const loom::access::CXmlElement& row, const CString& key, bool replaces) const;
+    void Keyed(const loom::access::CXmlElement& row, std::u16string_view key, bool replaces) const;
 };
 
 class GroupReports {
@@ -43,7 +44,7 @@ public:
     // A group ignored with its rows for its empty key.
     void Skipped(const loom::access::CXmlElement& group) const;
     // A group whose rows go into the table of `key`.
-    GroupRows Opened(const loom::access::CXmlElement& group, const CString& key,
+    GroupRows Opened(const loom::access::CXmlElement& group, std::u16string_view key,
                      RepeatedGroup repeated);
 
 private:
@@ -51,7 +52,7 @@ private:
     const char16_t* keyAttribute_;
     const UnreachableGroup& unreachable_;
     ElementHistory groups_;
-    OwnedTable<ElementHistory> rows_;  // mirrors the loader's tables
+    OwnedTable<ElementHistory> rows_;  // mirrors the loader's tables, under their keys
 };
 
 }  // namespace kasys::loading

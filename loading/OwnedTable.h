@@ -1,64 +1,59 @@
 #pragma once
 
-// A CQkMap from a text key to an owned, heap-allocated value: the shape of the
-// two-level tables of the configuration loaders. Whether a repeated key merges
-// into the earlier value or replaces it is the caller's choice, made visible by
-// calling FindOrAdd or Replace.
-
-#include <atl/CString.h>
+// A CQkMap from a text key to a value that the table owns: the shape of the
+// two-level tables of the configuration loaders. The values are made in the
+// table's block storage and the keys are views of texts that outlive the table
+// (those of the loaded object's TextArena), so a table of many small values
+// costs few heap blocks. Whether a repeated key merges into the earlier value
+// or replaces it is the caller's choice, made visible by calling FindOrAdd or
+// Replace.
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "common/CQkMap.h"
+#include "common/QkBlockStorage.h"
 
 namespace kasys::loading {
 
 template <class V>
 class OwnedTable {
 public:
-    using Map = TvLoomEx::data::CQkMap<CString, V*>;
+    using Key = std::u16string_view;
+    using Map = TvLoomEx::data::CQkMap<Key, V*>;
 
     OwnedTable() = default;
     OwnedTable(const OwnedTable&) = delete;
     OwnedTable& operator=(const OwnedTable&) = delete;
-    // Deletes every value, then empties the table.
-    ~OwnedTable() {
-        for (auto& entry : map_)
-            delete entry.value;
-        map_.RemoveAll();
-    }
+    ~OwnedTable() = default;
 
     // The value under `key`; a new, empty one is stored first when there is none.
-    V& FindOrAdd(CString key) {
+    V& FindOrAdd(Key key) {
         if (V** present = map_.Find(key))
             return **present;
-        auto value = std::make_unique<V>();
-        V* stored = map_.SetAt(std::move(key), value.get());
-        value.release();
-        return *stored;
+        return *map_.SetAt(key, values_.Make());
     }
 
-    // Stores a new, empty value under `key`; an earlier value under that key is
-    // discarded. The key keeps its place in the enumeration.
-    V& Replace(CString key) { return Put(std::move(key), std::make_unique<V>()); }
-
-    // Stores `value` under `key`, discarding an earlier value under that key.
-    V& Put(CString key, std::unique_ptr<V> value) {
-        V* earlier = nullptr;
-        if (V** present = map_.Find(key))
-            earlier = *present;
-        V* stored = map_.SetAt(std::move(key), value.release());
-        delete earlier;
-        return *stored;
+    // Stores a new value made from `args` under `key`; an earlier value under
+    // that key is discarded (its place in storage takes the new one). The key
+    // keeps its place in the enumeration.
+    template <class... Args>
+    V& Replace(Key key, Args&&... args) {
+        if (V** present = map_.Find(key)) {
+            std::destroy_at(*present);
+            *present = std::construct_at(*present, std::forward<Args>(args)...);
+            return **present;
+        }
+        return *map_.SetAt(key, values_.Make(std::forward<Args>(args)...));
     }
 
     // The value under `key`, or null.
-    const V* Find(const CString& key) const {
+    const V* Find(Key key) const {
         V* const* present = map_.Find(key);
         return present ? *present : nullptr;
     }
-    V* Find(const CString& key) {
+    V* Find(Key key) {
         V** present = map_.Find(key);
         return present ? *present : nullptr;
     }
@@ -68,6 +63,7 @@ public:
     const Map& map() const { return map_; }
 
 private:
+    TvLoomEx::data::QkBlockStorage<V> values_;
     Map map_;
 };
 

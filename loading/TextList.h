@@ -1,30 +1,31 @@
 #pragma once
 
-// A list of texts kept in one run of UTF-16 code units: a text added costs no
-// heap block of its own, and the whole list is freed at once.
+// A list of texts that live elsewhere (in the TextArena of the object that
+// holds the list): a text added costs no heap block of its own.
 
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
 
-#include <cstdint>
-#include <string>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace kasys::loading {
 
 class TextList {
 public:
-    // Appends `text` at the end.
-    void Add(const CString& text);
-    int GetCount() const { return static_cast<int>(ends_.size()); }
+    // Makes room for `texts` more texts.
+    void Reserve(std::size_t texts) { texts_.reserve(texts_.size() + texts); }
+    // Appends `text`, which must outlive the list, at the end.
+    void Add(std::u16string_view text) { texts_.push_back(text); }
+    int GetCount() const { return static_cast<int>(texts_.size()); }
     // The text at `index`, 0 <= index < GetCount().
-    CString GetAt(int index) const;
+    CString GetAt(int index) const { return CString(texts_[static_cast<std::size_t>(index)]); }
     // Makes `texts` an exact copy of the list, in order.
     void CopyTo(CSimpleArray<CString>& texts) const;
 
 private:
-    std::u16string units_;             // the texts, one after the other
-    std::vector<std::uint32_t> ends_;  // where each text ends in units_
+    std::vector<std::u16string_view> texts_;
 };
 
 }  // namespace kasys::loading

@@ -11,6 +11,7 @@
 #include "loading/GroupReports.h"
 #include "loading/OwnedTable.h"
 #include "loading/Reporter.h"
+#include "loading/TextArena.h"
 
 namespace kasys::loading {
 
@@ -52,16 +53,17 @@ inline CString Attr(const loom::access::CXmlElement& element, const char16_t* na
 }
 
 // Groups into an owned table: for every child of `root` (a group element) the
-// table of its key is chosen by the rules, then fillGroup(table, group, rows)
-// is called. Skipped, replaced and unreachable groups are reported.
+// table of its key (a text of `texts`) is chosen by the rules, then
+// fillGroup(table, group, rows) is called. Skipped, replaced and unreachable
+// groups are reported.
 template <class V, class FillGroup>
 void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
-                            OwnedTable<V>& groups, const Reporter& reporter,
+                            OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
                             FillGroup&& fillGroup) {
     GroupReports reports(reporter, rules.keyAttribute, rules.unreachable);
     ForEachChild(root, [&](loom::access::CXmlElement& group) {
-        const CString key = Attr(group, rules.keyAttribute);
-        if (key.IsEmpty() && rules.emptyKey == EmptyGroupKey::kSkip) {
+        const std::u16string_view key = texts.StoreAttr(group, rules.keyAttribute);
+        if (key.empty() && rules.emptyKey == EmptyGroupKey::kSkip) {
             reports.Skipped(group);
             return;
         }
@@ -76,9 +78,10 @@ void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRul
 // document order.
 template <class V, class FillRow>
 void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
-                     OwnedTable<V>& groups, const Reporter& reporter, FillRow&& fillRow) {
+                     OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
+                     FillRow&& fillRow) {
     ReadKeyedGroupElements(
-        root, rules, groups, reporter,
+        root, rules, groups, texts, reporter,
         [&](V& table, loom::access::CXmlElement& group, const GroupRows& rows) {
             ReserveRows(table, ChildCount(group, rules.rowFlag));
             ForEachChild(
@@ -88,18 +91,38 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
 }
 
 // Stores the text of `row`'s `valueAttribute` under the text of its
-// `keyAttribute` (both empty when absent), replacing an earlier value; a
-// changed value is reported.
+// `keyAttribute` (both empty when absent), each read by read(row, attribute),
+// replacing an earlier value; a changed value is reported.
+template <class Table, class ReadText>
+void StoreReadPair(Table& table, ReadText&& read, const loom::access::CXmlElement& row,
+                   const char16_t* keyAttribute, const char16_t* valueAttribute,
+                   const GroupRows& rows) {
+    auto key = read(row, keyAttribute);
+    auto value = read(row, valueAttribute);
+    if (rows.reporter) {
+        const auto* const earlier = table.Find(key);
+        rows.Keyed(row, TvLoomEx::data::QkKeyUnits(key), earlier && *earlier != value);
+    }
+    table.SetAt(std::move(key), std::move(value));
+}
+
+// StoreReadPair into a table of texts kept in `texts`.
+inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access::CXmlElement& row,
+                          const char16_t* keyAttribute, const char16_t* valueAttribute,
+                          const GroupRows& rows) {
+    StoreReadPair(
+        table,
+        [&texts](const loom::access::CXmlElement& element, const char16_t* name) {
+            return texts.StoreAttr(element, name);
+        },
+        row, keyAttribute, valueAttribute, rows);
+}
+
+// StoreReadPair into a table of texts of its own.
 inline void StoreAttrPair(TvLoomEx::data::CQkMap<CString, CString>& table,
                           const loom::access::CXmlElement& row, const char16_t* keyAttribute,
                           const char16_t* valueAttribute, const GroupRows& rows) {
-    CString key = Attr(row, keyAttribute);
-    CString value = Attr(row, valueAttribute);
-    if (rows.reporter) {
-        const CString* const earlier = table.Find(key);
-        rows.Keyed(row, key, earlier && *earlier != value);
-    }
-    table.SetAt(std::move(key), std::move(value));
+    StoreReadPair(table, Attr, row, keyAttribute, valueAttribute, rows);
 }
 
 }  // namespace kasys::loading

@@ -80,10 +80,14 @@ bool IsContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// Decodes `utf8` into `out`, which has room for utf8.size() code units (a
-// text never has more UTF-16 code units than UTF-8 bytes); returns the number
-// written.
-std::size_t DecodeUtf8Into(std::string_view utf8, char16_t* out) {
+// Texts up to this many bytes are decoded on the stack, so that the result is
+// made at its exact length: a short text then needs no heap block at all.
+constexpr std::size_t kStackDecodeBytes = 256;
+
+}  // namespace
+
+// A text never has more UTF-16 code units than UTF-8 bytes.
+std::size_t CString::DecodeUtf8To(std::string_view utf8, char16_t* out) {
     char16_t* end = out;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
@@ -112,19 +116,13 @@ std::size_t DecodeUtf8Into(std::string_view utf8, char16_t* out) {
     return static_cast<std::size_t>(end - out);
 }
 
-// Texts up to this many bytes are decoded on the stack, so that the result is
-// made at its exact length: a short text then needs no heap block at all.
-constexpr std::size_t kStackDecodeBytes = 256;
-
-}  // namespace
-
 CString CString::FromUtf8(std::string_view utf8) {
     if (utf8.size() <= kStackDecodeBytes) {
         char16_t units[kStackDecodeBytes];
-        return CString(units, DecodeUtf8Into(utf8, units));
+        return CString(units, DecodeUtf8To(utf8, units));
     }
     std::u16string out(utf8.size(), u'\0');
-    out.resize(DecodeUtf8Into(utf8, out.data()));
+    out.resize(DecodeUtf8To(utf8, out.data()));
     return CString(std::move(out));
 }
 

@@ -6,6 +6,9 @@ namespace loom::access {
 namespace {
 
 constexpr char32_t kSurrogateBase = 0x10000;
+// Texts up to this many bytes are decoded on the stack, so that the result is
+// made at its exact length.
+constexpr std::size_t kStackDecodeBytes = 256;
 
 bool IsHigh(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -45,22 +48,30 @@ char* StoredText::EncodeTo(std::u16string_view text, char* out) {
 }
 
 CString StoredText::Decode(std::string_view stored) {
-    std::size_t mark = stored.find('\xED');
-    if (mark == std::string_view::npos)
-        return CString::FromUtf8(stored);
-    std::u16string out;
+    if (stored.size() <= kStackDecodeBytes) {
+        char16_t units[kStackDecodeBytes];
+        return CString(units, DecodeTo(stored, units));
+    }
+    std::u16string out(stored.size(), u'\0');
+    out.resize(DecodeTo(stored, out.data()));
+    return CString(std::move(out));
+}
+
+std::size_t StoredText::DecodeTo(std::string_view stored, char16_t* out) {
+    char16_t* end = out;
     std::size_t start = 0;
-    for (; mark != std::string_view::npos; mark = stored.find('\xED', mark + 1)) {
+    for (std::size_t mark = stored.find('\xED'); mark != std::string_view::npos;
+         mark = stored.find('\xED', mark + 1)) {
         const char16_t unit = LoneSurrogateAt(stored.substr(mark));
         if (unit == 0)
             continue;
-        out += CString::FromUtf8(stored.substr(start, mark - start)).str();
-        out += unit;
+        end += CString::DecodeUtf8To(stored.substr(start, mark - start), end);
+        *end++ = unit;
         start = mark + 3;
         mark += 2;
     }
-    out += CString::FromUtf8(stored.substr(start)).str();
-    return CString(std::move(out));
+    end += CString::DecodeUtf8To(stored.substr(start), end);
+    return static_cast<std::size_t>(end - out);
 }
 
 char16_t StoredText::LoneSurrogateAt(std::string_view stored) {

@@ -16,6 +16,9 @@ class StoredText {
 public:
     static std::string Encode(std::u16string_view text);
     static CString Decode(std::string_view stored);
+    // Writes the text of `stored` at `out` (room for one code unit a byte) and
+    // returns the number of code units: the units of Decode.
+    static std::size_t DecodeTo(std::string_view stored, char16_t* out);
     // Writes the stored form of `text` at `out` (room for 3 bytes a code unit)
     // and returns the end.
     static char* EncodeTo(std::u16string_view text, char* out);

@@ -15,13 +15,17 @@ public:
     CString() = default;
     CString(const char16_t* text) : text_(text ? text : u"") {}  // NOLINT: implicit like ATL
     CString(const char16_t* text, std::size_t length) : text_(text, length) {}
-    CString(std::u16string text) : text_(std::move(text)) {}      // NOLINT
-    CString(std::u16string_view text) : text_(text) {}            // NOLINT
+    CString(std::u16string text) : text_(std::move(text)) {}  // NOLINT
+    CString(std::u16string_view text) : text_(text) {}        // NOLINT
     explicit CString(char16_t c, std::size_t count = 1) : text_(count, c) {}
 
     // Conversions for the operating system, logs and the command line.
     // Invalid input becomes U+FFFD; surrogate pairs are handled both ways.
     static CString FromUtf8(std::string_view utf8);
+    // Decodes `utf8` as FromUtf8 does into `out`, which has room for
+    // utf8.size() code units (never fewer than the text needs); returns the
+    // number written.
+    static std::size_t DecodeUtf8To(std::string_view utf8, char16_t* out);
     std::string ToUtf8() const;
 
     int GetLength() const { return static_cast<int>(text_.size()); }
@@ -40,7 +44,8 @@ public:
         return *this;
     }
     CString& operator+=(const char16_t* other) {
-        if (other) text_ += other;
+        if (other)
+            text_ += other;
         return *this;
     }
     CString& operator+=(char16_t c) {
@@ -86,4 +91,6 @@ private:
 };
 
 // UTF-8 of a UTF-16 text, for operating-system calls and messages.
-inline std::string ToUtf8(const CString& text) { return text.ToUtf8(); }
+inline std::string ToUtf8(const CString& text) {
+    return text.ToUtf8();
+}

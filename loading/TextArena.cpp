@@ -1,0 +1,52 @@
+#include "loading/TextArena.h"
+
+#include <loom/access/XmlDocument.h>
+
+#include <algorithm>
+
+namespace kasys::loading {
+
+class TextArena::AttrSink final : public loom::access::CXmlTextSink {
+public:
+    explicit AttrSink(TextArena& arena) : arena_(arena) {}
+    char16_t* Room(std::size_t units) override { return arena_.Room(units); }
+    void Keep(std::size_t units) override { kept_ = arena_.Keep(units); }
+    std::u16string_view kept() const { return kept_; }
+
+private:
+    TextArena& arena_;
+    std::u16string_view kept_;
+};
+
+std::u16string_view TextArena::Store(std::u16string_view text) {
+    std::copy(text.begin(), text.end(), Room(text.size()));
+    return Keep(text.size());
+}
+
+std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElement& element,
+                                         const char16_t* name) {
+    AttrSink sink(*this);
+    element.ReadAttrValue(name, sink);
+    return sink.kept();
+}
+
+char16_t* TextArena::Room(std::size_t units) {
+    if (units > left_) {
+        // Blocks double up to the largest size; a longer text gets a block of its own.
+        const std::size_t size = std::max(nextBlock_, units);
+        nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    return free_;
+}
+
+std::u16string_view TextArena::Keep(std::size_t units) {
+    const std::u16string_view kept(free_, units);
+    free_ += units;
+    left_ -= units;
+    return kept;
+}
+
+}  // namespace kasys::loading

@@ -1,0 +1,53 @@
+#pragma once
+
+// The texts of one loaded configuration object, kept in a few large blocks:
+// storing a text costs no heap block of its own, a stored text never moves,
+// and all of them are freed at once with the arena. Tables of the object hold
+// views of them.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "common/CQkMap.h"
+
+namespace loom::access {
+class CXmlElement;
+}
+
+namespace kasys::loading {
+
+class TextArena {
+public:
+    TextArena() = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+
+    // A stored copy of `text`.
+    std::u16string_view Store(std::u16string_view text);
+    // The stored text of `element`'s attribute `name`, the empty text when it
+    // is absent (as Attr gives it).
+    std::u16string_view StoreAttr(const loom::access::CXmlElement& element, const char16_t* name);
+
+private:
+    class AttrSink;
+
+    // Room for `units` code units at the end of the last block.
+    char16_t* Room(std::size_t units);
+    // Keeps `units` code units of the room and gives them as a text.
+    std::u16string_view Keep(std::size_t units);
+
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::size_t nextBlock_ = kFirstBlock;  // units of the next block
+    char16_t* free_ = nullptr;             // the unused end of the last block
+    std::size_t left_ = 0;
+
+    static constexpr std::size_t kFirstBlock = 512;
+    static constexpr std::size_t kLargestBlock = std::size_t{1} << 18;
+};
+
+// A table from texts to texts, both kept in a TextArena.
+using TextTable = TvLoomEx::data::CQkMap<std::u16string_view, std::u16string_view>;
+
+}  // namespace kasys::loading

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <loom/access/XmlDocument.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "loading/TextArena.h"
+
+namespace kasys::loading {
+namespace {
+
+// Texts stored one after another, across many blocks and with texts longer
+// than any block, keep their units: no text moves as more are stored.
+TEST(TextArenaTest, StoredTextsStayInPlaceAndUnchanged) {
+    TextArena arena;
+    std::vector<std::pair<std::u16string, std::u16string_view>> stored;
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string text(static_cast<std::size_t>(i % 37), static_cast<char16_t>(u'a' + i % 26));
+        if (i % 5000 == 0)
+            text.assign(std::size_t{1} << 19, u'长');
+        const std::u16string_view view = arena.Store(text);
+        stored.emplace_back(std::move(text), view);
+    }
+    for (const auto& [text, view] : stored)
+        ASSERT_EQ(view, text);
+}
+
+// An attribute's stored text is what GetAttrValue gives; an absent one is empty.
+TEST(TextArenaTest, StoresAttributeTextsAsTheDocumentGivesThem) {
+    const std::string text =
+        "<项 名称=\"钢筋&amp;\xF0\xA0\x80\x80\" 空=\"\" 长=\"" + std::string(3000, 'x') + "\"/>";
+    loom::access::CXmlDocument document;
+    ASSERT_EQ(document.LoadBuffer(text.data(), text.size()), 1);
+    const loom::access::CXmlElement& root = *document.GetElementRoot();
+    TextArena arena;
+    for (const char16_t* name : {u"名称", u"空", u"长", u"没有"})
+        EXPECT_EQ(arena.StoreAttr(root, name), root.GetAttrValue(name, u"").view());
+}
+
+}  // namespace
+}  // namespace kasys::loading
