@@ -6,6 +6,7 @@
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,13 @@ namespace kasys::loading {
 
 class TextList {
 public:
-    // Makes room for `texts` more texts.
-    void Reserve(std::size_t texts) { texts_.reserve(texts_.size() + texts); }
+    // Makes room for `texts` more texts; a list that grows group by group
+    // still grows geometrically.
+    void Reserve(std::size_t texts) {
+        const std::size_t wanted = texts_.size() + texts;
+        if (wanted > texts_.capacity())
+            texts_.reserve(std::max(wanted, 2 * texts_.capacity()));
+    }
     // Appends `text`, which must outlive the list, at the end.
     void Add(std::u16string_view text) { texts_.push_back(text); }
     int GetCount() const { return static_cast<int>(texts_.size()); }
