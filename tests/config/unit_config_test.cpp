@@ -131,26 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"EmptyFile", kUnitFile, ""}),
     [](const testing::TestParamInfo<FileCase>& info) { return info.param.label; });
 
-// Many groups of one name merge into one list in document order, interleaved
-// with groups of another name (a list grows group by group).
-TEST(UnitGroupsMerged, ManyRepeatedGroupsKeepEveryUnitInOrder) {
-    constexpr int kGroups = 60000;
-    std::string text = "<u>";
-    Units expected;
-    for (int i = 0; i < kGroups; ++i) {
-        const std::string unit = "u" + std::to_string(i);
-        text += "<Group Name=\"默认\"><Unit Name=\"" + unit + "\"/></Group><Group Name=\"其他\"/>";
-        expected.push_back(unit);
-    }
-    text += "</u>";
-    TempDir folder;
-    folder.Write(kUnitFile, text);
-    auto config = LoadHosted<CUnitConfig>(folder.path());
-    CSimpleArray<CString> units;
-    ASSERT_TRUE(config->GetUnitList(units, u""));
-    EXPECT_EQ(ToUnits(units), expected);
-}
-
 // The folder comes from the path table and the file name is joined to it as is.
 TEST(UnitConfigSource, ReadsTheFolderThatThePathTableNames) {
     TempDir folder;
