@@ -80,6 +80,13 @@ bool IsContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+// The three-byte form of a surrogate code unit at `pos`: ED A0..BF 80..BF.
+bool IsLoneSurrogateAt(std::string_view utf8, std::size_t pos) {
+    return pos + 2 < utf8.size() && static_cast<unsigned char>(utf8[pos]) == 0xED &&
+           static_cast<unsigned char>(utf8[pos + 1]) >= 0xA0 && IsContinuation(utf8[pos + 1]) &&
+           IsContinuation(utf8[pos + 2]);
+}
+
 // Texts up to this many bytes are decoded on the stack, so that the result is
 // made at its exact length: a short text then needs no heap block at all.
 constexpr std::size_t kStackDecodeBytes = 256;
@@ -87,7 +94,8 @@ constexpr std::size_t kStackDecodeBytes = 256;
 }  // namespace
 
 // A text never has more UTF-16 code units than UTF-8 bytes.
-std::size_t CString::DecodeUtf8To(std::string_view utf8, char16_t* out) {
+std::size_t CString::DecodeUtf8To(std::string_view utf8, char16_t* out,
+                                  LoneSurrogates loneSurrogates) {
     char16_t* end = out;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
@@ -101,6 +109,13 @@ std::size_t CString::DecodeUtf8To(std::string_view utf8, char16_t* out) {
             IsContinuation(utf8[pos + 2])) {
             *end++ = static_cast<char16_t>(
                 ((byte & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[pos + 1]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[pos + 2]) & 0x3F));
+            pos += 3;
+            continue;
+        }
+        if (loneSurrogates == LoneSurrogates::kKeep && IsLoneSurrogateAt(utf8, pos)) {
+            *end++ = static_cast<char16_t>(
+                0xD000 | ((static_cast<unsigned char>(utf8[pos + 1]) & 0x3F) << 6) |
                 (static_cast<unsigned char>(utf8[pos + 2]) & 0x3F));
             pos += 3;
             continue;

@@ -58,20 +58,7 @@ CString StoredText::Decode(std::string_view stored) {
 }
 
 std::size_t StoredText::DecodeTo(std::string_view stored, char16_t* out) {
-    char16_t* end = out;
-    std::size_t start = 0;
-    for (std::size_t mark = stored.find('\xED'); mark != std::string_view::npos;
-         mark = stored.find('\xED', mark + 1)) {
-        const char16_t unit = LoneSurrogateAt(stored.substr(mark));
-        if (unit == 0)
-            continue;
-        end += CString::DecodeUtf8To(stored.substr(start, mark - start), end);
-        *end++ = unit;
-        start = mark + 3;
-        mark += 2;
-    }
-    end += CString::DecodeUtf8To(stored.substr(start), end);
-    return static_cast<std::size_t>(end - out);
+    return CString::DecodeUtf8To(stored, out, CString::LoneSurrogates::kKeep);
 }
 
 char16_t StoredText::LoneSurrogateAt(std::string_view stored) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,28 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidUtf8Case{"encoded low surrogate", "\xED\xBF\xBFx", kFFFD + kFFFD + kFFFD + u"x"},
         InvalidUtf8Case{"three-byte lead cut by a bad second byte", "\xE4\x41", kFFFD + u"A"},
         InvalidUtf8Case{"four-byte lead cut after two bytes", "\xF0\x9F\x98x", kFFFD + u"x"}));
+
+// Decoding that keeps lone surrogates takes the three-byte form of each
+// surrogate as that code unit and decodes everything else as FromUtf8 does.
+TEST(Utf8DecodeTest, KeepingLoneSurrogatesChangesOnlyTheirForm) {
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"\xED\xA0\x80x", u"\xD800x"},
+        {"\xED\xBF\xBF", u"\xDFFF"},
+        {"\xED\xA0\x80\xED\xB0\x80", u"\xD800\xDC00"},  // a pair stays two units
+        {"\xED\x9F\xBF", u"\uD7FF"},                    // no surrogate
+        {"\xE4\xBA\xED\xA0\x80", kFFFD + u"\xD800"},    // cut sequence before it
+        {"\xED\xA0", kFFFD + kFFFD},                    // cut surrogate form
+        {"\xED\xA0x", kFFFD + kFFFD + u"x"},
+    };
+    for (const auto& [utf8, kept] : cases) {
+        std::u16string out(utf8.size(), u'\0');
+        out.resize(CString::DecodeUtf8To(utf8, out.data(), CString::LoneSurrogates::kKeep));
+        EXPECT_EQ(out, kept);
+        out.assign(utf8.size(), u'\0');
+        out.resize(CString::DecodeUtf8To(utf8, out.data()));
+        EXPECT_EQ(out, CString::FromUtf8(utf8).str());
+    }
+}
 
 struct LoneSurrogateCase {
     std::u16string utf16;
