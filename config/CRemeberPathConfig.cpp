@@ -47,7 +47,7 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
     ElementHistory names;
     const GroupRows rows{reporter, &names};
     ForEachChild(root, [&](loom::access::CXmlElement& item) {
-        StoreAttrPair(paths_, item, kName, kValue, rows);
+        StoreAttrPair(paths_, texts_, item, kName, kValue, rows);
         ReportLostAtWrite(reporter, item);
     });
 }
@@ -76,16 +76,25 @@ void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
 
 CString CRemeberPathConfig::GetRememberedPath(const CString& name) {
     CCriticalSectionSync guard(lock_);
-    const CString* value = paths_.Find(name);
-    return value ? *value : CString();
+    const std::u16string_view* value = paths_.Find(name.view());
+    return value ? CString(*value) : CString();
 }
 
 void CRemeberPathConfig::SetRememberedPath(const CString& name, const CString& value) {
     CCriticalSectionSync guard(lock_);
     if (!CanBeWritten(name, value))
         return;
-    paths_.SetAt(name, value);
+    Remember(name.view(), value.view());
     Save(name);
+}
+
+void CRemeberPathConfig::Remember(std::u16string_view name, std::u16string_view value) {
+    if (std::u16string_view* present = paths_.Find(name)) {
+        if (*present != value)
+            *present = texts_.Store(value);
+        return;
+    }
+    paths_.SetAt(texts_.Store(name), texts_.Store(value));
 }
 
 void CRemeberPathConfig::Save(const CString& name) {
@@ -99,8 +108,8 @@ void CRemeberPathConfig::Save(const CString& name) {
     for (const auto& entry : paths_) {
         loom::access::CXmlElement* item = items->Add();
         item->SetElementName(u"Item");
-        item->SetAttrValue(kName, entry.key);
-        item->SetAttrValue(kValue, entry.value);
+        item->SetAttrValue(kName, CString(entry.key));
+        item->SetAttrValue(kValue, CString(entry.value));
     }
     if (!document.SaveFile(*path, loom::access::DOC_FORMAT_AUTO)) {
         const loom::access::CXmlSaveResult& result = document.GetSaveResult();
@@ -132,7 +141,7 @@ void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& 
     ForEachChild(document.GetElementRoot(), [&](loom::access::CXmlElement& item) {
         const CString stored = Attr(item, kName);
         if (stored != name)
-            paths_.SetAt(stored, Attr(item, kValue));
+            Remember(stored.view(), Attr(item, kValue).view());
     });
 }
 

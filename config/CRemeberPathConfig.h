@@ -4,10 +4,12 @@
 #include <loom/commkit/CriticalSection.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "common/CQkMap.h"
 #include "loading/LoadContext.h"
+#include "loading/TextArena.h"
 #include "service/IRemeberPathConfig.h"
 
 namespace loom::access {
@@ -59,8 +61,14 @@ private:
     // false when that copy could not be made.
     bool KeepUnreadableFile();
 
-    // Name -> remembered path; its enumeration order is the order of the file.
-    TvLoomEx::data::CQkMap<CString, CString> paths_;
+    // Stores `value` under `name`; texts are kept in texts_ only when new, so
+    // that rewriting the file again and again does not grow it.
+    void Remember(std::u16string_view name, std::u16string_view value);
+
+    kasys::loading::TextArena texts_;
+    // Name -> remembered path, texts of texts_; its enumeration order is the
+    // order of the file.
+    kasys::loading::TextTable paths_;
     // A file that existed but failed to load, not yet kept aside.
     std::optional<CString> unreadableFile_;
     loom::commkit::CCriticalSectionHandle lock_;
