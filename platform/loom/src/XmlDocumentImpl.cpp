@@ -126,8 +126,7 @@ CXmlElements& CXmlDocumentImpl::BuildChildren(CXmlElement& element) {
     const std::lock_guard lock(mutex_);
     if (CXmlElements* list = element.children_.load(std::memory_order_relaxed); IsBuilt(list))
         return *list;  // another thread built it meanwhile
-    lists_.push_back(std::unique_ptr<CXmlElements>(new CXmlElements(this, &element)));
-    CXmlElements& list = *lists_.back();
+    CXmlElements& list = *new (lists_.Allocate(1)) CXmlElements(this, &element);
     const auto count = static_cast<unsigned>(CountChildren(element));
     if (count > 0) {
         auto* run = static_cast<CXmlElement*>(handles_.Allocate(count));
@@ -158,7 +157,9 @@ CXmlElement* CXmlDocumentImpl::FindChild(CXmlElement& element, std::u16string_vi
 
 CXmlElement* CXmlDocumentImpl::AppendChild(CXmlElements& list) {
     CXmlElement* child = NewHandle(NodeOf(*list.owner_).append_child(pugi::node_element));
-    list.added_.push_back(child);
+    if (!list.added_)
+        list.added_ = addedRuns_.emplace_back(std::make_unique<std::vector<CXmlElement*>>()).get();
+    list.added_->push_back(child);
     return child;
 }
 
@@ -246,7 +247,8 @@ int CXmlDocumentImpl::FailParse(const pugi::xml_parse_result& parsed) {
 
 void CXmlDocumentImpl::Clear() {
     root_ = nullptr;
-    lists_.clear();
+    lists_.Clear();
+    addedRuns_.clear();
     handles_.Clear();
     document_.reset();
     file_.reset();

@@ -78,7 +78,8 @@ private:
     pugi::xml_document document_;
     CXmlElements unbuilt_{this, nullptr};
     SlabArena<CXmlElement> handles_;
-    std::vector<std::unique_ptr<CXmlElements>> lists_;
+    SlabArena<CXmlElements, 256> lists_;
+    std::vector<std::unique_ptr<std::vector<CXmlElement*>>> addedRuns_;  // CXmlElements::added_
     CXmlElement* root_ = nullptr;
     CXmlLoadResult result_;
     CXmlSaveResult saveResult_;

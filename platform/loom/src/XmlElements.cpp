@@ -5,14 +5,14 @@
 namespace loom::access {
 
 unsigned CXmlElements::Count() const {
-    return loadedCount_ + static_cast<unsigned>(added_.size());
+    return loadedCount_ + (added_ ? static_cast<unsigned>(added_->size()) : 0u);
 }
 
 CXmlElement* CXmlElements::At(unsigned index) const {
     if (index < loadedCount_)
         return loaded_ + index;
     index -= loadedCount_;
-    return index < added_.size() ? added_[index] : nullptr;
+    return added_ && index < added_->size() ? (*added_)[index] : nullptr;
 }
 
 CXmlElement* CXmlElements::Append() {

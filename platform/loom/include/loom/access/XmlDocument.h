@@ -116,10 +116,11 @@ private:
     CXmlDocumentImpl* document_;
     CXmlElement* owner_;
     // The owner's element children as loaded, in document order, side by
-    // side; then those added since.
+    // side; then those added since, in a run the document keeps (none until
+    // the first Add, so that a list is plain data the document frees at once).
     CXmlElement* loaded_ = nullptr;
     unsigned loadedCount_ = 0;
-    std::vector<CXmlElement*> added_;
+    std::vector<CXmlElement*>* added_ = nullptr;
 };
 
 // Where CXmlElement::ReadAttrValue writes a value: into the caller's own
