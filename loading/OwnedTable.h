@@ -8,7 +8,6 @@
 // or replaces it is the caller's choice, made visible by calling FindOrAdd or
 // Replace.
 
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -36,15 +35,10 @@ public:
     }
 
     // Stores a new value made from `args` under `key`; an earlier value under
-    // that key is discarded (its place in storage takes the new one). The key
-    // keeps its place in the enumeration.
+    // that key is no longer found (it stays in storage, unused, until the
+    // table goes). The key keeps its place in the enumeration.
     template <class... Args>
     V& Replace(Key key, Args&&... args) {
-        if (V** present = map_.Find(key)) {
-            std::destroy_at(*present);
-            *present = std::construct_at(*present, std::forward<Args>(args)...);
-            return **present;
-        }
         return *map_.SetAt(key, values_.Make(std::forward<Args>(args)...));
     }
 
