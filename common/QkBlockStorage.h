@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFirstBlock = 2;
+    static constexpr std::size_t kFirstBlock = 1;
     static constexpr std::size_t kLargestBlock = 4096;
 
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
