@@ -131,13 +131,13 @@ std::size_t CString::DecodeUtf8To(std::string_view utf8, char16_t* out,
     return static_cast<std::size_t>(end - out);
 }
 
-CString CString::FromUtf8(std::string_view utf8) {
+CString CString::FromUtf8(std::string_view utf8, LoneSurrogates loneSurrogates) {
     if (utf8.size() <= kStackDecodeBytes) {
         char16_t units[kStackDecodeBytes];
-        return CString(units, DecodeUtf8To(utf8, units));
+        return CString(units, DecodeUtf8To(utf8, units, loneSurrogates));
     }
     std::u16string out(utf8.size(), u'\0');
-    out.resize(DecodeUtf8To(utf8, out.data()));
+    out.resize(DecodeUtf8To(utf8, out.data(), loneSurrogates));
     return CString(std::move(out));
 }
 

@@ -6,9 +6,6 @@ namespace loom::access {
 namespace {
 
 constexpr char32_t kSurrogateBase = 0x10000;
-// Texts up to this many bytes are decoded on the stack, so that the result is
-// made at its exact length.
-constexpr std::size_t kStackDecodeBytes = 256;
 
 bool IsHigh(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -48,13 +45,7 @@ char* StoredText::EncodeTo(std::u16string_view text, char* out) {
 }
 
 CString StoredText::Decode(std::string_view stored) {
-    if (stored.size() <= kStackDecodeBytes) {
-        char16_t units[kStackDecodeBytes];
-        return CString(units, DecodeTo(stored, units));
-    }
-    std::u16string out(stored.size(), u'\0');
-    out.resize(DecodeTo(stored, out.data()));
-    return CString(std::move(out));
+    return CString::FromUtf8(stored, CString::LoneSurrogates::kKeep);
 }
 
 std::size_t StoredText::DecodeTo(std::string_view stored, char16_t* out) {

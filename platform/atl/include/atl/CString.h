@@ -19,15 +19,16 @@ public:
     CString(std::u16string_view text) : text_(text) {}        // NOLINT
     explicit CString(char16_t c, std::size_t count = 1) : text_(count, c) {}
 
-    // Conversions for the operating system, logs and the command line.
-    // Invalid input becomes U+FFFD; surrogate pairs are handled both ways.
-    static CString FromUtf8(std::string_view utf8);
     // What a decode makes of the three-byte form of a surrogate code unit
     // (ED A0..BF 80..BF), which UTF-8 forbids: U+FFFD, or that code unit.
     enum class LoneSurrogates { kReplace, kKeep };
-    // Decodes `utf8` as FromUtf8 does (with kReplace) into `out`, which has
-    // room for utf8.size() code units (never fewer than the text needs);
-    // returns the number written.
+    // Conversions for the operating system, logs and the command line.
+    // Invalid input becomes U+FFFD; surrogate pairs are handled both ways.
+    static CString FromUtf8(std::string_view utf8,
+                            LoneSurrogates loneSurrogates = LoneSurrogates::kReplace);
+    // Decodes `utf8` as FromUtf8 does into `out`, which has room for
+    // utf8.size() code units (never fewer than the text needs); returns the
+    // number written.
     static std::size_t DecodeUtf8To(std::string_view utf8, char16_t* out,
                                     LoneSurrogates loneSurrogates = LoneSurrogates::kReplace);
     std::string ToUtf8() const;
