@@ -5,7 +5,7 @@
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
 
-#include <utility>
+#include <string_view>
 
 #include "common/CQkMap.h"
 #include "loading/GroupReports.h"
@@ -91,38 +91,18 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
 }
 
 // Stores the text of `row`'s `valueAttribute` under the text of its
-// `keyAttribute` (both empty when absent), each read by read(row, attribute),
-// replacing an earlier value; a changed value is reported.
-template <class Table, class ReadText>
-void StoreReadPair(Table& table, ReadText&& read, const loom::access::CXmlElement& row,
-                   const char16_t* keyAttribute, const char16_t* valueAttribute,
-                   const GroupRows& rows) {
-    auto key = read(row, keyAttribute);
-    auto value = read(row, valueAttribute);
-    if (rows.reporter) {
-        const auto* const earlier = table.Find(key);
-        rows.Keyed(row, TvLoomEx::data::QkKeyUnits(key), earlier && *earlier != value);
-    }
-    table.SetAt(std::move(key), std::move(value));
-}
-
-// StoreReadPair into a table of texts kept in `texts`.
+// `keyAttribute` (both empty when absent, both kept in `texts`), replacing an
+// earlier value; a changed value is reported.
 inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access::CXmlElement& row,
                           const char16_t* keyAttribute, const char16_t* valueAttribute,
                           const GroupRows& rows) {
-    StoreReadPair(
-        table,
-        [&texts](const loom::access::CXmlElement& element, const char16_t* name) {
-            return texts.StoreAttr(element, name);
-        },
-        row, keyAttribute, valueAttribute, rows);
-}
-
-// StoreReadPair into a table of texts of its own.
-inline void StoreAttrPair(TvLoomEx::data::CQkMap<CString, CString>& table,
-                          const loom::access::CXmlElement& row, const char16_t* keyAttribute,
-                          const char16_t* valueAttribute, const GroupRows& rows) {
-    StoreReadPair(table, Attr, row, keyAttribute, valueAttribute, rows);
+    const std::u16string_view key = texts.StoreAttr(row, keyAttribute);
+    const std::u16string_view value = texts.StoreAttr(row, valueAttribute);
+    if (rows.reporter) {
+        const std::u16string_view* const earlier = table.Find(key);
+        rows.Keyed(row, key, earlier && *earlier != value);
+    }
+    table.SetAt(key, value);
 }
 
 }  // namespace kasys::loading
