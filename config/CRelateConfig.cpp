@@ -5,7 +5,6 @@
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"

@@ -4,7 +4,6 @@
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "loading/ConfigXmlFile.h"
 #include "loading/ReportMessages.h"
@@ -67,14 +66,15 @@ void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter
     const GroupRows rows{reporter, &keywords};
     ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
         const std::u16string_view keyword = texts_.StoreAttr(rule, u"关键字");
+        // The replaced rule stays in the table's storage, so it can be compared
+        // with the one stored in its place.
+        const SortRuleTexts* const earlier = reporter ? items_.Find(keyword) : nullptr;
+        const SortRuleTexts& stored = items_.Replace(keyword, rule, texts_);
         if (reporter) {
-            const SortRuleTexts* const earlier = items_.Find(keyword);
             const CString keywordText(keyword);
             rows.Keyed(rule, keyword,
-                       earlier && !SameLists(earlier->Item(keywordText),
-                                             SortRuleTexts(rule, texts_).Item(keywordText)));
+                       earlier && !SameLists(earlier->Item(keywordText), stored.Item(keywordText)));
         }
-        items_.Replace(keyword, rule, texts_);
     });
 }
 
