@@ -32,7 +32,7 @@ void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& re
     const std::u16string_view relatedText = texts_.StoreAttr(rule, u"DesLib");
     if (reporter)
         ReportRule(rule, CString(library), CString(relatedText), reporter);
-    rules_.FindOrAdd(library).Add(relatedText, texts_);
+    rules_.FindOrAdd(library).Add(relatedText);
 }
 
 void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
