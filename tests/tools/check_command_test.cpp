@@ -234,6 +234,16 @@ const std::vector<FixtureCase> kFixtureCases = {
       "基本配置/单位下拉菜单配置.xml:22:1: warning: further root element <单位下拉菜单配置>: the "
       "loaders read the first"},
      1},
+    {"markup-faults",
+     {},
+     {"基本配置/单位下拉菜单配置.xml:1:7: warning: version \"2.0\" in the XML declaration is not "
+      "1.x",
+      "基本配置/单位下拉菜单配置.xml:1:38: warning: standalone \"maybe\" in the XML declaration is "
+      "neither \"yes\" nor \"no\"",
+      "基本配置/单位下拉菜单配置.xml:2:9: warning: \"--\" in a comment",
+      "基本配置/单位下拉菜单配置.xml:6:5: warning: second XML declaration",
+      "基本配置/单位下拉菜单配置.xml:8:20: warning: \"]]>\" in text"},
+     1},
 };
 
 TEST(CheckCommand, ReportsEachKindOfProblemAtItsPlace) {
