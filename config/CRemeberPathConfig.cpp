@@ -4,7 +4,9 @@
 #include <loom/commkit/FileToolkit.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
@@ -47,9 +49,20 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
     ElementHistory names;
     const GroupRows rows{reporter, &names};
     ForEachChild(root, [&](loom::access::CXmlElement& item) {
-        StoreAttrPair(paths_, texts_, item, kName, kValue, rows);
+        StoreTextPair(paths_, item, Writable(texts_.StoreAttr(item, kName)),
+                      Writable(texts_.StoreAttr(item, kValue)), rows);
         ReportLostAtWrite(reporter, item);
     });
+}
+
+std::u16string_view CRemeberPathConfig::Writable(std::u16string_view stored) {
+    const std::optional<std::u16string> writable = loom::access::XmlWritableText(stored);
+    return writable ? texts_.Store(*writable) : stored;
+}
+
+CString CRemeberPathConfig::WritableText(CString text) {
+    std::optional<std::u16string> writable = loom::access::XmlWritableText(text.view());
+    return writable ? CString(std::move(*writable)) : text;
 }
 
 void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
@@ -63,6 +76,13 @@ void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
             reporter.Warn(&item, [&] {
                 return "attribute " + Quoted(name) + " of " + TagOf(item) +
                        " is lost at the next write";
+            });
+    }
+    for (const char16_t* name : {kName, kValue}) {
+        if (const std::optional<std::string> fault = loom::access::XmlTextFault(Attr(item, name)))
+            reporter.Warn(&item, [&] {
+                return "attribute " + Quoted(name) + " of " + TagOf(item) + " " + *fault +
+                       ": the next write puts U+FFFD in place of each such character";
             });
     }
     if (item.GetChildElementCount() > 0)
@@ -139,9 +159,9 @@ void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& 
     if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
         return;
     ForEachChild(document.GetElementRoot(), [&](loom::access::CXmlElement& item) {
-        const CString stored = Attr(item, kName);
+        const CString stored = WritableText(Attr(item, kName));
         if (stored != name)
-            Remember(stored.view(), Attr(item, kValue).view());
+            Remember(stored.view(), WritableText(Attr(item, kValue)).view());
     });
 }
 

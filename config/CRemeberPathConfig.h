@@ -61,6 +61,12 @@ private:
     // false when that copy could not be made.
     bool KeepUnreadableFile();
 
+    // `stored`, a text of texts_ read from the file, or what of it XML can
+    // hold (U+FFFD in place of each character that XML 1.0 does not allow),
+    // so that one such entry does not make the file unwritable.
+    std::u16string_view Writable(std::u16string_view stored);
+    // The same for a text read without keeping it.
+    static CString WritableText(CString text);
     // Stores `value` under `name`; texts are kept in texts_ only when new, so
     // that rewriting the file again and again does not grow it.
     void Remember(std::u16string_view name, std::u16string_view value);

@@ -90,19 +90,26 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
         });
 }
 
+// Stores `value` under `key`, texts read from `row`, replacing an earlier
+// value; a changed value is reported.
+inline void StoreTextPair(TextTable& table, const loom::access::CXmlElement& row,
+                          std::u16string_view key, std::u16string_view value,
+                          const GroupRows& rows) {
+    if (rows.reporter) {
+        const std::u16string_view* const earlier = table.Find(key);
+        rows.Keyed(row, key, earlier && *earlier != value);
+    }
+    table.SetAt(key, value);
+}
+
 // Stores the text of `row`'s `valueAttribute` under the text of its
 // `keyAttribute` (both empty when absent, both kept in `texts`), replacing an
 // earlier value; a changed value is reported.
 inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access::CXmlElement& row,
                           const char16_t* keyAttribute, const char16_t* valueAttribute,
                           const GroupRows& rows) {
-    const std::u16string_view key = texts.StoreAttr(row, keyAttribute);
-    const std::u16string_view value = texts.StoreAttr(row, valueAttribute);
-    if (rows.reporter) {
-        const std::u16string_view* const earlier = table.Find(key);
-        rows.Keyed(row, key, earlier && *earlier != value);
-    }
-    table.SetAt(key, value);
+    StoreTextPair(table, row, texts.StoreAttr(row, keyAttribute),
+                  texts.StoreAttr(row, valueAttribute), rows);
 }
 
 }  // namespace kasys::loading

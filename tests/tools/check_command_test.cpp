@@ -204,7 +204,15 @@ const std::vector<FixtureCase> kFixtureCases = {
       "write",
       "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
       "write",
-      "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write"},
+      "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write",
+      "基本配置/记忆路径配置.xml:9:3: warning: attribute \"Name\" of <Item> holds U+D800 (a lone "
+      "surrogate), which XML 1.0 does not allow: the next write puts U+FFFD in place of each "
+      "such character",
+      "基本配置/记忆路径配置.xml:9:3: warning: attribute \"Value\" of <Item> holds U+0001, which "
+      "XML 1.0 does not allow: the next write puts U+FFFD in place of each such character",
+      "基本配置/记忆路径配置.xml:9:17: warning: character U+D800 is not allowed in XML 1.0",
+      "基本配置/记忆路径配置.xml:9:37: warning: control character U+0001 is not allowed in XML "
+      "1.0"},
      1},
     {"well-formedness-faults",
      {},

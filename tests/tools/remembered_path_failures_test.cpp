@@ -113,5 +113,28 @@ TEST(RememberedPathSave, APathSetThroughALinkWritesItsTarget) {
     EXPECT_THAT(Bytes(shared), HasSubstr("Value=\"E:\\共享\""));
 }
 
+// One loaded entry that XML 1.0 cannot hold (a lone surrogate from a
+// character reference, a control character) once made every later save fail.
+TEST(RememberedPathSave, ALoadedCharacterThatXmlCannotHoldIsWrittenAsAReplacement) {
+    TempDir folder;
+    const fs::path root = folder.path() / "config";
+    fs::copy(KASYS_SOURCE_DIR "/examples/config", root, fs::copy_options::recursive);
+    folder.Write("config/" + std::string(kPathFile),
+                 "<root>\n"
+                 "  <Item Name=\"坏&#xD800;\" Value=\"D:\\&#1;旧&#xDC00;\"/>\n"
+                 "  <Item Name=\"对\" Value=\"&#xD83D;&#xDE00;\"/>\n"
+                 "</root>\n");
+
+    const ToolResult set = RunTool({"--config", root.string(), "path-set", "新", "D:\\新"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    const std::string written = Bytes(root / kPathFile);
+    EXPECT_THAT(written, HasSubstr("Name=\"坏\uFFFD\" Value=\"D:\\\uFFFD旧\uFFFD\""));
+    EXPECT_THAT(written, HasSubstr("Name=\"对\" Value=\"😀\""));
+    EXPECT_THAT(written, HasSubstr("Name=\"新\" Value=\"D:\\新\""));
+    EXPECT_EQ(RunTool({"--config", root.string(), "path-get", "坏\uFFFD"}).out,
+              "value: D:\\\uFFFD旧\uFFFD\n");
+    EXPECT_EQ(RunTool({"--config", root.string(), "check"}).out, "");
+}
+
 }  // namespace
 }  // namespace kasys::test

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "loom/Export.h"
@@ -76,6 +77,10 @@ struct LOOM_API CXmlSaveResult {
 // line feed and carriage return, a lone surrogate, U+FFFE or U+FFFF); nothing
 // when it can. SaveFile refuses a document that holds such a text.
 LOOM_API std::optional<std::string> XmlTextFault(const CString& text);
+// `text` with U+FFFD in place of each character that XML 1.0 does not allow
+// (those XmlTextFault names), so that it can be written; nothing when it can
+// be written as it is.
+LOOM_API std::optional<std::u16string> XmlWritableText(std::u16string_view text);
 
 // A place where the loaded text is not well-formed XML 1.0 although the parser
 // read on (see CXmlDocument::FindWellFormednessFaults).
