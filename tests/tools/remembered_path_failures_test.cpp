@@ -3,6 +3,7 @@
 // program fails with the message.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -111,6 +112,24 @@ TEST(RememberedPathSave, APathSetThroughALinkWritesItsTarget) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(fs::is_symlink(root / kPathFile));
     EXPECT_THAT(Bytes(shared), HasSubstr("Value=\"E:\\共享\""));
+}
+
+// Replacing the file keeps who owns it (which only the superuser may give).
+TEST(RememberedPathSave, APathSetKeepsTheOwnerAndGroupOfTheFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file another owner";
+    TempDir folder;
+    const fs::path root = folder.path() / "config";
+    fs::copy(KASYS_SOURCE_DIR "/examples/config", root, fs::copy_options::recursive);
+    ASSERT_EQ(::chown((root / kPathFile).c_str(), 4321, 8765), 0);
+
+    const ToolResult result = RunTool({"--config", root.string(), "path-set", "甲", "乙"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    struct stat status {};
+    ASSERT_EQ(::stat((root / kPathFile).c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 8765u);
+    EXPECT_THAT(Bytes(root / kPathFile), HasSubstr("Name=\"甲\" Value=\"乙\""));
 }
 
 // One loaded entry that XML 1.0 cannot hold (a lone surrogate from a

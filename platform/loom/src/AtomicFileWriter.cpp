@@ -104,7 +104,7 @@ void CAtomicFileWriter::Write(const void* data, std::size_t size) {
 bool CAtomicFileWriter::Commit() {
     if (!IsOpen())
         return false;
-    if (!failed_ && SetMode() && ::fsync(fd_) != 0)
+    if (!failed_ && SetOwnerAndMode() && ::fsync(fd_) != 0)
         Fail("cannot flush the temporary file to disk", errno);
     if (::close(fd_) != 0 && !failed_)
         Fail("cannot close the temporary file", errno);
@@ -159,14 +159,32 @@ void CAtomicFileWriter::Discard() {
     ::unlink(temporary_.c_str());
 }
 
-bool CAtomicFileWriter::SetMode() {
+// The owner first, since changing it may clear the set-user-ID and
+// set-group-ID bits that the mode then sets again.
+bool CAtomicFileWriter::SetOwnerAndMode() {
     struct stat existing {};
-    const mode_t mode =
-        ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
+    const bool replacing = ::stat(target_.c_str(), &existing) == 0;
+    if (replacing)
+        KeepOwner(existing);
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : kNewFileMode;
     if (::fchmod(fd_, mode) == 0)
         return true;
     Fail("cannot set the permissions of the temporary file", errno);
     return false;
+}
+
+// The owner and group of the replaced file, as far as the caller may give
+// them: a user who is not the superuser may give a file only a group that the
+// user is in, and no other owner. What the caller may not give stays the
+// caller's (or the folder's group); the save goes on, as editors do. False
+// when not even the group could be given.
+bool CAtomicFileWriter::KeepOwner(const struct stat& existing) const {
+    struct stat made {};
+    if (::fstat(fd_, &made) == 0 && made.st_uid == existing.st_uid &&
+        made.st_gid == existing.st_gid)
+        return true;
+    return ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 ||
+           ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid) == 0;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not

@@ -2,6 +2,8 @@
 
 #include <atl/CString.h>
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -12,7 +14,9 @@ namespace loom::commkit {
 // Writes a file so that readers see either the old content or the whole new
 // one: the bytes go to a temporary file "<target>.tmpXXXXXX" in the target's
 // folder, which is flushed to disk (fsync) and renamed over the target. The
-// replaced file keeps its permission bits; a new one gets 0644. Until Commit()
+// replaced file keeps its permission bits, and its owner and group as far as
+// the caller may give them (the superuser: both; another user: a group the
+// user is in); a new one gets 0644 and the caller's. Until Commit()
 // succeeds the target is untouched, and the temporary file is removed on every
 // failure and when the writer is destroyed uncommitted.
 //
@@ -48,7 +52,8 @@ private:
     void Fail(const std::string& reason);
     void Fail(const std::string& what, int error);
     void Discard();
-    bool SetMode();
+    bool SetOwnerAndMode();
+    bool KeepOwner(const struct stat& existing) const;
     void SyncFolder() const;
 
     std::string target_;
