@@ -3,9 +3,7 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/FileToolkit.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "loading/ConfigFileNames.h"
@@ -41,8 +39,9 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, path, reporter);
     if (!root) {
-        if (CFileToolkit::FileExist(path))
-            unreadableFile_ = path;
+        // What was not read is kept, as it is now, for the first write.
+        if (context_.MayCreate())
+            unreadableFile_ = kasys::config::UnreadableFileBackup::Of(path);
         return;
     }
     // Every child counts, whatever its name; a repeated name takes the later value.
@@ -119,9 +118,11 @@ void CRemeberPathConfig::Remember(std::u16string_view name, std::u16string_view 
 
 void CRemeberPathConfig::Save(const CString& name) {
     const std::optional<CString> path = FilePath();
-    if (!path || !KeepUnreadableFile())
+    if (!path)
         return;
     const FolderLock folderLock(*path);
+    if (!KeepUnreadableFile(*path))
+        return;
     TakeInOtherEntries(*path, name);
     loom::access::CXmlDocument document;
     loom::access::CXmlElements* items = document.GetElementRoot()->GetChildElements(1);
@@ -165,23 +166,11 @@ void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& 
     });
 }
 
-bool CRemeberPathConfig::KeepUnreadableFile() {
+bool CRemeberPathConfig::KeepUnreadableFile(const CString& path) {
     if (!unreadableFile_)
         return true;
-    const std::filesystem::path file = CFileToolkit::ToSystemPath(*unreadableFile_);
-    std::filesystem::path backup = file;
-    backup += ".bak";
-    std::error_code error;
-    // A file that has gone since needs no copy; what is not a regular file is
-    // not replaced by the write either.
-    if (std::filesystem::is_regular_file(file, error) &&
-        !std::filesystem::copy_file(file, backup, std::filesystem::copy_options::overwrite_existing,
-                                    error)) {
-        LogSaveFailure(
-            *unreadableFile_,
-            CString::FromUtf8("the file cannot be read and cannot be "
-                              "kept as " +
-                              backup.string() + " (" + error.message() + "): it is not replaced"));
+    if (const std::optional<std::string> failure = unreadableFile_->Write()) {
+        LogSaveFailure(path, CString::FromUtf8(*failure));
         return false;
     }
     unreadableFile_.reset();

@@ -114,6 +114,34 @@ TEST(RememberedPathSave, APathSetThroughALinkWritesItsTarget) {
     EXPECT_THAT(Bytes(shared), HasSubstr("Value=\"E:\\共享\""));
 }
 
+// A broken file is kept beside it before the write replaces it, under a name
+// that no earlier backup has; one that a backup holds already is not kept
+// again.
+TEST(RememberedPathSave, AnUnreadableFileIsKeptWithoutReplacingAnEarlierBackup) {
+    TempDir folder;
+    const fs::path root = folder.path() / "config";
+    fs::copy(KASYS_SOURCE_DIR "/examples/config", root, fs::copy_options::recursive);
+    const fs::path file = root / kPathFile;
+    const auto backup = [&](const std::string& suffix) {
+        return fs::path(file.string() + ".bak" + suffix);
+    };
+    const std::string earlier = "<root><Item Name=\"早\" Value=\"D:\\早\"/></root>\n";
+    folder.Write("config/" + std::string(kPathFile) + ".bak", earlier);
+    const std::vector<std::string> broken = {"<root><Item Name=\"一\"", "二=D:\\二\n",
+                                             "<root><Item Name=\"一\""};
+
+    for (const std::string& content : broken) {
+        folder.Write("config/" + std::string(kPathFile), content);
+        const ToolResult result = RunTool({"--config", root.string(), "path-set", "新", "D:\\新"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_THAT(Bytes(file), HasSubstr("Name=\"新\""));
+    }
+    EXPECT_EQ(Bytes(backup("")), earlier);
+    EXPECT_EQ(Bytes(backup(".1")), broken[0]);
+    EXPECT_EQ(Bytes(backup(".2")), broken[1]);
+    EXPECT_FALSE(fs::exists(backup(".3")));
+}
+
 // Replacing the file keeps who owns it (which only the superuser may give).
 TEST(RememberedPathSave, APathSetKeepsTheOwnerAndGroupOfTheFile) {
     if (::geteuid() != 0)
