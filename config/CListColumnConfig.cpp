@@ -7,7 +7,6 @@
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
 #include "loading/LoaderMessages.h"
-#include "loading/ReportMessages.h"
 #include "loading/RootSections.h"
 #include "loading/XmlWalk.h"
 
@@ -28,8 +27,7 @@ void CListColumnConfig::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     if (!loom::commkit::CFileToolkit::FileExist(*path)) {
-        reporter.OpenFile(*path);
-        reporter.Error({}, MissingRequiredFileMessage);
+        ReportRequiredFileAbsent(*path, reporter);
         throw loom::Exception((kListColumnFileMissing + *path).GetString(), nullptr);
     }
     loom::access::CXmlDocument document;

@@ -526,5 +526,26 @@ TEST(CheckCommand, SurvivesDeepAndCutOffDocuments) {
                                       "without \"Name\": its rows are ignored")}));
 }
 
+// The list-column file, whose loader raises when it is missing, was once
+// "not found" whatever kept it from being looked up; the loader still raises.
+TEST(CheckCommand, ALinkLoopGivesItsReasonAtEveryFile) {
+    const CheckedCopy copy("", {});
+    for (const char* file : {kUnitFile, kListColumnFile}) {
+        const fs::path path = copy.Root() / file;
+        fs::remove(path);
+        fs::create_symlink(path, path);
+    }
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string loop = ":0:0: error: cannot be opened (Too many levels of symbolic links)";
+    EXPECT_THAT(TableLines(result.out, copy.Root()),
+                ElementsAreArray({kUnitFile + loop, kListColumnFile + loop}));
+
+    const ToolResult columns =
+        RunTool({"--config", copy.Root().string(), "columns", "分部分项", "清单"});
+    EXPECT_EQ(columns.exitCode, 3);
+    EXPECT_THAT(columns.err, testing::HasSubstr("找不到列配置文件"));
+}
+
 }  // namespace
 }  // namespace kasys::test
