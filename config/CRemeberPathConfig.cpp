@@ -1,6 +1,7 @@
 #include "config/CRemeberPathConfig.h"
 
 #include <loom/access/XmlDocument.h>
+#include <loom/commkit/AtomicFileWriter.h>
 #include <loom/commkit/FileToolkit.h>
 
 #include <string>
@@ -123,6 +124,8 @@ void CRemeberPathConfig::Save(const CString& name) {
     const FolderLock folderLock(*path);
     if (!KeepUnreadableFile(*path))
         return;
+    if (folderLock.Held())  // no other writer of the file is at work
+        loom::commkit::CAtomicFileWriter::RemoveStaleTemporaryFiles(*path);
     TakeInOtherEntries(*path, name);
     loom::access::CXmlDocument document;
     loom::access::CXmlElements* items = document.GetElementRoot()->GetChildElements(1);

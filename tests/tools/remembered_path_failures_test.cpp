@@ -142,6 +142,36 @@ TEST(RememberedPathSave, AnUnreadableFileIsKeptWithoutReplacingAnEarlierBackup) 
     EXPECT_FALSE(fs::exists(backup(".3")));
 }
 
+// A save killed between creating its temporary file and the rename leaves the
+// file behind; the next save, under the folder lock, removes such files of
+// the remembered-path file and nothing else.
+TEST(RememberedPathSave, RemovesTheTemporaryFilesOfInterruptedSaves) {
+    TempDir folder;
+    const fs::path root = folder.path() / "config";
+    fs::copy(KASYS_SOURCE_DIR "/examples/config", root, fs::copy_options::recursive);
+    const std::string file = std::string("config/") + kPathFile;
+    const std::vector<std::string> stale = {".tmpAb12Cd", ".tmp000000", ".tmpzzZZ99"};
+    const std::vector<std::string> others = {
+        ".tmpAb12C", ".tmpAb12Cde", ".tmp-b12Cd", ".tmpAb12Cd.bak", ".bak", ".TMPAb12Cd",
+    };
+    for (const std::string& suffix : stale)
+        folder.Write(file + suffix, "<root><Item Name=\"半\"");
+    for (const std::string& suffix : others)
+        folder.Write(file + suffix, "kept");
+    folder.Write("config/基本配置/单位下拉菜单配置.xml.tmpAb12Cd", "kept");
+    fs::create_directory(root / (std::string(kPathFile) + ".tmpFolder"));
+
+    const ToolResult result = RunTool({"--config", root.string(), "path-set", "甲", "乙"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    for (const std::string& suffix : stale)
+        EXPECT_FALSE(fs::exists(folder.path() / (file + suffix))) << suffix;
+    for (const std::string& suffix : others)
+        EXPECT_EQ(Bytes(folder.path() / (file + suffix)), "kept") << suffix;
+    EXPECT_EQ(Bytes(root / "基本配置/单位下拉菜单配置.xml.tmpAb12Cd"), "kept");
+    EXPECT_TRUE(fs::is_directory(root / (std::string(kPathFile) + ".tmpFolder")));
+    EXPECT_THAT(Bytes(root / kPathFile), HasSubstr("Name=\"甲\" Value=\"乙\""));
+}
+
 // Replacing the file keeps who owns it (which only the superuser may give).
 TEST(RememberedPathSave, APathSetKeepsTheOwnerAndGroupOfTheFile) {
     if (::geteuid() != 0)

@@ -29,6 +29,13 @@ class LOOM_API CAtomicFileWriter {
 public:
     // `path` as the library takes paths: UTF-16, "\" or "/" as separator.
     explicit CAtomicFileWriter(const CString& path);
+
+    // Removes the temporary files of `path` (of the file its links finally
+    // name) that writers left behind when they were killed before they could
+    // remove them: regular files named "<target>.tmp" and six letters or
+    // digits, nothing else. Call it only while no other writer of that file
+    // can be at work, under a lock that every writer of it takes.
+    static void RemoveStaleTemporaryFiles(const CString& path);
     ~CAtomicFileWriter();
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
