@@ -150,7 +150,9 @@ void SchemaWriter::WriteChildElement(const ElementShape& child, const std::strin
     const bool global = out_ != &types_;
     const std::string indent = global ? "  " : "      ";
     *out_ += indent + "<xs:element name=\"" + Escaped(name) + "\" type=\"" + typeName + "\"" +
-             (global ? "" : once ? " minOccurs=\"0\"" : " minOccurs=\"0\" maxOccurs=\"unbounded\"") +
+             (global ? ""
+              : once ? " minOccurs=\"0\""
+                     : " minOccurs=\"0\" maxOccurs=\"unbounded\"") +
              ">\n";
     Documentation(indent + "  ", child.meaning);
     for (const ElementShape& grandchild : child.children)
@@ -190,7 +192,8 @@ void SchemaWriter::WriteChildren(const ElementShape& shape, const std::string& t
     if (shape.children.empty())
         return;
     const bool sections = shape.children.front().naming == Naming::kFirstNamed;
-    *out_ += sections ? "    <xs:all>\n" : "    <xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">\n";
+    *out_ +=
+        sections ? "    <xs:all>\n" : "    <xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">\n";
     for (std::size_t index = 0; index < shape.children.size(); ++index) {
         const ElementShape& child = shape.children[index];
         for (const std::string& name : NamesOf(child))
@@ -218,8 +221,8 @@ void SchemaWriter::WriteSimpleTypes() {
             *out_ += std::string("      <xs:pattern value=\"") + kNumberPattern + "\"/>\n";
         } else if (form == ValueForm::kResourceTypeList) {
             const std::string one = Alternatives(FormTexts(form));
-            *out_ += "      <xs:pattern value=\"(" + Escaped(one) + "(;" + Escaped(one) +
-                     ")*)?\"/>\n";
+            *out_ +=
+                "      <xs:pattern value=\"(" + Escaped(one) + "(;" + Escaped(one) + ")*)?\"/>\n";
         } else {
             for (const std::string& text : FormTexts(form))
                 *out_ += "      <xs:enumeration value=\"" + Escaped(text) + "\"/>\n";
