@@ -3,6 +3,7 @@
 #include <atl/CString.h>
 #include <dezevuzuzid/Enums.h>
 
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -114,6 +115,26 @@ void CollectForms(const ElementShape& shape, std::set<ValueForm>& forms) {
         forms.insert(attribute.form);
     for (const ElementShape& child : shape.children)
         CollectForms(child, forms);
+}
+
+// A file name as a relative URI reference: bytes other than ASCII letters,
+// digits and "-._~" percent-encoded (catalog readers refuse other IRIs).
+std::string UriOf(const std::string& name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80) {
+            uri += c;
+        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri;
 }
 
 std::vector<std::string> NamesOf(const ElementShape& shape) {
@@ -236,9 +257,9 @@ std::string CatalogText() {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n";
     for (const loading::FileShape& file : loading::shapes::kFiles) {
-        const std::string name = Escaped(file.schemaName);
-        text += "  <uri name=\"" + name + "\" uri=\"" + name + "\"/>\n";
-        text += "  <system systemId=\"" + name + "\" uri=\"" + name + "\"/>\n";
+        const std::string uri = UriOf(file.schemaName);
+        text += "  <uri name=\"" + uri + "\" uri=\"" + uri + "\"/>\n";
+        text += "  <system systemId=\"" + uri + "\" uri=\"" + uri + "\"/>\n";
     }
     return text + "</catalog>\n";
 }

@@ -34,8 +34,8 @@ private:
     int uniques_ = 0;
 };
 
-// An OASIS XML catalog that maps each schema's file name to its file beside
-// the catalog.
+// An OASIS XML catalog that maps each schema's file name, as a URI
+// (percent-encoded UTF-8), to its file beside the catalog.
 std::string CatalogText();
 
 }  // namespace kasys::schemas
