@@ -9,9 +9,11 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/FolderLock.h"
 #include "loading/PluginLog.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -20,8 +22,8 @@ using loom::commkit::CFileToolkit;
 
 namespace {
 
-constexpr const char16_t* kName = u"Name";
-constexpr const char16_t* kValue = u"Value";
+constexpr const char16_t* kName = shapes::kRememberedName.name;
+constexpr const char16_t* kValue = shapes::kRememberedValue.name;
 
 }  // namespace
 
@@ -45,6 +47,7 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
             unreadableFile_ = kasys::config::UnreadableFileBackup::Of(path);
         return;
     }
+    ReportUnreadAttributes(reporter, root, shapes::kRememberedRoot);
     // Every child counts, whatever its name; a repeated name takes the later value.
     ElementHistory names;
     const GroupRows rows{reporter, &names};

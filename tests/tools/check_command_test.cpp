@@ -202,6 +202,7 @@ const std::vector<FixtureCase> kFixtureCases = {
      {},
      {"基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the next "
       "write",
+      "基本配置/记忆路径配置.xml:3:35: note: attribute \"Time\" is not read",
       "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
       "write",
       "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write",
@@ -289,6 +290,8 @@ TEST(CheckCommand, BrokenSampleShowsEachExample) {
     EXPECT_THAT(
         TableLines(result.out, broken),
         ElementsAreArray({
+            "基本配置/列名属性名对应配置.xml:6:17: warning: attribute \"Feild\" is not read; did "
+            "you mean \"Field\"?",
             "基本配置/列名属性名对应配置.xml:8:3: warning: <类型> without \"Type\": its rows are "
             "ignored",
             "基本配置/列名属性名对应配置.xml:12:5: warning: key \"编码\" repeats line 5; its value "
@@ -296,6 +299,7 @@ TEST(CheckCommand, BrokenSampleShowsEachExample) {
             "基本配置/单位下拉菜单配置.xml:9:5: error: not well-formed: Start-end tags mismatch",
             "基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the "
             "next write",
+            "基本配置/记忆路径配置.xml:3:44: note: attribute \"Time\" is not read",
             "基本配置/记忆路径配置.xml:5:3: warning: key \"打开工程\" repeats line 3; its value "
             "replaces the earlier one",
             "基本配置/默认资源库配置.xml:9:5: warning: unknown specialty \"建筑\"",

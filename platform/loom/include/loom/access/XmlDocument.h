@@ -176,6 +176,11 @@ public:
     // 0 for elements that were added after loading.
     int GetSourceLine() const;
     int GetSourceColumn() const;
+    // 1-based line and column of the name of the attribute at `index` (in
+    // document order) in the loaded file, for an attribute as loaded; 0 for
+    // an index that holds none and for elements added after loading.
+    int GetAttrSourceLine(int index) const;
+    int GetAttrSourceColumn(int index) const;
 
 private:
     friend class CXmlDocumentImpl;
