@@ -268,6 +268,12 @@ TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
         {{"compile", "onlyone"}, "xmdx: OUT.xmdx is required\n" + compile},
         {{"compile", "a", "b", "--format-version", "3"},
          "xmdx: --format-version: 3 not in {1,2}\n" + compile},
+        {{"compile", "--format-version=", "1", "a", "b"},
+         "xmdx: option --format-version needs a value\n" + compile},
+        {{"compile", "a", "b", "--format-version="},
+         "xmdx: option --format-version needs a value\n" + compile},
+        {{"dump", "-n"}, "xmdx: unknown option -n\n" + dump},
+        {{"dump", "caf\xE9.xmdx"}, "xmdx: argument \"caf\\xE9.xmdx\" is not UTF-8\n" + program},
         {{"dump", "a", "b"}, "xmdx: unexpected argument b\n" + dump},
         {{"dump", "--to", "a"}, "xmdx: unknown option --to\n" + dump},
     };

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -82,10 +81,6 @@ bool ReadWholeFile(const CString& file, std::string& bytes, CString& error) {
     return true;
 }
 
-bool IsControl(char16_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 // One line; false with `error` set when it is malformed. Blank and comment
 // lines leave `overrides` unchanged.
 bool ParseLine(std::string_view line, const CString& file, int lineNumber,
@@ -120,19 +115,7 @@ CString OverrideLinePrefix(const CString& file, int line) {
 }
 
 CString PrintableText(const CString& text) {
-    CString printable;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
-        if (!IsControl(c)) {
-            printable += c;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, c < 0x80 ? "\\x%02X" : "\\u%04X",
-                      static_cast<unsigned>(c));
-        printable += CString::FromUtf8(escaped);
-    }
-    return printable;
+    return CString::FromUtf8(PrintableUtf8(text.ToUtf8()));
 }
 
 bool ReadPathOverrides(const CString& file, std::vector<PathOverride>& overrides, CString& error) {
