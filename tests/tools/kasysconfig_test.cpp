@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -245,6 +248,22 @@ TEST(Kasysconfig, AnAnswerThatCannotBeWrittenFailsWithAMessage) {
         EXPECT_EQ(result.err, "kasysconfig: cannot write the answer: No space left on device\n")
             << args.back();
     }
+}
+
+// A log target that takes no message (a full disk; standard error on one)
+// fails the run instead of losing every message without a word.
+TEST(Kasysconfig, ALogThatCannotBeWrittenFails) {
+    const ToolResult file = RunTool({"--log", "/dev/full", "units"});
+    EXPECT_EQ(file.exitCode, 3);
+    EXPECT_EQ(file.out, "");
+    EXPECT_EQ(file.err,
+              "kasysconfig: cannot write the log to /dev/full: No space left on device\n");
+
+    const std::string command = "'" + ToolPath() + "' --plugin '" + BuiltPluginPath() +
+                                "' --log - units >/dev/null 2>/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << command;
 }
 
 TEST(Kasysconfig, DefaultConfigurationIsTheSample) {

@@ -250,6 +250,21 @@ TEST(XmdxCommandLine, VersionIsTheProjects) {
     EXPECT_EQ(result.out, "xmdx 1.0.0.1\n");
 }
 
+// A full disk behind standard output: what was asked for is lost, and the
+// program says so.
+TEST(XmdxCommandLine, HelpOrVersionThatCannotBeWrittenFails) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--version"},
+                                                 {"dump", "--help"},
+                                                 {"compile", "-h"}}) {
+        std::vector<std::string> argv = {XmdxPath()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ToolResult result = RunProgram(argv, ErrorOutput::kPipe, "/dev/full");
+        EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(args);
+        EXPECT_EQ(result.err, "xmdx: standard output cannot be written\n");
+    }
+}
+
 // The message names what is wrong, and only the usage of the command concerned
 // follows it.
 TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {

@@ -44,6 +44,8 @@ constexpr const char* kExitStatus =
     "output not written, 2 usage error.";
 constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the arguments of a command.";
 
+constexpr const char* kUnwritableOutput = "standard output cannot be written";
+
 // The input could not be read or converted, or the output not written.
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
@@ -96,6 +98,12 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
          ", column " + std::to_string(result.column) + ")");
 }
 
+// Writes `text` to standard output; false when it cannot be written whole.
+bool PrintOut(const std::string& text) {
+    std::cout << text;
+    return static_cast<bool>(std::cout.flush());
+}
+
 void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
     const loom::commkit::CRegularFile file(CString::FromUtf8(in));
     if (!file.IsOpen())
@@ -105,9 +113,8 @@ void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
     loom::access::CXmdxDocumentReader document(&stream);
     const std::string text = loom::access::CXmdxConverter::Dump(document);
     progress.Clear();
-    std::cout << text;
-    if (!std::cout.flush())
-        Fail("standard output cannot be written");
+    if (!PrintOut(text))
+        Fail(kUnwritableOutput);
 }
 
 struct Arguments {
@@ -162,6 +169,14 @@ int Convert(const Work& work, const std::string& in) {
     }
 }
 
+// The help or the version on standard output.
+int Answer(const std::string& text) {
+    if (PrintOut(text))
+        return kDone;
+    std::cerr << "xmdx: " << kUnwritableOutput << "\n";
+    return kFailed;
+}
+
 int Run(const std::vector<std::string>& argv) {
     CLI::App app(kDescription, "xmdx");
     kasys::cli::SetUpProgram(app);
@@ -172,11 +187,9 @@ int Run(const std::vector<std::string>& argv) {
     try {
         switch (kasys::cli::Parse(app, argv)) {
             case kasys::cli::Request::kHelp:
-                std::cout << kasys::cli::HelpOfChosen(app);
-                return kDone;
+                return Answer(kasys::cli::HelpOfChosen(app));
             case kasys::cli::Request::kVersion:
-                std::cout << kasys::cli::VersionText(app);
-                return kDone;
+                return Answer(kasys::cli::VersionText(app));
             case kasys::cli::Request::kRun:
                 break;
         }
