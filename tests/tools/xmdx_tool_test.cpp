@@ -223,7 +223,8 @@ TEST_F(XmdxToolTest, CompileRefusesAnInputThatIsNotARegularFile) {
     const fs::path output = temp_.path() / "out.xmdx";
     const XmdxRun run = Xmdx("compile " + Quoted(fifo.string()) + " " + Quoted(output.string()));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    // A file that was never read has no line and column to name.
+    EXPECT_EQ(run.err, "xmdx: " + fifo.string() + ": not a regular file\n");
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -289,6 +290,9 @@ TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
          "xmdx: option --format-version needs a value\n" + compile},
         {{"dump", "-n"}, "xmdx: unknown option -n\n" + dump},
         {{"dump", "caf\xE9.xmdx"}, "xmdx: argument \"caf\\xE9.xmdx\" is not UTF-8\n" + program},
+        {{"dump", ""}, "xmdx: IN.xmdx: the file name is empty\n" + dump},
+        {{"compile", "", "b"}, "xmdx: IN.xml: the file name is empty\n" + compile},
+        {{"compile", "a", ""}, "xmdx: OUT.xmdx: the file name is empty\n" + compile},
         {{"dump", "a", "b"}, "xmdx: unexpected argument b\n" + dump},
         {{"dump", "--to", "a"}, "xmdx: unknown option --to\n" + dump},
     };

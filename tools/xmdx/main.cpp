@@ -94,8 +94,12 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
         WriteFile(out, {});
         return;
     }
-    Fail(in + ": " + result.description.ToUtf8() + " (line " + std::to_string(result.line) +
-         ", column " + std::to_string(result.column) + ")");
+    // A file that could not be read at all has no place to name.
+    const std::string place = result.line > 0
+                                  ? " (line " + std::to_string(result.line) + ", column " +
+                                        std::to_string(result.column) + ")"
+                                  : "";
+    Fail(in + ": " + result.description.ToUtf8() + place);
 }
 
 // Writes `text` to standard output; false when it cannot be written whole.
@@ -126,13 +130,21 @@ struct Arguments {
 // The work of the command chosen, once the arguments are read.
 using Work = std::function<void(kasys::cli::TerminalProgress&)>;
 
+// A file argument: the empty text names no file.
+std::string FileName(const std::string& path) {
+    return path.empty() ? "the file name is empty" : "";
+}
+
 void AddCommands(CLI::App& app, Arguments& args, Work& work) {
+    const CLI::Validator fileName(FileName, "");
     CLI::App* const compile =
         app.add_subcommand("compile", "write the XMDX form of an XML document");
     kasys::cli::SetUpCommand(*compile);
     compile->footer(kExitStatus);
-    compile->add_option("IN.xml", args.in, "the XML document")->required();
-    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")->required();
+    compile->add_option("IN.xml", args.in, "the XML document")->required()->check(fileName);
+    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")
+        ->required()
+        ->check(fileName);
     compile
         ->add_option("--format-version", args.version,
                      "the form's major version: 2 (compact, the default) or 1")
@@ -145,7 +157,7 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
     CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
     kasys::cli::SetUpCommand(*dump);
     dump->footer(kExitStatus);
-    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required();
+    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required()->check(fileName);
     dump->callback([&] { work = [&](auto& progress) { Dump(args.in, progress); }; });
 }
 
