@@ -500,6 +500,18 @@ TEST(CheckCommand, EscapesControlCharactersOfTheFiles) {
     EXPECT_THAT(Answer(copy.Check(true)), testing::HasSubstr(R"(\"a\u001b[31m\u0007\")"));
 }
 
+// A file whose declaration names an encoding that its bytes cannot be in is
+// told so, not that the encoding is not read.
+TEST(CheckCommand, SaysWhenAFileIsNotInTheUtf16ItDeclares) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"utf-16le\"?>\n<u/>";
+    EXPECT_THAT(TableLines(copy.Check().out, copy.Root()),
+                ElementsAreArray({"基本配置/单位下拉菜单配置.xml:0:0: error: encoding \"utf-16le\" "
+                                  "declared in a file that is not UTF-16 (no UTF-16 byte-order "
+                                  "mark, and the declaration in single bytes)"}));
+}
+
 constexpr int kDepth = 1000000;
 
 std::string Nested(int opened, int closed) {
