@@ -207,7 +207,8 @@ void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& el
         return;
     for (const Attr number : {Attr::kPrice, Attr::kConvertFactor}) {
         if (attrs.Has(number))
-            reports->Number(item.number_, TextOf(attrs[number]));
+            reports->Number(item.number_, TextOf(attrs[number]),
+                            kasys::classification::CatalogNumber(attrs[number]));
     }
 }
 

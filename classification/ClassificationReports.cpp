@@ -32,11 +32,9 @@ XmdxPlace RootChild(std::uint32_t position) {
 
 }  // namespace
 
-void ClassificationReports::Number(std::uint32_t number, const CString& text) {
-    // An absent or empty attribute converts to 0 like any text; only a text
-    // that the conversion reads in part, or not at all, loses what is written.
-    if (!text.IsEmpty() && !IsWholeNumber(text))
-        notNumbers_.push_back({number, text});
+void ClassificationReports::Number(std::uint32_t number, const CString& text, double read) {
+    if (LosesWhatIsWritten(text, read))
+        lostNumbers_.push_back({number, text, read});
 }
 
 void ClassificationReports::CategoryEntry(std::uint32_t position, const CString& code,
@@ -58,9 +56,9 @@ void ClassificationReports::CategoryEntry(std::uint32_t position, const CString&
 void ClassificationReports::Report(const CRcjCatalogTree& tree,
                                    loom::access::CXmdxElmReader& root) {
     ReportRepeatedClassifyIds(tree);
-    for (const Finding& finding : notNumbers_)
+    for (const NumberFinding& finding : lostNumbers_)
         reporter_.Warn(CatalogItem(finding.position),
-                       [&] { return NotANumberMessage(finding.text); });
+                       [&] { return NumberMessage(finding.text, finding.read); });
     for (const Finding& finding : repeatedCodes_)
         reporter_.Warn(
             CategoryEntryAt(finding.position),

@@ -26,9 +26,9 @@ public:
     explicit ClassificationReports(const kasys::loading::Reporter& reporter)
         : reporter_(reporter) {}
 
-    // The text of a price or conversion factor of catalog item `number`, when
-    // it is not empty: kept when the number conversion does not read it whole.
-    void Number(std::uint32_t number, const CString& text);
+    // The text of a price or conversion factor of catalog item `number` and
+    // the number read from it: kept when the number loses what the text says.
+    void Number(std::uint32_t number, const CString& text, double read);
     // Category entry `position` as it is stored: `replaced` is the ID of the
     // earlier entry of its code, null when there is none.
     void CategoryEntry(std::uint32_t position, const CString& code, const CString& classifyId,
@@ -45,11 +45,17 @@ private:
         std::uint32_t earlier = 0;
     };
 
+    struct NumberFinding {
+        std::uint32_t position;
+        CString text;
+        double read;
+    };
+
     void ReportRepeatedClassifyIds(const CRcjCatalogTree& tree) const;
     void ReportRootChildren(loom::access::CXmdxElmReader& root) const;
 
     kasys::loading::Reporter reporter_;
-    std::vector<Finding> notNumbers_;
+    std::vector<NumberFinding> lostNumbers_;
     std::vector<Finding> repeatedCodes_;
     std::vector<Finding> unknownClassifyIds_;
     TvLoomEx::data::CQkMap<CString, std::uint32_t> codePositions_;  // the latest entry of each code

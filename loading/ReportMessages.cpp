@@ -1,5 +1,7 @@
 #include "loading/ReportMessages.h"
 
+#include "loading/NumberText.h"
+
 namespace kasys::loading {
 namespace {
 
@@ -56,8 +58,10 @@ std::string UnknownMessage(const char* what, const CString& text) {
     return std::string("unknown ") + what + " " + Quoted(text);
 }
 
-std::string NotANumberMessage(const CString& text) {
-    return Quoted(text) + " is not a number";
+std::string NumberMessage(const CString& text, double read) {
+    const char* what =
+        IsWholeNumber(text) ? " is beyond the range of a number" : " is not a number";
+    return Quoted(text) + what + "; it is read as " + NumberText(read);
 }
 
 Message IgnoredRepeatMessage(const CString& name) {

@@ -35,8 +35,10 @@ Message ReplacedGroupMessage(const CString& key);
 Message ReplacedValueMessage(const CString& key);
 // "unknown <what> \"X\"", e.g. UnknownMessage("project type", text).
 std::string UnknownMessage(const char* what, const CString& text);
-// "\"X\" is not a number".
-std::string NotANumberMessage(const CString& text);
+// What a loader made of a number text that LosesWhatIsWritten: "\"480元\" is
+// not a number; it is read as 480", "\"1e309\" is beyond the range of a
+// number; it is read as infinity".
+std::string NumberMessage(const CString& text, double read);
 // "\"ConvertSet\" repeats line N and is ignored": a second element of a name
 // that the loader looks up once.
 Message IgnoredRepeatMessage(const CString& name);

@@ -67,8 +67,8 @@ void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter
             reporter.Warn(&rule, [&] { return UnknownMessage("calculation module", module); });
     }
     const CString adjustment = Attr(rule, shapes::kRuleAdjustment.name);
-    if (!adjustment.IsEmpty() && !IsWholeNumber(adjustment))
-        reporter.Warn(&rule, [&] { return NotANumberMessage(adjustment); });
+    if (LosesWhatIsWritten(adjustment, adjustment_))
+        reporter.Warn(&rule, [&] { return NumberMessage(adjustment, adjustment_); });
     // The empty text splits into no variable at all; a variable that even the
     // empty text mentions is mentioned by every text.
     if (variables_.GetSize() == 0)

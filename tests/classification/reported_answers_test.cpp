@@ -68,7 +68,7 @@ TEST_F(ClassificationReportedAnswers, ReportsEachFindingOnceAtItsElement) {
     EXPECT_THAT(sink_.Messages(),
                 ElementsAre("classification ID \"01\" is used again (first at line 0); searches "
                             "return the first in pre-order",
-                            "\"480元\" is not a number",
+                            "\"480元\" is not a number; it is read as 480",
                             "category code \"X\" repeats line 0; its classification ID replaces "
                             "the earlier one",
                             "category entry names ID \"99\" that the catalog does not hold"));

@@ -501,6 +501,39 @@ TEST(CheckCommand, ListsAThousandProblemsOfAFileAndCountsTheRest) {
         "value replaces the earlier one");
 }
 
+// The text form shows what the files hold with their control characters
+// escaped, as the paths file's messages do; JSON escapes them its own way.
+TEST(CheckCommand, EscapesControlCharactersOfTheFiles) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kColumnFieldFile, std::ios::trunc)
+        << "<m><类型 Type=\"其他\">\n<列 Col=\"a\x1B[31m\x07\" Field=\"F\"/>\n"
+           "<列 Col=\"a\x1B[31m\x07\" Field=\"G\"/>\n</类型></m>";
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << std::string("<?xml version=\"1.0\" encoding=\"UTF-8\0\"?>\n<u/>", 45);
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out.find_first_of(std::string("\x1B\x07\0", 3)), std::string::npos);
+    EXPECT_THAT(TableLines(result.out, copy.Root()),
+                testing::IsSupersetOf(
+                    {"基本配置/单位下拉菜单配置.xml:0:0: error: encoding \"UTF-8\\x00\" is not "
+                     "supported",
+                     "基本配置/列名属性名对应配置.xml:3:1: warning: key \"a\\x1B[31m\\x07\" "
+                     "repeats line 2; its value replaces the earlier one"}));
+    EXPECT_THAT(Answer(copy.Check(true)), testing::HasSubstr(R"(\"a\u001b[31m\u0007\")"));
+}
+
+// A file whose declaration names an encoding that its bytes cannot be in is
+// told so, not that the encoding is not read.
+TEST(CheckCommand, SaysWhenAFileIsNotInTheUtf16ItDeclares) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"utf-16le\"?>\n<u/>";
+    EXPECT_THAT(TableLines(copy.Check().out, copy.Root()),
+                ElementsAreArray({"基本配置/单位下拉菜单配置.xml:0:0: error: encoding \"utf-16le\" "
+                                  "declared in a file that is not UTF-16 (no UTF-16 byte-order "
+                                  "mark, and the declaration in single bytes)"}));
+}
+
 constexpr int kDepth = 1000000;
 
 std::string Nested(int opened, int closed) {

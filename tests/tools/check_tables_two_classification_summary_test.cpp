@@ -195,13 +195,19 @@ const std::vector<FixtureCase> kFixtureCases = {
       "基本配置/标准定额编号前缀.xml:5:3: warning: prefix \"A12\" never matches: codes are judged "
       "by their first 2 characters"}},
     {"not-a-number",
-     {"材机分类/材机分类配置.xmdx:3:3: warning: \"无\" is not a number",
-      "材机分类/材机分类配置.xmdx:5:5: warning: \"12元\" is not a number",
-      "材机分类/材机分类配置.xmdx:5:5: warning: \"1,000\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:4:5: warning: \"1.5x\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:5:5: warning: \"abc\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:6:5: warning: \"1e\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:7:5: warning: \".\" is not a number"}},
+     {"材机分类/材机分类配置.xmdx:3:3: warning: \"无\" is not a number; it is read as 0",
+      "材机分类/材机分类配置.xmdx:5:5: warning: \"12元\" is not a number; it is read as 12",
+      "材机分类/材机分类配置.xmdx:5:5: warning: \"1,000\" is not a number; it is read as 1",
+      "材机分类/材机分类配置.xmdx:7:5: warning: \"1e309\" is beyond the range of a number; it "
+      "is read as infinity",
+      "材机分类/材机分类配置.xmdx:7:5: warning: \"-1e309\" is beyond the range of a number; it "
+      "is read as -infinity",
+      "二次汇总/资源二次汇总配置.xml:4:5: warning: \"1.5x\" is not a number; it is read as 1.5",
+      "二次汇总/资源二次汇总配置.xml:5:5: warning: \"abc\" is not a number; it is read as 0",
+      "二次汇总/资源二次汇总配置.xml:6:5: warning: \"1e\" is not a number; it is read as 1",
+      "二次汇总/资源二次汇总配置.xml:7:5: warning: \".\" is not a number; it is read as 0",
+      "二次汇总/资源二次汇总配置.xml:14:5: warning: \"1e309\" is beyond the range of a number; "
+      "it is read as infinity"}},
     {"rule-without-variables",
      {"二次汇总/资源二次汇总配置.xml:4:5: warning: rule without variables never matches",
       "二次汇总/资源二次汇总配置.xml:5:5: warning: rule without variables never matches",
@@ -265,7 +271,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
         xmdx +
             ":6:7: warning: classification ID \"0101\" is used again (first at line 5); "
             "searches return the first in pre-order",
-        xmdx + ":9:7: warning: \"480元\" is not a number",
+        xmdx + ":9:7: warning: \"480元\" is not a number; it is read as 480",
         xmdx +
             ":15:5: warning: category code \"02010001\" repeats line 14; its classification "
             "ID replaces the earlier one",
@@ -292,7 +298,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
         "基本配置/关联库规则配置.xml:6:3: warning: <规则> names no library in \"DesLib\": "
         "ignored",
         summary + ":5:5: warning: unknown calculation module \"人材机\"",
-        summary + ":5:5: warning: \"0.35元\" is not a number",
+        summary + ":5:5: warning: \"0.35元\" is not a number; it is read as 0.35",
         summary + ":6:5: warning: rule without variables never matches",
         summary + ":8:3: warning: <模板> without \"模板类型\": its rows are ignored",
         summary + ":8:7: note: attribute \"类型\" is not read",

@@ -223,7 +223,8 @@ TEST_F(XmdxToolTest, CompileRefusesAnInputThatIsNotARegularFile) {
     const fs::path output = temp_.path() / "out.xmdx";
     const XmdxRun run = Xmdx("compile " + Quoted(fifo.string()) + " " + Quoted(output.string()));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    // A file that was never read has no line and column to name.
+    EXPECT_EQ(run.err, "xmdx: " + fifo.string() + ": not a regular file\n");
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -250,6 +251,21 @@ TEST(XmdxCommandLine, VersionIsTheProjects) {
     EXPECT_EQ(result.out, "xmdx 1.0.0.1\n");
 }
 
+// A full disk behind standard output: what was asked for is lost, and the
+// program says so.
+TEST(XmdxCommandLine, HelpOrVersionThatCannotBeWrittenFails) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--version"},
+                                                 {"dump", "--help"},
+                                                 {"compile", "-h"}}) {
+        std::vector<std::string> argv = {XmdxPath()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ToolResult result = RunProgram(argv, ErrorOutput::kPipe, "/dev/full");
+        EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(args);
+        EXPECT_EQ(result.err, "xmdx: standard output cannot be written\n");
+    }
+}
+
 // The message names what is wrong, and only the usage of the command concerned
 // follows it.
 TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
@@ -268,6 +284,15 @@ TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
         {{"compile", "onlyone"}, "xmdx: OUT.xmdx is required\n" + compile},
         {{"compile", "a", "b", "--format-version", "3"},
          "xmdx: --format-version: 3 not in {1,2}\n" + compile},
+        {{"compile", "--format-version=", "1", "a", "b"},
+         "xmdx: option --format-version needs a value\n" + compile},
+        {{"compile", "a", "b", "--format-version="},
+         "xmdx: option --format-version needs a value\n" + compile},
+        {{"dump", "-n"}, "xmdx: unknown option -n\n" + dump},
+        {{"dump", "caf\xE9.xmdx"}, "xmdx: argument \"caf\\xE9.xmdx\" is not UTF-8\n" + program},
+        {{"dump", ""}, "xmdx: IN.xmdx: the file name is empty\n" + dump},
+        {{"compile", "", "b"}, "xmdx: IN.xml: the file name is empty\n" + compile},
+        {{"compile", "a", ""}, "xmdx: OUT.xmdx: the file name is empty\n" + compile},
         {{"dump", "a", "b"}, "xmdx: unexpected argument b\n" + dump},
         {{"dump", "--to", "a"}, "xmdx: unknown option --to\n" + dump},
     };

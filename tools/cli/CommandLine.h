@@ -27,8 +27,10 @@ void SetUpCommand(CLI::App& command);
 
 // Reads `args` (without the program name) with `app`. kHelp or kVersion when
 // one of them was asked for, kRun when a command was given and every argument
-// is taken. UsageError otherwise: no command, an unknown command, option or
-// argument (named), or CLI11's message for a missing or malformed value.
+// is taken. UsageError otherwise: an argument that is not UTF-8, no command,
+// an unknown command, option or argument (named), an option without its value
+// (also "--opt=" with nothing after it), or CLI11's message for a malformed
+// value.
 Request Parse(CLI::App& app, const std::vector<std::string>& args);
 
 // The command that the arguments chose (during or after Parse); `app` itself

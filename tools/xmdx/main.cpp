@@ -44,6 +44,8 @@ constexpr const char* kExitStatus =
     "output not written, 2 usage error.";
 constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the arguments of a command.";
 
+constexpr const char* kUnwritableOutput = "standard output cannot be written";
+
 // The input could not be read or converted, or the output not written.
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
@@ -92,8 +94,18 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
         WriteFile(out, {});
         return;
     }
-    Fail(in + ": " + result.description.ToUtf8() + " (line " + std::to_string(result.line) +
-         ", column " + std::to_string(result.column) + ")");
+    // A file that could not be read at all has no place to name.
+    const std::string place = result.line > 0
+                                  ? " (line " + std::to_string(result.line) + ", column " +
+                                        std::to_string(result.column) + ")"
+                                  : "";
+    Fail(in + ": " + result.description.ToUtf8() + place);
+}
+
+// Writes `text` to standard output; false when it cannot be written whole.
+bool PrintOut(const std::string& text) {
+    std::cout << text;
+    return static_cast<bool>(std::cout.flush());
 }
 
 void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
@@ -105,9 +117,8 @@ void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
     loom::access::CXmdxDocumentReader document(&stream);
     const std::string text = loom::access::CXmdxConverter::Dump(document);
     progress.Clear();
-    std::cout << text;
-    if (!std::cout.flush())
-        Fail("standard output cannot be written");
+    if (!PrintOut(text))
+        Fail(kUnwritableOutput);
 }
 
 struct Arguments {
@@ -119,13 +130,21 @@ struct Arguments {
 // The work of the command chosen, once the arguments are read.
 using Work = std::function<void(kasys::cli::TerminalProgress&)>;
 
+// A file argument: the empty text names no file.
+std::string FileName(const std::string& path) {
+    return path.empty() ? "the file name is empty" : "";
+}
+
 void AddCommands(CLI::App& app, Arguments& args, Work& work) {
+    const CLI::Validator fileName(FileName, "");
     CLI::App* const compile =
         app.add_subcommand("compile", "write the XMDX form of an XML document");
     kasys::cli::SetUpCommand(*compile);
     compile->footer(kExitStatus);
-    compile->add_option("IN.xml", args.in, "the XML document")->required();
-    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")->required();
+    compile->add_option("IN.xml", args.in, "the XML document")->required()->check(fileName);
+    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")
+        ->required()
+        ->check(fileName);
     compile
         ->add_option("--format-version", args.version,
                      "the form's major version: 2 (compact, the default) or 1")
@@ -138,7 +157,7 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
     CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
     kasys::cli::SetUpCommand(*dump);
     dump->footer(kExitStatus);
-    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required();
+    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required()->check(fileName);
     dump->callback([&] { work = [&](auto& progress) { Dump(args.in, progress); }; });
 }
 
@@ -162,6 +181,14 @@ int Convert(const Work& work, const std::string& in) {
     }
 }
 
+// The help or the version on standard output.
+int Answer(const std::string& text) {
+    if (PrintOut(text))
+        return kDone;
+    std::cerr << "xmdx: " << kUnwritableOutput << "\n";
+    return kFailed;
+}
+
 int Run(const std::vector<std::string>& argv) {
     CLI::App app(kDescription, "xmdx");
     kasys::cli::SetUpProgram(app);
@@ -172,11 +199,9 @@ int Run(const std::vector<std::string>& argv) {
     try {
         switch (kasys::cli::Parse(app, argv)) {
             case kasys::cli::Request::kHelp:
-                std::cout << kasys::cli::HelpOfChosen(app);
-                return kDone;
+                return Answer(kasys::cli::HelpOfChosen(app));
             case kasys::cli::Request::kVersion:
-                std::cout << kasys::cli::VersionText(app);
-                return kDone;
+                return Answer(kasys::cli::VersionText(app));
             case kasys::cli::Request::kRun:
                 break;
         }

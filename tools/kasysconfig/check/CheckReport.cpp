@@ -158,9 +158,11 @@ std::vector<const CheckProblem*> CheckReport::InFileOrder() const {
 std::string CheckReport::Text() const {
     std::string text;
     for (const CheckProblem* problem : InFileOrder()) {
-        text += ShownPath(problem->file) + ":" + std::to_string(problem->line) + ":" +
-                std::to_string(problem->column) + ": " + SeverityText(problem->severity) + ": " +
-                problem->message + "\n";
+        // What a file holds reaches a terminal escaped: an ESC or a BEL in a
+        // group's name would act there instead of being shown.
+        text += PrintableUtf8(ShownPath(problem->file)) + ":" + std::to_string(problem->line) +
+                ":" + std::to_string(problem->column) + ": " + SeverityText(problem->severity) +
+                ": " + PrintableUtf8(problem->message) + "\n";
     }
     return text;
 }

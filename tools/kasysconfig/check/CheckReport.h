@@ -63,7 +63,8 @@ public:
     const std::vector<CString>& Files() const { return files_; }
     const std::vector<CheckProblem>& Problems() const { return problems_; }
 
-    // One "file:line:column: severity: message" line per problem; nothing when
+    // One "file:line:column: severity: message" line per problem, control
+    // characters written as \xNN (PrintableUtf8); nothing when
     // there is none. Problems come in the order of their files (those of files
     // never added first), and within a file by line and column (whole-file
     // problems first).

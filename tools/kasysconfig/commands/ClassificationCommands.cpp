@@ -158,10 +158,19 @@ CommandResult CategoryCount(CommandContext& context) {
     return result;
 }
 
+// --depth: a count of levels. The conversion to a count would read the empty
+// text as 0 and a negative one wrapped round to a huge count.
+std::string LevelCount(const std::string& text) {
+    if (!text.empty() && text.front() != '-')
+        return {};
+    return Quoted(text) + " is not a number of levels (0 or more)";
+}
+
 CommandRun DeclareCatalog(CLI::App& command) {
     auto depth = std::make_shared<std::size_t>(kUnlimitedDepth);
     command.add_option("--depth", *depth, "levels shown below the root (default: all)")
-        ->type_name("N");
+        ->type_name("N")
+        ->check(CLI::Validator(LevelCount, ""));
     return [depth](CommandContext& context) { return Catalog(context, *depth); };
 }
 
