@@ -29,7 +29,10 @@ void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, TextArena& texts
     if (rows.reporter) {
         const CString specialty = Attr(row, u"Key");
         if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
-            rows.reporter.Warn(&row, [&] { return UnknownMessage("specialty", specialty); });
+            rows.reporter.Warn(&row, [&] {
+                return RuledMessage(ReportRule::kUnknownValue,
+                                    UnknownMessage("specialty", specialty));
+            });
             StoreAttrPair(specialties, texts, row, u"Key", u"ResLib", GroupRows{});
             return;
         }

@@ -46,7 +46,8 @@ void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CStr
         reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"DesLib"); });
     else if (std::none_of(related.begin(), related.end(), CanBeAskedFor))
         reporter.Warn(&rule, [&] {
-            return TagOf(rule) + " names no library in " + Quoted(u"DesLib") + ": ignored";
+            return RuledMessage(ReportRule::kNamesNothing, TagOf(rule) + " names no library in " +
+                                                               Quoted(u"DesLib") + ": ignored");
         });
 }
 

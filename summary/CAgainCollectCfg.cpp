@@ -37,7 +37,10 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
     ForEachChild(root, [&](CXmlElement& group) {
         const CString templateType = Attr(group, u"模板类型");
         if (templateType.IsEmpty()) {
-            reporter.Warn(&group, [&] { return GroupIgnoredMessage(group, u"模板类型"); });
+            reporter.Warn(&group, [&] {
+                return RuledMessage(ReportRule::kIgnoredGroup,
+                                    GroupIgnoredMessage(group, u"模板类型"));
+            });
             return;
         }
         ForEachChild(&group, [&](CXmlElement& rule) {

@@ -112,7 +112,11 @@ std::string HelpOfChosen(const CLI::App& app) {
 }
 
 std::string VersionText(const CLI::App& app) {
-    return app.get_name() + " " + KASYS_VERSION + "\n";
+    return app.get_name() + " " + VersionNumber() + "\n";
+}
+
+std::string VersionNumber() {
+    return KASYS_VERSION;
 }
 
 }  // namespace kasys::cli

@@ -41,5 +41,7 @@ std::string UsageOfChosen(const CLI::App& app);
 std::string HelpOfChosen(const CLI::App& app);
 // "kasysconfig 1.0.0.1": the program's name and the project's version.
 std::string VersionText(const CLI::App& app);
+// "1.0.0.1": the project's version.
+std::string VersionNumber();
 
 }  // namespace kasys::cli
