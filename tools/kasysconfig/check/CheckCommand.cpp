@@ -13,6 +13,7 @@
 #include "shell/CConfigObjectFactory.h"
 #include "tools/cli/CommandLine.h"
 #include "tools/cli/TerminalProgress.h"
+#include "tools/cli/ValueCompletion.h"
 #include "tools/kasysconfig/check/CheckProgress.h"
 #include "tools/kasysconfig/check/CheckReport.h"
 #include "tools/kasysconfig/check/FolderTexts.h"
@@ -79,11 +80,10 @@ CommandResult Check(CommandContext& context, const std::string& format) {
 
 CommandRun DeclareCheck(CLI::App& command) {
     auto format = std::make_shared<std::string>(kGccFormat);
-    command
-        .add_option("--format", *format,
-                    "the form of the report: gcc (file:line:column: severity:\n"
-                    "message lines, the default) or sarif (SARIF 2.1.0)")
-        ->check(CLI::IsMember({kGccFormat, kSarifFormat}).description(""))
+    cli::OneOf(command.add_option("--format", *format,
+                                  "the form of the report: gcc (file:line:column: severity:\n"
+                                  "message lines, the default) or sarif (SARIF 2.1.0)"),
+               {kGccFormat, kSarifFormat})
         ->type_name("gcc|sarif");
     return [format](CommandContext& context) { return Check(context, *format); };
 }
