@@ -4,7 +4,7 @@
 // kind of problem it is, so that tools that read the reports (SARIF readers,
 // say) can tell the kinds apart, filter and count them without reading the
 // messages. A kind's identifier is part of the check's output: it never
-// changes once published (docs/configuration-files.md lists them).
+// changes once published (docs/report-rules.md lists them).
 
 #include <string_view>
 
