@@ -2,8 +2,12 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
+# dpkg-dev: dpkg-shlibdeps for the Debian packages; lintian checks them; groff-base
+# and man-db render the manual pages in the tests; nlohmann-json3-dev reads the
+# SARIF log back in the tests.
 packages=(cmake ninja-build g++ pkg-config libpugixml-dev libcli11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev binutils)
+          libbenchmark-dev clang libclang-rt-dev binutils dpkg-dev lintian groff-base man-db
+          nlohmann-json3-dev)
 
 missing=()
 for package in "${packages[@]}"; do
