@@ -141,7 +141,8 @@ TEST(CheckSarif, EveryReportOfTheFixturesHasItsKind) {
         ++folders;
         const ToolResult result =
             RunTool({"--config", folder.path().string(), "check", "--format", "sarif"});
-        for (const json& problem : json::parse(result.out)["runs"][0]["results"])
+        const json log = json::parse(result.out);
+        for (const json& problem : log["runs"][0]["results"])
             EXPECT_NE(problem["ruleId"], "unclassified")
                 << folder.path().filename() << ": " << problem["message"]["text"];
     }

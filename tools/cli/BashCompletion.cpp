@@ -76,9 +76,8 @@ bool IsHidden(const CLI::Option& option) {
 }
 
 std::vector<CLI::Option*> OptionsOf(CLI::App& app) {
-    std::vector<CLI::Option*> options = app.get_options(
+    return app.get_options(
         [](const CLI::Option* option) { return option->nonpositional() && !IsHidden(*option); });
-    return options;
 }
 
 std::vector<CLI::Option*> ArgumentsOf(CLI::App& app) {
@@ -105,7 +104,7 @@ std::string ShellWord(const std::string& word) {
     return quoted + "'";
 }
 
-// "file", "folder", "words 'a' 'b'" or "text" for a value; nothing for a flag.
+// "file", "folder", "words a b" or "text": the kind of value `option` takes.
 std::string ValueWords(CLI::Option& option) {
     const ValueCompletion completion = CompletionOf(option);
     switch (completion.kind) {
@@ -129,7 +128,8 @@ std::string CaseLine(const std::string& pattern, const std::string& answer) {
     return "        " + pattern + ") echo " + ShellWord(answer) + " ;;\n";
 }
 
-// `pattern`'s case line for each option that takes a value.
+// For each option of `command` ("*": of the program) that takes a value, the
+// case line of the kind of its value.
 std::string OptionCases(const std::string& command, const std::vector<CLI::Option*>& options) {
     std::string cases;
     for (CLI::Option* option : options) {
