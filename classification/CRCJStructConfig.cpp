@@ -82,17 +82,22 @@ void ReportMissing(MissingFile fate, const Reporter& reporter) {
     switch (fate) {
         case MissingFile::kNoFolder:
             reporter.Error({}, [] {
-                return "file not found and its folder does not exist: " + LoaderRaises();
+                return RuledMessage(
+                    ReportRule::kUncreatableFile,
+                    "file not found and its folder does not exist: " + LoaderRaises());
             });
             return;
         case MissingFile::kNotCreated:
             reporter.Error({}, [] {
-                return "file not found and cannot be created in its folder: " + LoaderRaises();
+                return RuledMessage(
+                    ReportRule::kUncreatableFile,
+                    "file not found and cannot be created in its folder: " + LoaderRaises());
             });
             return;
         case MissingFile::kCreated:
             reporter.Note({}, [] {
-                return std::string(
+                return RuledMessage(
+                    ReportRule::kMissingFile,
                     "file not found; the loader creates it empty and reads no entries");
             });
             return;
@@ -101,7 +106,9 @@ void ReportMissing(MissingFile fate, const Reporter& reporter) {
 
 void ReportOpenFailure(int error, const Reporter& reporter) {
     reporter.Error({}, [error] {
-        return std::string("cannot be opened (") + std::strerror(error) + "): " + LoaderRaises();
+        return RuledMessage(
+            ReportRule::kUnopenableFile,
+            std::string("cannot be opened (") + std::strerror(error) + "): " + LoaderRaises());
     });
 }
 
@@ -147,14 +154,20 @@ void CRCJStructConfig::Load() {
         return;
     const OpenFile open(*descriptor);
     if (reporter && open.Status().st_size == 0 && S_ISREG(open.Status().st_mode))
-        reporter.Note({}, [] { return std::string("file is empty; the loader reads no entries"); });
+        reporter.Note({}, [] {
+            return RuledMessage(ReportRule::kEmptyFile,
+                                "file is empty; the loader reads no entries");
+        });
     std::optional<ClassificationReports> reports;
     if (reporter)
         reports.emplace(reporter);
     try {
         record_ = ReadRecord(open.Descriptor(), reports ? &*reports : nullptr);
     } catch (const loom::Exception& error) {
-        reporter.Error({}, [&] { return "not a valid XMDX document: " + ReasonOf(error); });
+        reporter.Error({}, [&] {
+            return RuledMessage(ReportRule::kInvalidXmdx,
+                                "not a valid XMDX document: " + ReasonOf(error));
+        });
         throw;
     }
 }
@@ -188,7 +201,10 @@ std::optional<int> CRCJStructConfig::Open(const CString& file, const Reporter& r
     if (error != 0) {
         close(descriptor);
         if (error == EINVAL)
-            reporter.Error({}, [] { return "not a regular file: " + LoaderRaises(); });
+            reporter.Error({}, [] {
+                return RuledMessage(ReportRule::kNotARegularFile,
+                                    "not a regular file: " + LoaderRaises());
+            });
         else
             ReportOpenFailure(error, reporter);
         Unavailable();

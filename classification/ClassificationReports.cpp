@@ -63,14 +63,16 @@ void ClassificationReports::Report(const CRcjCatalogTree& tree,
         reporter_.Warn(
             CategoryEntryAt(finding.position),
             [&] {
-                return WithEarlierLine("category code " + Quoted(finding.text) + " repeats line ",
+                return WithEarlierLine(ReportRule::kRepeatedCategoryCode,
+                                       "category code " + Quoted(finding.text) + " repeats line ",
                                        "; its classification ID replaces the earlier one");
             },
             CategoryEntryAt(finding.earlier));
     for (const Finding& finding : unknownClassifyIds_)
         reporter_.Warn(CategoryEntryAt(finding.position), [&] {
-            return "category entry names ID " + Quoted(finding.text) +
-                   " that the catalog does not hold";
+            return RuledMessage(ReportRule::kUnknownClassificationId,
+                                "category entry names ID " + Quoted(finding.text) +
+                                    " that the catalog does not hold");
         });
     ReportRootChildren(root);
 }
@@ -80,7 +82,8 @@ void ClassificationReports::ReportRepeatedClassifyIds(const CRcjCatalogTree& tre
         reporter_.Warn(
             CatalogItem(number),
             [&] {
-                return WithEarlierLine("classification ID " + Quoted(tree.ClassifyIdOf(number)) +
+                return WithEarlierLine(ReportRule::kRepeatedClassificationId,
+                                       "classification ID " + Quoted(tree.ClassifyIdOf(number)) +
                                            " is used again (first at line ",
                                        "); searches return the first in pre-order");
             },
@@ -99,8 +102,9 @@ void ClassificationReports::ReportRootChildren(loom::access::CXmdxElmReader& roo
             const std::string_view name = children->GetElementName();
             if (name != kCatalogElement && name != kCategoryElement) {
                 reporter_.Warn(RootChild(position), [] {
-                    return std::string("element other than \"") + kCatalogElement + "\" and \"" +
-                           kCategoryElement + "\" is ignored";
+                    return RuledMessage(ReportRule::kIgnoredElement,
+                                        std::string("element other than \"") + kCatalogElement +
+                                            "\" and \"" + kCategoryElement + "\" is ignored");
                 });
                 continue;
             }

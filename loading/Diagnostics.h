@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "loading/FunctionRef.h"
+#include "loading/ReportRules.h"
 
 namespace loom::access {
 class CXmlElement;
@@ -52,12 +53,18 @@ struct XmdxPlace {
 using Subject =
     std::variant<std::monostate, const loom::access::CXmlElement*, TextPosition, XmdxPlace>;
 
-// The text of a report (UTF-8). Where it names the line of the report's
-// earlier element, that line's number goes in at `earlierLineAt`.
+// The text of a report (UTF-8) and its kind. Where it names the line of the
+// report's earlier element, that line's number goes in at `earlierLineAt`.
 struct Message {
     std::string text;
     std::size_t earlierLineAt = std::string::npos;
+    ReportRule rule = ReportRule::kUnclassified;
 };
+
+// `text` as a report of the kind `rule`.
+inline Message RuledMessage(ReportRule rule, std::string text) {
+    return {std::move(text), std::string::npos, rule};
+}
 
 class DiagnosticSink {
 public:

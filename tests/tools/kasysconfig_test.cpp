@@ -313,8 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OnlyOptions", {"--json"}, "no command given", ""},
         UsageCase{"UnknownCommand", {"unit"}, "unknown command unit", ""},
         UsageCase{"UnknownOption", {"--jsn", "units"}, "unknown option --jsn", "units [GROUP]"},
-        UsageCase{
-            "UnknownOptionOfTheCommand", {"check", "--strict"}, "unknown option --strict", "check"},
+        UsageCase{"UnknownOptionOfTheCommand",
+                  {"check", "--strict"},
+                  "unknown option --strict",
+                  "check [--format gcc|sarif]"},
         UsageCase{"OptionWithoutValue", {"--config"}, "option --config needs a value", ""},
         UsageCase{"OptionWithoutValueAfterTheCommand",
                   {"catalog", "--depth"},

@@ -10,6 +10,9 @@
 namespace kasys::cli {
 namespace {
 
+constexpr const char* kManualPageFlag = "--manual-page";
+constexpr const char* kBashCompletionFlag = "--bash-completion";
+
 bool LooksLikeOption(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
 }
@@ -109,6 +112,10 @@ Request ReadArguments(CLI::App& app, const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }
+    if (app.count(kManualPageFlag) > 0)
+        return Request::kManualPage;
+    if (app.count(kBashCompletionFlag) > 0)
+        return Request::kBashCompletion;
     RefuseEmptyValues(app, args);
     RefuseLeftOvers(app);
     if (&ChosenCommand(app) == &app)
@@ -122,6 +129,13 @@ void SetUpProgram(CLI::App& app) {
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", KASYS_VERSION, "print the version and exit");
     app.set_help_flag("-h,--help", "print this help and exit");
+    // Hidden (no group): they are for the build, not for users.
+    app.add_flag(kManualPageFlag)
+        ->description("write the manual page (man(7)) and exit")
+        ->group("");
+    app.add_flag(kBashCompletionFlag)
+        ->description("write the bash completion script and exit")
+        ->group("");
     // Inherited by the commands: a program option after a command reaches the
     // program, and what nothing takes is left over instead of refused, so
     // that RefuseLeftOvers can name it.
@@ -166,7 +180,11 @@ std::string HelpOfChosen(const CLI::App& app) {
 }
 
 std::string VersionText(const CLI::App& app) {
-    return app.get_name() + " " + KASYS_VERSION + "\n";
+    return app.get_name() + " " + VersionNumber() + "\n";
+}
+
+std::string VersionNumber() {
+    return KASYS_VERSION;
 }
 
 }  // namespace kasys::cli

@@ -24,8 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/BashCompletion.h"
 #include "tools/cli/CommandLine.h"
+#include "tools/cli/ManualPage.h"
 #include "tools/cli/TerminalProgress.h"
+#include "tools/cli/ValueCompletion.h"
 
 namespace {
 
@@ -45,6 +48,16 @@ constexpr const char* kExitStatus =
 constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the arguments of a command.";
 
 constexpr const char* kUnwritableOutput = "standard output cannot be written";
+
+// What the manual page says beyond the help.
+const kasys::cli::ManualText kManual{
+    "convert between XML and the XMDX document form",
+    {},
+    {{"xmdx dump 材机分类/材机分类配置.xmdx", "the classification file as indented XML"},
+     {"xmdx compile 分类.xml 材机分类/材机分类配置.xmdx",
+      "write the XMDX form of the XML document, replacing the file whole"},
+     {"xmdx compile --format-version 1 分类.xml 分类.xmdx", "the same in the form's version 1"}},
+    {"kasysconfig(1)"}};
 
 // The input could not be read or converted, or the output not written.
 [[noreturn]] void Fail(const std::string& message) {
@@ -141,14 +154,17 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
         app.add_subcommand("compile", "write the XMDX form of an XML document");
     kasys::cli::SetUpCommand(*compile);
     compile->footer(kExitStatus);
-    compile->add_option("IN.xml", args.in, "the XML document")->required()->check(fileName);
-    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")
+    kasys::cli::CompletesFiles(compile->add_option("IN.xml", args.in, "the XML document"))
         ->required()
         ->check(fileName);
-    compile
-        ->add_option("--format-version", args.version,
-                     "the form's major version: 2 (compact, the default) or 1")
-        ->check(CLI::IsMember({1, 2}).description(""))
+    kasys::cli::CompletesFiles(
+        compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)"))
+        ->required()
+        ->check(fileName);
+    kasys::cli::OneOf(
+        compile->add_option("--format-version", args.version,
+                            "the form's major version: 2 (compact, the default) or 1"),
+        {"1", "2"})
         ->type_name("1|2");
     compile->callback([&] {
         work = [&](auto& progress) { Compile(args.in, args.out, args.version, progress); };
@@ -157,7 +173,9 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
     CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
     kasys::cli::SetUpCommand(*dump);
     dump->footer(kExitStatus);
-    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required()->check(fileName);
+    kasys::cli::CompletesFiles(dump->add_option("IN.xmdx", args.in, "the XMDX document"))
+        ->required()
+        ->check(fileName);
     dump->callback([&] { work = [&](auto& progress) { Dump(args.in, progress); }; });
 }
 
@@ -202,6 +220,10 @@ int Run(const std::vector<std::string>& argv) {
                 return Answer(kasys::cli::HelpOfChosen(app));
             case kasys::cli::Request::kVersion:
                 return Answer(kasys::cli::VersionText(app));
+            case kasys::cli::Request::kManualPage:
+                return Answer(kasys::cli::ManualPage(app, kManual));
+            case kasys::cli::Request::kBashCompletion:
+                return Answer(kasys::cli::BashCompletion(app));
             case kasys::cli::Request::kRun:
                 break;
         }

@@ -60,7 +60,8 @@ bool CheckReport::MakeRoom(const CString& file) {
     }
     if (tally.unlisted++ == 0) {
         tally.summary = problems_.size();
-        problems_.push_back(CheckProblem{file, 0, 0, CheckSeverity::kWarning, std::string()});
+        problems_.push_back(CheckProblem{file, 0, 0, CheckSeverity::kWarning, std::string(),
+                                         loading::ReportRule::kUnlistedProblems});
     }
     problems_[tally.summary].message =
         std::to_string(tally.unlisted) + " more problems of this file are not listed";
@@ -68,9 +69,9 @@ bool CheckReport::MakeRoom(const CString& file) {
 }
 
 void CheckReport::Add(CheckSeverity severity, const CString& file, int line, int column,
-                      std::string message) {
+                      std::string message, loading::ReportRule rule) {
     if (MakeRoom(file))
-        problems_.push_back(CheckProblem{file, line, column, severity, std::move(message)});
+        problems_.push_back(CheckProblem{file, line, column, severity, std::move(message), rule});
 }
 
 void CheckReport::OpenFile(const CString& path) {
@@ -85,6 +86,7 @@ void CheckReport::Report(loading::Severity severity, const loading::Subject& at,
         return;
     CheckProblem& problem = problems_.emplace_back(CheckProblem{openFile_, 0, 0, severity, {}});
     loading::Message text = message();
+    problem.rule = text.rule;
     if (const auto* place = std::get_if<loading::XmdxPlace>(&at)) {
         const auto* earlierPlace = std::get_if<loading::XmdxPlace>(&earlier);
         unplaced_[openFile_].push_back({problems_.size() - 1, *place,
@@ -121,7 +123,8 @@ void CheckReport::PlaceClassificationReports() {
 
 void CheckReport::AddRaised(const std::string& message) {
     if (!HasError(openFile_))
-        Add(CheckSeverity::kError, openFile_, 0, 0, "the loader raises \"" + message + "\"");
+        Add(CheckSeverity::kError, openFile_, 0, 0, "the loader raises \"" + message + "\"",
+            loading::ReportRule::kLoaderRaises);
 }
 
 bool CheckReport::HasError(const CString& file) const {

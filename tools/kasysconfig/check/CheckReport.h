@@ -27,6 +27,7 @@ struct CheckProblem {
     int column;  // 1-based; 0 when the problem concerns the whole file
     CheckSeverity severity;
     std::string message;  // UTF-8
+    loading::ReportRule rule = loading::ReportRule::kUnclassified;
 };
 
 // Collects what the loaders report (a diagnostic sink) and gives it as lines,
@@ -43,8 +44,8 @@ public:
 
     // Each file looked at, in the order looked at (missing ones too).
     void AddFile(const CString& path);
-    void Add(CheckSeverity severity, const CString& file, int line, int column,
-             std::string message);
+    void Add(CheckSeverity severity, const CString& file, int line, int column, std::string message,
+             loading::ReportRule rule = loading::ReportRule::kUnclassified);
 
     // The loaders' reports: on the file opened last. Elements of an XML
     // document stand at their start tags; the places of classification
@@ -62,6 +63,8 @@ public:
 
     const std::vector<CString>& Files() const { return files_; }
     const std::vector<CheckProblem>& Problems() const { return problems_; }
+    // The problems in the order of Text.
+    std::vector<const CheckProblem*> InFileOrder() const;
 
     // One "file:line:column: severity: message" line per problem, control
     // characters written as \xNN (PrintableUtf8); nothing when
@@ -93,7 +96,6 @@ private:
     bool HasError(const CString& file) const;
     // Whether a further problem of `file` is listed; counts it otherwise.
     bool MakeRoom(const CString& file);
-    std::vector<const CheckProblem*> InFileOrder() const;
     // The place of `file` in the order of Text: a file that no loader opened
     // (the overrides file of a path that the loaders cannot use) comes first,
     // then the files in the order looked at.

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tools/cli/ValueCompletion.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -47,7 +48,8 @@ CommandRun DeclarePathGet(CLI::App& command) {
 CommandRun DeclarePathSet(CLI::App& command) {
     auto args = std::make_shared<PathArgs>();
     command.add_option("NAME", args->name, kNameDescription)->required();
-    command.add_option("VALUE", args->value, "the path to remember")->required();
+    cli::CompletesFiles(command.add_option("VALUE", args->value, "the path to remember"))
+        ->required();
     return [args](CommandContext& context) { return PathSet(context, *args); };
 }
 

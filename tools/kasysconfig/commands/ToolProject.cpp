@@ -1,19 +1,30 @@
 #include "tools/kasysconfig/commands/ToolProject.h"
 
 #include <utility>
+#include <vector>
+
+#include "tools/cli/ValueCompletion.h"
 
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
 namespace {
 
-// What a text that the enumeration does not know is; the known texts are
-// those of the values from 1 up to the first that `toText` does not know.
+// The texts of the values from 1 up to the first that `toText` does not know.
+template <class E>
+std::vector<std::string> KnownTexts(const char16_t* (*toText)(E)) {
+    std::vector<std::string> known;
+    for (int n = 1; *toText(static_cast<E>(n)); ++n)
+        known.push_back(CString(toText(static_cast<E>(n))).ToUtf8());
+    return known;
+}
+
+// What a text that the enumeration does not know is.
 template <class E>
 std::string UnknownText(const std::string& text, const char* what, const char16_t* (*toText)(E)) {
     std::string known;
-    for (int n = 1; *toText(static_cast<E>(n)); ++n)
-        known += (n > 1 ? ", " : "") + CString(toText(static_cast<E>(n))).ToUtf8();
+    for (const std::string& name : KnownTexts(toText))
+        known += (known.empty() ? "" : ", ") + name;
     return "unknown " + std::string(what) + " " + Quoted(text) + " (known: " + known + ")";
 }
 
@@ -66,6 +77,22 @@ ResourceTypeArgument ReadResourceType(const std::string& text) {
         return {*value, std::nullopt};
     return {ERESOURCE_UNKNOWN, UnknownText(text, "resource type", EResourceTypeToText) +
                                    ": asked all the same, and nothing can match it"};
+}
+
+CLI::Option* TakesResourceType(CLI::Option* option) {
+    return cli::CompletesWords(option, KnownTexts(EResourceTypeToText));
+}
+
+CLI::Option* TakesProjectType(CLI::Option* option) {
+    return cli::CompletesWords(option, KnownTexts(EProjectTypeToText));
+}
+
+CLI::Option* TakesSpecialty(CLI::Option* option) {
+    return cli::CompletesWords(option, KnownTexts(ESpecTypeToText));
+}
+
+CLI::Option* TakesCalculationModule(CLI::Option* option) {
+    return cli::CompletesWords(option, KnownTexts(EAttTypeToText));
 }
 
 std::string ResourceTypeText(EResourceType value) {

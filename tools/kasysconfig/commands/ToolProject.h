@@ -6,6 +6,7 @@
 
 #include <atl/CString.h>
 #include <dezevuzuzid/Enums.h>
+#include <CLI/CLI.hpp>
 
 #include <optional>
 #include <string>
@@ -72,6 +73,14 @@ struct ResourceTypeArgument {
     std::optional<std::string> warning;
 };
 ResourceTypeArgument ReadResourceType(const std::string& text);
+
+// Marks `option` as taking a resource type (project type, specialty,
+// calculation module): the shell completes the texts that the application
+// knows. Returns `option`.
+CLI::Option* TakesResourceType(CLI::Option* option);
+CLI::Option* TakesProjectType(CLI::Option* option);
+CLI::Option* TakesSpecialty(CLI::Option* option);
+CLI::Option* TakesCalculationModule(CLI::Option* option);
 
 // The display texts of enumeration values, as the configuration files write
 // them; the empty text for the unknown value.

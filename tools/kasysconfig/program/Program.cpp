@@ -115,6 +115,12 @@ int RunProgram(const std::vector<std::string>& args) {
             case cli::Request::kVersion:
                 Print(line.Version());
                 return kAnswered;
+            case cli::Request::kManualPage:
+                Print(line.ManualPage());
+                return kAnswered;
+            case cli::Request::kBashCompletion:
+                Print(line.BashCompletion());
+                return kAnswered;
             case cli::Request::kRun:
                 break;
         }
