@@ -479,6 +479,39 @@ TEST(CheckCommand, ListsAThousandProblemsOfAFileAndCountsTheRest) {
         "value replaces the earlier one");
 }
 
+// " a0=\"x\" a1=\"x\" …": `count` attributes of an element.
+std::string ManyAttributes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"x\"";
+    return text;
+}
+
+// An element of tens of thousands of attributes is looked at once each: a
+// group without its key among them, and a remembered path whose every other
+// attribute is lost at the next write (a walk from the first attribute for
+// each one took seconds here).
+TEST(CheckCommand, ElementsOfManyAttributesAreReported) {
+    constexpr int kAttributes = 40000;
+    const CheckedCopy copy("", {});
+    const std::string attributes = ManyAttributes(kAttributes);
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << "<units>\n<Group" << attributes << ">\n<Unit Name=\"m\"/></Group>\n</units>";
+    std::ofstream(copy.Root() / kRememberedPathFile, std::ios::trunc)
+        << "<root>\n<Item Name=\"n\" Value=\"v\"" << attributes << "/>\n</root>";
+    const std::vector<std::string> lines = TableLines(copy.Check().out, copy.Root());
+    ASSERT_EQ(lines.size(), 1002u);
+    EXPECT_EQ(lines[0],
+              "基本配置/单位下拉菜单配置.xml:2:1: warning: <Group> without \"Name\": its "
+              "rows are ignored");
+    EXPECT_EQ(lines[1],
+              "基本配置/记忆路径配置.xml:0:0: warning: " + std::to_string(kAttributes - 1000) +
+                  " more problems of this file are not listed");
+    EXPECT_EQ(lines.back(),
+              "基本配置/记忆路径配置.xml:2:1: warning: attribute \"a999\" of <Item> "
+              "is lost at the next write");
+}
+
 constexpr int kDepth = 1000000;
 
 std::string Nested(int opened, int closed) {

@@ -105,6 +105,23 @@ TEST_F(XmdxToolTest, NameOutsideCodePage936FailsNamingIt) {
     EXPECT_FALSE(fs::exists(temp_.path() / "bad.xmdx"));
 }
 
+// Tens of thousands of attributes of one element convert in time proportional
+// to them (a walk from the first attribute for each took seconds here).
+TEST_F(XmdxToolTest, ElementOfManyAttributesRoundTrips) {
+    std::string attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"" + std::to_string(i % 7) + "\"";
+    const std::string xml = "<材料" + attributes + "/>\n";
+    const fs::path source = temp_.Write("many.xml", xml);
+    const fs::path compiled = temp_.path() / "many.xmdx";
+    const XmdxRun compile =
+        Xmdx("compile " + Quoted(source.string()) + " " + Quoted(compiled.string()));
+    ASSERT_EQ(compile.exitCode, 0) << compile.err;
+    const XmdxRun dump = Xmdx("dump " + Quoted(compiled.string()));
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml);
+}
+
 TEST_F(XmdxToolTest, UnreadableInputFails) {
     const fs::path damaged = temp_.Write("damaged.xmdx", "XMDX\x01\x00\x00\x00\x10");
     const XmdxRun dump = Xmdx("dump " + Quoted(damaged.string()));
