@@ -6,6 +6,5 @@ if(TARGET test_tools)
   target_sources(test_tools PRIVATE
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/Json.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/ShownPath.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/XmdxDumpPositions.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp)
 endif()

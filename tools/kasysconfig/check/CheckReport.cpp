@@ -1,7 +1,8 @@
 #include "tools/kasysconfig/check/CheckReport.h"
 
-#include "tools/kasysconfig/check/XmdxDumpPositions.h"
 #include "tools/kasysconfig/program/ShownPath.h"
+
+#include <loom/access/XmdxDumpLines.h>
 
 #include <algorithm>
 #include <tuple>
@@ -100,19 +101,19 @@ void CheckReport::Report(loading::Severity severity, const loading::Subject& at,
 
 void CheckReport::PlaceClassificationReports() {
     for (auto& [file, reports] : unplaced_) {
-        std::vector<loading::XmdxPlace> wanted;
+        std::vector<std::uint64_t> wanted;
         for (const Unplaced& report : reports) {
-            wanted.push_back(report.at);
+            wanted.push_back(report.at.record);
             if (report.earlier)
-                wanted.push_back(*report.earlier);
+                wanted.push_back(report.earlier->record);
         }
-        const XmdxDumpPositions positions = XmdxDumpPositions::OfFile(file, std::move(wanted));
+        const auto positions = loom::access::CXmdxDumpLines::OfFile(file, std::move(wanted));
         for (Unplaced& report : reports) {
             CheckProblem& problem = problems_[report.problem];
-            const XmdxDumpPositions::Position at = positions.Of(report.at);
+            const loom::access::CXmdxDumpLines::Position at = positions.Of(report.at.record);
             problem.line = at.line;
             problem.column = at.column;
-            const int earlierLine = report.earlier ? positions.Of(*report.earlier).line : 0;
+            const int earlierLine = report.earlier ? positions.Of(report.earlier->record).line : 0;
             problem.message = WithLine(std::move(report.message), earlierLine);
         }
     }
