@@ -53,7 +53,8 @@ std::string Gbk(const std::string& utf8) {
     std::size_t inLeft = utf8.size();
     char* at = out.data();
     std::size_t outLeft = out.size();
-    const bool converted = iconv(toGbk, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
+    const bool converted =
+        iconv(toGbk, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
     iconv_close(toGbk);
     if (!converted)
         return utf8;
@@ -164,11 +165,11 @@ TEST_F(XmdxToolTest, UnreadableInputFails) {
 struct UndumpableCase {
     const char* what;
     std::string rootName;
-    std::string childName;          // no child when empty and `attrName` is empty
-    std::string attrName;           // of the child's attribute, or of the root's
-    std::u16string value;           // the attribute's value
-    bool onRoot;                    // the attribute is the root's
-    int line;                       // of the refused element in the dump
+    std::string childName;  // no child when empty and `attrName` is empty
+    std::string attrName;   // of the child's attribute, or of the root's
+    std::u16string value;   // the attribute's value
+    bool onRoot;            // the attribute is the root's
+    int line;               // of the refused element in the dump
     std::string reason;
 };
 
@@ -244,11 +245,10 @@ TEST_P(XmdxUndumpableTest, DumpRefusesNamingTheRecordAndTheReason) {
     const XmdxRun dump = Xmdx("dump " + Quoted(file.string()));
     EXPECT_EQ(dump.exitCode, 1);
     EXPECT_EQ(dump.out, "");
-    EXPECT_EQ(dump.err, "xmdx: " + file.string() + ": XMDX: the element on line " +
-                            std::to_string(c.line) +
-                            " of the dump cannot be written as XML that compiles back to it: " +
-                            c.reason + " (at offset " +
-                            std::to_string(RecordOnLine(bytes, c.line)) + ")\n");
+    EXPECT_EQ(dump.err,
+              "xmdx: " + file.string() + ": XMDX: the element on line " + std::to_string(c.line) +
+                  " of the dump cannot be written as XML that compiles back to it: " + c.reason +
+                  " (at offset " + std::to_string(RecordOnLine(bytes, c.line)) + ")\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, XmdxUndumpableTest, ::testing::ValuesIn(kUndumpable),
