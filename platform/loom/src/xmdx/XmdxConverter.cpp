@@ -6,9 +6,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "StoredText.h"
+#include "XmlDocumentImpl.h"
 #include "XmlWriteCheck.h"
 #include "loom/Exception.h"
 #include "loom/access/XmdxElementView.h"
@@ -29,20 +32,38 @@ struct CompileFrame {
     unsigned next;
 };
 
-[[noreturn]] void Unencodable(const char* what, const CString& name, const CXmlElement& element) {
-    const std::string message = std::string(what) + " \"" + name.ToUtf8() + "\" (line " +
-                                std::to_string(element.GetSourceLine()) +
+[[noreturn]] void Unencodable(const char* what, std::string_view stored,
+                              const CXmlElement& element) {
+    const std::string message = std::string(what) + " \"" + StoredText::Decode(stored).ToUtf8() +
+                                "\" (line " + std::to_string(element.GetSourceLine()) +
                                 ") cannot be written in code page 936 (GBK)";
     throw loom::Exception(CString::FromUtf8(message).GetString(), nullptr);
 }
 
-const std::string& EncodeName(CGbkCodec& codec, const char* what, const CString& name,
-                              const CXmlElement& element) {
-    const std::optional<std::string>& gbk = codec.Encode(name);
-    if (!gbk)
-        Unencodable(what, name, element);
-    return *gbk;
-}
+// The names of the XML document in code page 936, each distinct name
+// converted once, looked up in the document's own form without a copy.
+class CompileNames {
+public:
+    const std::string& Gbk(const char* what, std::string_view stored, const CXmlElement& element) {
+        auto found = names_.find(stored);
+        if (found == names_.end())
+            found = names_.emplace(stored, codec_.Encode(StoredText::Decode(stored))).first;
+        if (!found->second)
+            Unencodable(what, stored, element);
+        return *found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+
+    CGbkCodec codec_;
+    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> names_;
+};
 
 std::uint32_t CountChildren(CXmlElements& children) {
     std::uint32_t count = 0;
@@ -51,13 +72,19 @@ std::uint32_t CountChildren(CXmlElements& children) {
     return count;
 }
 
-CompileFrame WriteElement(CXmdxWriter& writer, CGbkCodec& codec, CXmlElement& element) {
+// Writes the element and its attributes, read once each in the document's
+// own form; `value` is room for the values' code units.
+CompileFrame WriteElement(CXmdxWriter& writer, CompileNames& names, CXmlElement& element,
+                          std::u16string& value) {
     CXmlElements* children = element.GetChildElements(1);
-    writer.BeginElement(EncodeName(codec, "element name", element.GetElementName(), element),
-                        CountChildren(*children));
-    for (int i = 0; i < element.GetAttrCount(); ++i) {
-        writer.AddAttribute(EncodeName(codec, "attribute name", element.GetAttrName(i), element),
-                            element.GetAttrValueAt(i).view());
+    const pugi::xml_node node = CXmlDocumentImpl::NodeOf(element);
+    writer.BeginElement(names.Gbk("element name", node.name(), element), CountChildren(*children));
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const std::string_view stored = attribute.value();
+        value.resize(stored.size());
+        value.resize(StoredText::DecodeTo(stored, value.data()));
+        writer.AddAttribute(names.Gbk("attribute name", attribute.name(), element), value);
     }
     return {children, 0};
 }
@@ -228,9 +255,10 @@ CXmdxElementView RootOf(const CXmdxElmReader& root) {
 }  // namespace
 
 std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root, std::uint16_t version) {
-    CGbkCodec codec;
+    CompileNames names;
+    std::u16string value;
     CXmdxWriter writer(version);
-    std::vector<CompileFrame> open{WriteElement(writer, codec, root)};
+    std::vector<CompileFrame> open{WriteElement(writer, names, root, value)};
     while (!open.empty()) {
         CompileFrame& top = open.back();
         if (top.next == top.children->GetCount()) {
@@ -239,7 +267,7 @@ std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root, std::uint16
             continue;
         }
         if (CXmlElement* child = top.children->GetAt(top.next++)) {
-            open.push_back(WriteElement(writer, codec, *child));
+            open.push_back(WriteElement(writer, names, *child, value));
         }
     }
     return writer.Finish();
