@@ -33,16 +33,11 @@ struct TextPosition {
     int column;
 };
 
-// An element of a classification document as the classification reads it: a
-// child of the document's root by its position, a catalog item by its
-// pre-order number under "Catalog" (the "Catalog" element itself is 0), or a
-// category entry by its position under "Category". XMDX files have no lines:
-// a sink works out where such an element stands.
+// An element of an XMDX document by the offset of its record in the file.
+// XMDX files have no lines: a sink works out where such an element stands
+// (loom::access::CXmdxDumpLines).
 struct XmdxPlace {
-    enum class Part { kRootChild, kCatalog, kCategory };
-
-    Part part;
-    std::uint32_t number;
+    std::uint64_t record;
 
     friend auto operator<=>(const XmdxPlace&, const XmdxPlace&) = default;
 };

@@ -68,6 +68,8 @@ std::string_view RuleId(ReportRule rule) {
             return "repeated-category-code";
         case ReportRule::kUnknownClassificationId:
             return "unknown-classification-id";
+        case ReportRule::kUndumpableElement:
+            return "undumpable-element";
         case ReportRule::kFolderWithoutSeparator:
             return "folder-without-separator";
         case ReportRule::kUnclassified:
@@ -142,6 +144,8 @@ std::string_view RuleSummary(ReportRule rule) {
             return "A category code given again: its classification ID replaces the earlier one.";
         case ReportRule::kUnknownClassificationId:
             return "A category entry names a classification ID that the catalog does not hold.";
+        case ReportRule::kUndumpableElement:
+            return "An element of the XMDX file that xmdx dump cannot write as XML that compiles back.";
         case ReportRule::kFolderWithoutSeparator:
             return "A folder of the path table without a trailing separator.";
         case ReportRule::kUnclassified:

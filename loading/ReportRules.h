@@ -45,6 +45,7 @@ enum class ReportRule {
     kRepeatedClassificationId,  // a classification ID used again in the catalog
     kRepeatedCategoryCode,      // a category code given again
     kUnknownClassificationId,   // a category entry names an ID the catalog lacks
+    kUndumpableElement,         // an XMDX element that xmdx dump cannot write as XML
     // The path table.
     kFolderWithoutSeparator,  // a folder text glued to the file names
     // A report that has not been given a kind of its own; stays last.

@@ -331,6 +331,48 @@ TEST(CheckTablesTwoClassificationSummaryTest, BothFormVersionsReportTheSame) {
     EXPECT_EQ(lines[0], lines[1]);
 }
 
+// Elements that `xmdx dump` cannot write so that it compiles back are named
+// at their lines of the dump, in the parts the classification reads and in
+// those it ignores.
+TEST(CheckTablesTwoClassificationSummaryTest, ClassificationNamesElementsThatDumpRefuses) {
+    loom::access::CXmdxWriter writer;
+    writer.BeginElement("Root", 3);
+    writer.BeginElement(names::kCatalogElement, 1);
+    writer.AddAttribute(names::kNameAttr, u"c");
+    writer.BeginElement("Item", 0);
+    writer.AddAttribute(names::kClassifyIdAttr, u"01");
+    writer.AddAttribute(names::kNameAttr, std::u16string(u"a\0b", 3));
+    writer.EndElement();
+    writer.EndElement();
+    writer.BeginElement(names::kCategoryElement, 2);
+    for (const std::u16string code : {u"A", u"\xD800"}) {
+        writer.BeginElement("Entry", 0);
+        writer.AddAttribute(names::kCodeAttr, code);
+        writer.AddAttribute(names::kClassifyIdAttr, u"01");
+        writer.EndElement();
+    }
+    writer.EndElement();
+    writer.BeginElement("1x", 0);
+    writer.EndElement();
+    writer.EndElement();
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    const TempDir root;
+    const fs::path file = root.path() / kClassificationFile;
+    fs::create_directories(file.parent_path());
+    WriteFile(file, std::string(bytes.begin(), bytes.end()));
+    const std::string at = kClassificationFile + ":";
+    EXPECT_EQ(
+        LinesAbout(root.path(), Check(root.path()), {kClassificationFile}),
+        (std::vector<std::string>{
+            at + "4:5: warning: xmdx dump refuses the element: attribute \"名称\" holds U+0000, "
+                 "which XML 1.0 does not allow",
+            at + "8:5: warning: xmdx dump refuses the element: attribute \"编号\" holds U+D800 (a "
+                 "lone surrogate), which XML 1.0 does not allow",
+            at + "10:3: warning: element other than \"Catalog\" and \"Category\" is ignored",
+            at + "10:3: warning: xmdx dump refuses the element: the element name \"1x\" is not an "
+                 "XML name: U+0031 cannot be character 1 of a name"}));
+}
+
 struct FileStateCase {
     const char* label;
     std::function<void(const fs::path& file)> prepare;

@@ -10,6 +10,5 @@ if(TARGET test_tools)
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/Json.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/ShownPath.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/SarifLog.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/XmdxDumpPositions.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/SarifLog.cpp)
 endif()

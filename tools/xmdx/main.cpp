@@ -128,9 +128,10 @@ void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
     progress.Show("xmdx: reading " + in);
     loom::access::CFileDataReadStream stream(file.GetHandle());
     loom::access::CXmdxDocumentReader document(&stream);
-    const std::string text = loom::access::CXmdxConverter::Dump(document);
+    // The text goes out as it is made, perhaps to the same terminal.
     progress.Clear();
-    if (!PrintOut(text))
+    loom::access::CXmdxConverter::Dump(document, std::cout);
+    if (!std::cout.flush())
         Fail(kUnwritableOutput);
 }
 

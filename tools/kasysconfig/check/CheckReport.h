@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loading/Diagnostics.h"
@@ -82,7 +83,7 @@ private:
     struct Tally {
         std::size_t listed = 0;
         std::size_t unlisted = 0;
-        std::size_t summary = 0;  // index of the warning that counts the unlisted ones
+        std::size_t summary = 0;  // index of the report that counts the unlisted ones
     };
 
     // A listed report on a classification element, not yet placed.
@@ -95,7 +96,8 @@ private:
 
     bool HasError(const CString& file) const;
     // Whether a further problem of `file` is listed; counts it otherwise.
-    bool MakeRoom(const CString& file);
+    // Notes and the other problems are listed up to the limit each.
+    bool MakeRoom(const CString& file, CheckSeverity severity);
     // The place of `file` in the order of Text: a file that no loader opened
     // (the overrides file of a path that the loaders cannot use) comes first,
     // then the files in the order looked at.
@@ -104,7 +106,7 @@ private:
     std::size_t listedPerFile_;
     std::vector<CString> files_;
     std::vector<CheckProblem> problems_;
-    std::map<CString, Tally> tallies_;
+    std::map<std::pair<CString, bool>, Tally> tallies_;  // by file and whether of notes
     CString openFile_;
     std::map<CString, std::vector<Unplaced>> unplaced_;
 };
