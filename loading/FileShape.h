@@ -7,6 +7,7 @@
 // editor schemas are written from it.
 
 #include <span>
+#include <string_view>
 
 namespace kasys::loading {
 
@@ -28,8 +29,8 @@ struct AttributeShape {
     // readers and that no loader reads (a description, a version).
     bool read = true;
     // The name in code page 936, as an XMDX document stores it (the
-    // classification's); null for the XML files.
-    const char* gbkName = nullptr;
+    // classification's); empty for the XML files.
+    std::string_view gbkName = {};
 };
 
 // How the loader finds an element among its parent's children.
@@ -61,8 +62,8 @@ struct ElementShape {
     // does with them, so that no report says again that they are not read.
     bool othersReportedByLoader = false;
     // The name in code page 936 of an element found by its name in an XMDX
-    // document (the classification's); null otherwise.
-    const char* gbkName = nullptr;
+    // document (the classification's); empty otherwise.
+    std::string_view gbkName = {};
 };
 
 // One configuration file: where the path table puts it, its schema's file

@@ -121,9 +121,7 @@ void ReportElementAttributes(const Reporter& reporter, loom::access::CXmlElement
 
 bool IsDeclaredGbk(const ElementShape& shape, std::string_view gbkName) {
     return std::any_of(shape.attributes.begin(), shape.attributes.end(),
-                       [&](const AttributeShape& declared) {
-                           return declared.gbkName && declared.gbkName == gbkName;
-                       });
+                       [&](const AttributeShape& declared) { return declared.gbkName == gbkName; });
 }
 
 // Names are compared as stored, in code page 936; only the names that the
@@ -167,7 +165,7 @@ struct XmdxTree {
         return element.Child(index);
     }
     static std::optional<Element> FirstNamed(const Element& element, const ElementShape& shape) {
-        if (!shape.gbkName)
+        if (shape.gbkName.empty())
             return std::nullopt;
         const std::uint32_t index = element.FindChild(shape.gbkName);
         return index < element.ChildCount() ? std::optional(element.Child(index)) : std::nullopt;

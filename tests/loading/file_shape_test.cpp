@@ -60,11 +60,9 @@ TEST(FileShape, ClassificationNamesAreTheReaderNamesInGbk) {
 // these: every attribute and every element found by name has its GBK form.
 void ExpectGbkNames(const ElementShape& shape) {
     for (const AttributeShape& attribute : shape.attributes) {
-        ASSERT_NE(attribute.gbkName, nullptr) << CString(attribute.name).ToUtf8();
         EXPECT_EQ(attribute.gbkName, Gbk(attribute.name)) << CString(attribute.name).ToUtf8();
     }
     if (shape.naming == Naming::kFirstNamed) {
-        ASSERT_NE(shape.gbkName, nullptr) << CString(shape.name).ToUtf8();
         EXPECT_EQ(shape.gbkName, Gbk(shape.name));
     }
     for (const ElementShape& child : shape.children)
