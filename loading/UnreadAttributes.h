@@ -38,7 +38,7 @@ void ReportUnreadAttributes(const Reporter& reporter, loom::access::CXmlElement*
                             const ElementShape& shape);
 // The same for an XMDX document from its root (the classification's), each
 // attribute by its place in the record (XmdxPlace). Throws loom::Exception at
-// a damaged record.
+// a damaged record, or when the C library converts no GBK.
 void ReportUnreadAttributes(const Reporter& reporter, const loom::access::CXmdxElementView& root,
                             const ElementShape& shape);
 
