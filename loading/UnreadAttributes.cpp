@@ -134,7 +134,8 @@ void ReportUnreadAttributes(const Reporter& reporter, loom::access::CXmlElement*
     // The elements still to visit, each with the shape the loader reads it as.
     std::vector<std::pair<loom::access::CXmlElement*, const ElementShape*>> open{{root, &shape}};
     while (!open.empty()) {
-        const auto [element, elementShape] = open.back();
+        loom::access::CXmlElement* const element = open.back().first;
+        const ElementShape* const elementShape = open.back().second;
         open.pop_back();
         ReportElementAttributes(reporter, *element, *elementShape);
         if (elementShape->nests)
