@@ -7,6 +7,7 @@
 // keep their own attributes in these files.
 
 #include <atl/CString.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmlDocument.h>
 
 #include <string>
@@ -34,6 +35,11 @@ void ReportUnreadAttribute(const Reporter& reporter, const Subject& at, const El
 // `root` that the loader reads as `shape` says, at the attribute's name.
 // Only when the reporter wants content.
 void ReportUnreadAttributes(const Reporter& reporter, loom::access::CXmlElement* root,
+                            const ElementShape& shape);
+// The same for an XMDX document from its root (the classification's), each
+// attribute by its place in the record (XmdxPlace). Throws loom::Exception at
+// a damaged record, or when the C library converts no GBK.
+void ReportUnreadAttributes(const Reporter& reporter, const loom::access::CXmdxElementView& root,
                             const ElementShape& shape);
 
 }  // namespace kasys::loading
