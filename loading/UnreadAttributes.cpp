@@ -69,8 +69,8 @@ bool IsDeclared(const ElementShape& shape, std::u16string_view name) {
                        [&](const AttributeShape& declared) { return declared.name == name; });
 }
 
-// The attribute the element reads that `written` is closest to, when it may
-// be a slip for it; null otherwise.
+}  // namespace
+
 const AttributeShape* ClosestRead(const ElementShape& shape, std::u16string_view written) {
     const std::u32string folded = FoldedCodePoints(written);
     const AttributeShape* closest = nullptr;
@@ -87,6 +87,14 @@ const AttributeShape* ClosestRead(const ElementShape& shape, std::u16string_view
     }
     return closest;
 }
+
+Subject AttributePlace(const loom::access::CXmlElement& element, int index) {
+    const int line = element.GetAttrSourceLine(index);
+    return line > 0 ? Subject(TextPosition{line, element.GetAttrSourceColumn(index)})
+                    : Subject(&element);
+}
+
+namespace {
 
 void ReportUnread(const Reporter& reporter, const Subject& at, const ElementShape& shape,
                   const CString& name) {
@@ -111,11 +119,7 @@ void ReportElementAttributes(const Reporter& reporter, loom::access::CXmlElement
         const CString name = element->GetAttrName(index);
         if (!IsUnread(shape, name))
             continue;
-        const int line = element->GetAttrSourceLine(index);
-        const Subject at = line > 0
-                               ? Subject(TextPosition{line, element->GetAttrSourceColumn(index)})
-                               : Subject(element);
-        ReportUnread(reporter, at, shape, name);
+        ReportUnread(reporter, AttributePlace(*element, index), shape, name);
     }
 }
 

@@ -24,6 +24,14 @@ namespace kasys::loading {
 // swapped. Characters are code points.
 bool IsCloseName(std::u16string_view written, std::u16string_view read);
 
+// The attribute that `shape` reads and that `written` is closest to, when it
+// may be a slip for it (IsCloseName); null otherwise.
+const AttributeShape* ClosestRead(const ElementShape& shape, std::u16string_view written);
+
+// Where the attribute at `index` of `element` stands: at its name, or at the
+// element's start tag where the document does not say (a changed document).
+Subject AttributePlace(const loom::access::CXmlElement& element, int index);
+
 // What an attribute `name` of an element of `shape` tells, when no loader
 // reads it; the attribute is reported at `at`. Names the loaders never
 // read but XML itself gives meaning to (xmlns, xml:, xsi:) are not reported,

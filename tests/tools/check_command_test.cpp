@@ -200,7 +200,7 @@ const std::vector<FixtureCase> kFixtureCases = {
      1},
     {"lost-at-next-write",
      {},
-     {"基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the next "
+     {"基本配置/记忆路径配置.xml:3:35: warning: attribute \"Time\" of <Item> is lost at the next "
       "write",
       "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
       "write",
@@ -296,7 +296,7 @@ TEST(CheckCommand, BrokenSampleShowsEachExample) {
             "基本配置/列名属性名对应配置.xml:12:5: warning: key \"编码\" repeats line 5; its value "
             "replaces the earlier one",
             "基本配置/单位下拉菜单配置.xml:9:5: error: not well-formed: Start-end tags mismatch",
-            "基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the "
+            "基本配置/记忆路径配置.xml:3:44: warning: attribute \"Time\" of <Item> is lost at the "
             "next write",
             "基本配置/记忆路径配置.xml:5:3: warning: key \"打开工程\" repeats line 3; its value "
             "replaces the earlier one",
@@ -566,7 +566,7 @@ TEST(CheckCommand, ElementsOfManyAttributesAreReported) {
     EXPECT_EQ(lines[1002], "基本配置/记忆路径配置.xml:0:0: warning: " + unlisted +
                                " more problems of this file are not listed");
     EXPECT_EQ(lines.back(),
-              "基本配置/记忆路径配置.xml:2:1: warning: attribute \"a999\" of <Item> "
+              "基本配置/记忆路径配置.xml:2:8907: warning: attribute \"a999\" of <Item> "
               "is lost at the next write");
 }
 

@@ -124,7 +124,8 @@ const std::vector<MistypedCase>& MistypedCases() {
          "3:7: warning: attribute \"type\" is not read; did you mean \"Type\"?"},
         // Its loader says what becomes of an attribute it does not read.
         {ShapeOf("记忆路径配置.xsd"), "<root>\n  <Item Name=\"打开\" Vaule=\"D:\\a\"/>\n</root>\n",
-         "3:3: warning: attribute \"Vaule\" of <Item> is lost at the next write"},
+         "3:19: warning: attribute \"Vaule\" of <Item> is lost at the next write; did you mean "
+         "\"Value\"?"},
         {ShapeOf("默认资源库配置.xsd"),
          "<默认资源库配置>\n  <资源 Type=\"人工\">\n    <专业 Key=\"土建\" ResLb=\"库\"/>\n"
          "  </资源>\n</默认资源库配置>\n",
