@@ -1,6 +1,5 @@
 #include "loom/access/XmlDocument.h"
 
-#include "StoredName.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 
@@ -23,8 +22,13 @@ std::u16string_view NameView(const char16_t* name) {
 
 // The first attribute named `name`, or an empty one: the document's names
 // are compared, as it keeps them, with the stored form of `name`.
-pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
-    return node.attribute(StoredName(name).c_str());
+pugi::xml_attribute FindAttribute(pugi::xml_node node, const char16_t* name) {
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        if (StoredText::IsFormOf(attribute.name(), name))
+            return attribute;
+    }
+    return {};
 }
 
 // The attribute at `index` in document order, or an empty one.
@@ -70,14 +74,12 @@ void CXmlElement::SetElementName(const char16_t* name) {
 }
 
 CString CXmlElement::GetAttrValue(const char16_t* name, const char16_t* defaultValue) const {
-    const pugi::xml_attribute attribute =
-        FindAttribute(CXmlDocumentImpl::NodeOf(*this), NameView(name));
+    const pugi::xml_attribute attribute = FindAttribute(CXmlDocumentImpl::NodeOf(*this), name);
     return attribute ? Text(attribute.value()) : CString(defaultValue);
 }
 
 bool CXmlElement::ReadAttrValue(const char16_t* name, CXmlTextSink& sink) const {
-    const pugi::xml_attribute attribute =
-        FindAttribute(CXmlDocumentImpl::NodeOf(*this), NameView(name));
+    const pugi::xml_attribute attribute = FindAttribute(CXmlDocumentImpl::NodeOf(*this), name);
     if (!attribute)
         return false;
     const std::string_view stored = attribute.value();
@@ -87,7 +89,7 @@ bool CXmlElement::ReadAttrValue(const char16_t* name, CXmlTextSink& sink) const 
 
 void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
     pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
-    pugi::xml_attribute attribute = FindAttribute(node, NameView(name));
+    pugi::xml_attribute attribute = FindAttribute(node, name);
     if (!attribute)
         attribute = node.append_attribute(Utf8(name).c_str());
     attribute.set_value(Utf8(value).c_str());

@@ -403,3 +403,25 @@ TEST(DeepDocument, CutOffFailsCleanly) {
 }
 
 }  // namespace
+
+// A text of several megabytes, which the document keeps in a block of its own
+// aligned to huge pages: every value reads back, the last one at the block's
+// end included, and a second load over the first replaces it whole.
+TEST(LargeDocument, ReadsEveryValueUpToTheLastAndLoadsAgain) {
+    auto large = [](const char* word, int rows) {
+        std::string text = "<表>";
+        for (int i = 0; i < rows; ++i)
+            text += "<行 名=\"" + std::string(word) + std::to_string(i) + "\"/>";
+        return text + "</表>";
+    };
+    constexpr int kRows = 300'000;  // about 6 MB
+    CXmlDocument document;
+    for (const char* word : {"水泥", "钢筋"}) {
+        CXmlElement* root = Parse(document, large(word, kRows));
+        ASSERT_GT(large(word, kRows).size(), std::size_t{4} << 20);
+        CXmlElements* rows = root->GetChildElements(1);
+        ASSERT_EQ(rows->GetCount(), unsigned{kRows});
+        for (unsigned i : {0u, 1u, unsigned{kRows} / 2, unsigned{kRows} - 1})
+            EXPECT_EQ(rows->GetAt(i)->GetAttrValue(u"名", u"").ToUtf8(), word + std::to_string(i));
+    }
+}
