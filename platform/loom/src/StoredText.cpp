@@ -44,32 +44,6 @@ char* StoredText::EncodeTo(std::u16string_view text, char* out) {
     return out;
 }
 
-bool StoredText::IsFormOf(const char* stored, const char16_t* text) {
-    if (!text)
-        return *stored == '\0';
-    for (;;) {
-        const char16_t unit = *text;
-        if (unit < 0x80) {  // most names are ASCII; the terminator too
-            if (*stored != static_cast<char>(unit))
-                return false;
-            if (unit == 0)
-                return true;
-            ++stored;
-            ++text;
-            continue;
-        }
-        const std::u16string_view character(text, IsHigh(unit) && IsLow(text[1]) ? 2 : 1);
-        std::size_t used = 0;
-        char bytes[4];
-        const char* const end = AppendStored(character, used, bytes);
-        text += used;
-        for (const char* byte = bytes; byte != end; ++byte) {
-            if (*stored++ != *byte)
-                return false;
-        }
-    }
-}
-
 CString StoredText::Decode(std::string_view stored) {
     return CString::FromUtf8(stored, CString::LoneSurrogates::kKeep);
 }

@@ -22,10 +22,6 @@ public:
     // Writes the stored form of `text` at `out` (room for 3 bytes a code unit)
     // and returns the end.
     static char* EncodeTo(std::u16string_view text, char* out);
-    // True when the NUL-terminated `stored` is the stored form of the
-    // NUL-terminated `text` (null: the empty text), compared as it is walked,
-    // without encoding `text` first.
-    static bool IsFormOf(const char* stored, const char16_t* text);
     // The code unit of a lone surrogate stored at the start of `stored`, or 0.
     static char16_t LoneSurrogateAt(std::string_view stored);
 };

@@ -1,5 +1,7 @@
 #include "loom/access/XmlDocument.h"
 
+#include "RememberedNames.h"
+#include "StoredName.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 
@@ -23,12 +25,9 @@ std::u16string_view NameView(const char16_t* name) {
 // The first attribute named `name`, or an empty one: the document's names
 // are compared, as it keeps them, with the stored form of `name`.
 pugi::xml_attribute FindAttribute(pugi::xml_node node, const char16_t* name) {
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        if (StoredText::IsFormOf(attribute.name(), name))
-            return attribute;
-    }
-    return {};
+    if (const char* stored = RememberedNames::StoredFormOf(name))
+        return node.attribute(stored);
+    return node.attribute(StoredName(NameView(name)).c_str());
 }
 
 // The attribute at `index` in document order, or an empty one.
