@@ -10,12 +10,15 @@
 namespace loom::access {
 namespace {
 
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Blocks from this size on get a mapping of their own.
 constexpr std::size_t kMappedFrom = 2 * kHugePage;
 
-// `length` bytes (a multiple of kHugePage) at a huge-page boundary: a mapping
-// one huge page longer, trimmed at both ends.
+// `length` bytes (a multiple of kPage) at a huge-page boundary: a mapping one
+// huge page longer, trimmed at both ends. The whole huge pages it holds are
+// marked for huge pages; the rest is filled page by page, so that the block
+// holds no more memory than a heap block of its size would.
 char* MapAligned(std::size_t length) {
     void* const mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -29,7 +32,7 @@ char* MapAligned(std::size_t length) {
         munmap(reinterpret_cast<void*>(aligned + length), tail);
     char* const block = reinterpret_cast<char*>(aligned);
     // Only a hint: without huge pages the block is filled page by page.
-    madvise(block, length, MADV_HUGEPAGE);
+    madvise(block, length & ~(kHugePage - 1), MADV_HUGEPAGE);
     return block;
 }
 
@@ -38,7 +41,7 @@ char* MapAligned(std::size_t length) {
 std::size_t ByteBuffer::MappedLength(std::size_t capacity) {
     if (capacity < kMappedFrom)
         return 0;
-    return (capacity + 1 + kHugePage - 1) & ~(kHugePage - 1);
+    return (capacity + 1 + kPage - 1) & ~(kPage - 1);
 }
 
 ByteBuffer::ByteBuffer(std::size_t capacity) : capacity_(capacity) {
