@@ -33,19 +33,19 @@ void CKaStdRatHeadConfig::Load() {
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
     ReportUnreadAttributes(reporter, root, shapes::kPrefixRoot);
-    // A repeated prefix changes nothing.
+    // A repeated prefix changes nothing; one that no code's prefix can equal
+    // is not kept.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {
-        const std::u16string_view prefix = texts_.StoreAttr(row, shapes::kPrefixName.name);
-        if (prefix.empty()) {
+        const CString prefix = Attr(row, shapes::kPrefixName.name);
+        if (prefix.IsEmpty()) {
             reporter.Warn(&row, [&] { return RowIgnoredMessage(row, shapes::kPrefixName.name); });
             return;
         }
-        if (reporter) {
-            const CString text(prefix);
-            if (PrefixOf(text) != text)
-                reporter.Warn(&row, [&] { return NeverMatchesMessage(text); });
+        if (PrefixOf(prefix) != prefix) {
+            reporter.Warn(&row, [&] { return NeverMatchesMessage(prefix); });
+            return;
         }
-        prefixes_.SetAt(prefix, true);
+        prefixes_.SetAt(texts_.Store(prefix.view()), true);
     });
 }
 

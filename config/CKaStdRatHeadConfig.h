@@ -30,8 +30,8 @@ private:
     static std::optional<CString> PrefixOf(const CString& code);
 
     kasys::loading::TextArena texts_;
-    // The prefixes, as stored in the file (any length, never empty), texts of
-    // texts_; used as a set.
+    // The prefixes that a code can have (as stored in the file, of the length
+    // PrefixOf gives), texts of texts_; used as a set.
     TvLoomEx::data::CQkMap<std::u16string_view, bool> prefixes_;
 
     kasys::loading::LoadContext context_;
