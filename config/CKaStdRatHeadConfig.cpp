@@ -36,17 +36,22 @@ void CKaStdRatHeadConfig::Load() {
     // A repeated prefix changes nothing; one that no code's prefix can equal
     // is not kept.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {
-        const CString prefix = Attr(row, shapes::kPrefixName.name);
-        if (prefix.IsEmpty()) {
+        const std::u16string_view prefix = texts_.StoreAttr(row, shapes::kPrefixName.name);
+        if (prefix.empty()) {
             reporter.Warn(&row, [&] { return RowIgnoredMessage(row, shapes::kPrefixName.name); });
             return;
         }
-        if (PrefixOf(prefix) != prefix) {
-            reporter.Warn(&row, [&] { return NeverMatchesMessage(prefix); });
+        if (!CanBeLookedUp(prefix)) {
+            reporter.Warn(&row, [&] { return NeverMatchesMessage(CString(prefix)); });
+            texts_.Forget(prefix);
             return;
         }
-        prefixes_.SetAt(texts_.Store(prefix.view()), true);
+        prefixes_.SetAt(prefix, true);
     });
+}
+
+bool CKaStdRatHeadConfig::CanBeLookedUp(std::u16string_view prefix) {
+    return prefix.size() == static_cast<std::size_t>(kPrefixLength);
 }
 
 std::optional<CString> CKaStdRatHeadConfig::PrefixOf(const CString& code) {
