@@ -27,18 +27,21 @@ void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
     reporter_.Warn(&group, [&] { return GroupIgnoredMessage(group, keyAttribute_); });
 }
 
+bool GroupReports::Unreached(const loom::access::CXmlElement& group,
+                             std::u16string_view key) const {
+    if (!unreachable_)
+        return false;
+    std::vector<std::string> reasons = unreachable_(group, keyAttribute_, CString(key));
+    for (std::string& reason : reasons)
+        reporter_.Warn(&group, [&] { return std::move(reason); });
+    return !reasons.empty();
+}
+
 GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16string_view key,
                                RepeatedGroup repeated) {
     if (!reporter_)
         return {};
     const CString keyText(key);
-    if (unreachable_) {
-        std::vector<std::string> reasons = unreachable_(group, keyAttribute_, keyText);
-        for (std::string& reason : reasons)
-            reporter_.Warn(&group, [&] { return std::move(reason); });
-        if (!reasons.empty())
-            return {};
-    }
     const loom::access::CXmlElement* const earlier = groups_.Record(keyText, group);
     if (repeated == RepeatedGroup::kMerge)
         return {reporter_, &rows_.FindOrAdd(key)};

@@ -43,6 +43,9 @@ public:
 
     // A group ignored with its rows for its empty key.
     void Skipped(const loom::access::CXmlElement& group) const;
+    // True when no query reads the rows of the table of `key`, so that the
+    // group's rows are not read: the reasons are reported.
+    bool Unreached(const loom::access::CXmlElement& group, std::u16string_view key) const;
     // A group whose rows go into the table of `key`.
     GroupRows Opened(const loom::access::CXmlElement& group, std::u16string_view key,
                      RepeatedGroup repeated);

@@ -38,7 +38,8 @@ struct KeyedGroupRules {
     RepeatedGroup repeated;
     EmptyGroupKey emptyKey;
     // Why no query reaches a group of this key; empty: every stored group is
-    // reachable. Only asked while reporting.
+    // reachable. A group that it gives a reason for is reported (while
+    // reporting) and its rows are not read.
     UnreachableGroup unreachable;
     int rowFlag = 1;  // the flag of the rows' GetChildElements
 };
