@@ -6,10 +6,10 @@
 namespace kasys::loading {
 
 std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
-                                     const char16_t* attribute, bool asked) {
+                                     const char16_t* attribute, bool asked, bool explain) {
     if (asked)
         return {};
-    return {GroupIgnoredMessage(group, attribute)};
+    return {Explained(explain, [&] { return GroupIgnoredMessage(group, attribute); })};
 }
 
 void GroupRows::Keyed(const loom::access::CXmlElement& row, std::u16string_view key,
@@ -31,7 +31,8 @@ bool GroupReports::Unreached(const loom::access::CXmlElement& group,
                              std::u16string_view key) const {
     if (!unreachable_)
         return false;
-    std::vector<std::string> reasons = unreachable_(group, keyAttribute_, CString(key));
+    std::vector<std::string> reasons =
+        unreachable_(group, keyAttribute_, CString(key), static_cast<bool>(reporter_));
     for (std::string& reason : reasons)
         reporter_.Warn(&group, [&] { return std::move(reason); });
     return !reasons.empty();

@@ -21,7 +21,14 @@ namespace kasys::loading {
 // The report of a group whose key no query asks for (`asked` false): the
 // group's rows are ignored. Nothing for a group that is asked for.
 std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
-                                     const char16_t* attribute, bool asked);
+                                     const char16_t* attribute, bool asked, bool explain);
+
+// A reason of an UnreachableGroup: the text that `text` makes when `explain`,
+// else the empty text, without making it.
+template <class MakeText>
+std::string Explained(bool explain, MakeText&& text) {
+    return explain ? std::string(text()) : std::string();
+}
 
 // The rows of one group as a loader fills them, with what their reports need.
 // Its reporter is null when nothing is reported, or when the group itself was
