@@ -4,7 +4,8 @@
 # has pugixml load the same file, on generated tables of SIZE MB.
 #   bench/tables.sh [SIZE_MB] [RUNS]      (defaults 10 and 3; build/ must be built)
 # Prints, per query, the median wall time of each over RUNS runs after a
-# warm-up (the two taking turns), their ratio and the peak memory of each.
+# warm-up (the two taking turns), their ratio, the peak memory of each and
+# the ratio of the peaks, after the load average at the start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/bin"
@@ -32,18 +33,24 @@ compare() {
   in_turns "$runs" project baseline
   local a b
   a=$(median_seconds "$work/project"); b=$(median_seconds "$work/baseline")
-  printf '| %s | %s s | %s s | %s | %s MiB | %s MiB |\n' "$label" "$a" "$b" "$(ratio "$a" "$b")" \
-    "$(median_peak_mib "$work/project")" "$(median_peak_mib "$work/baseline")"
+  local -a kib
+  kib=("$(cut -d' ' -f2 "$work/project" | median)" "$(cut -d' ' -f2 "$work/baseline" | median)")
+  printf '| %s | %s s | %s s | %s | %s MiB | %s MiB | %s |\n' "$label" "$a" "$b" \
+    "$(ratio "$a" "$b")" "$(median_peak_mib "$work/project")" \
+    "$(median_peak_mib "$work/baseline")" "$(ratio "${kib[0]}" "${kib[1]}")"
 }
 
 c="--config $work/config"
-echo "| query | project | pugixml | project / pugixml | project peak | pugixml peak |"
-echo "|---|---|---|---|---|---|"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "| query | project | pugixml | project / pugixml | project peak | pugixml peak | peak / pugixml's |"
+echo "|---|---|---|---|---|---|---|"
 compare "units 默认" "$c units 默认" "$basic/单位下拉菜单配置.xml"
 compare "col-to-field 名称" "$c col-to-field 名称" "$basic/列名属性名对应配置.xml"
 compare "path-get KEY" "$c path-get 钢筋0" "$basic/记忆路径配置.xml"
 compare "default-lib 材料 --spec 土建" "$c default-lib 材料 --spec 土建" "$basic/默认资源库配置.xml"
 compare "amount-unit 10m3" "$c amount-unit 10m3" "$basic/标准单位转换配置.xml"
+compare "convert-unit 10M3米" "$c convert-unit 10M3米" "$basic/标准单位转换配置.xml"
 compare "columns 分部分项 清单" "$c columns 分部分项 清单" \
   "$work/config/界面配置/标准配置/列配置/工程量.xml"
 compare "find-order 材料" "$c find-order 材料 --project 建筑工程 --spec 土建" \

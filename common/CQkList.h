@@ -2,6 +2,7 @@
 
 // CQkList<T>: an indexable growable array (count, element by position, append).
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     void Add(const T& item) { items_.push_back(item); }
     void Add(T&& item) { items_.push_back(std::move(item)); }
     void RemoveAll() { items_.clear(); }
+    // Makes room for `more` elements; a list that is reserved again and again
+    // still grows geometrically.
+    void Reserve(std::size_t more) {
+        const std::size_t wanted = items_.size() + more;
+        if (wanted > items_.capacity())
+            items_.reserve(std::max(wanted, 2 * items_.capacity()));
+    }
 
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }

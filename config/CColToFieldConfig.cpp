@@ -41,8 +41,9 @@ CString CColToFieldConfig::GroupOf(const CString& type) {
 }
 
 std::vector<std::string> CColToFieldConfig::UnreachableGroupKey(
-    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& key) {
-    return UnlessAsked(group, attribute, GroupOf(key) == key);
+    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& key,
+    bool explain) {
+    return UnlessAsked(group, attribute, GroupOf(key) == key, explain);
 }
 
 bool CColToFieldConfig::ColToField(CString& name, CString type, bool isEquipment) {

@@ -44,7 +44,7 @@ private:
     // A group stored under a key that GroupOf never gives.
     static std::vector<std::string> UnreachableGroupKey(const loom::access::CXmlElement& group,
                                                         const char16_t* attribute,
-                                                        const CString& key);
+                                                        const CString& key, bool explain);
 
     kasys::loading::TextArena texts_;
     // Type text -> column table; repeated types merge into one group.

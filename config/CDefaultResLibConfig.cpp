@@ -56,11 +56,14 @@ CString CDefaultResLibConfig::SpecialtyKey(ESpecType specialty) {
 }
 
 std::vector<std::string> CDefaultResLibConfig::UnreachableType(
-    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& type) {
+    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& type,
+    bool explain) {
     if (type.IsEmpty())
-        return {GroupIgnoredMessage(group, attribute)};
+        return {Explained(explain, [&] { return GroupIgnoredMessage(group, attribute); })};
     if (!IsAskedFor(type))
-        return {UnknownMessage("resource type", type) + ": its rows are ignored"};
+        return {Explained(explain, [&] {
+            return UnknownMessage("resource type", type) + ": its rows are ignored";
+        })};
     return {};
 }
 

@@ -47,7 +47,8 @@ private:
     static CString SpecialtyKey(ESpecType specialty);
     // A group whose type no query asks for.
     static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
-                                                    const char16_t* attribute, const CString& type);
+                                                    const char16_t* attribute, const CString& type,
+                                                    bool explain);
 
     kasys::loading::TextArena texts_;
     // Resource type text -> specialty table; a repeated type replaces the group.

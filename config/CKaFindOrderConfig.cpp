@@ -25,14 +25,16 @@ std::string NeverLookedUpMessage(const CString& type) {
 
 // A project reaches the table with the text of its value; an unknown value has
 // the empty text, so an empty part can match.
-void AddUnknownProjectType(std::vector<std::string>& reasons, const CString& text) {
+void AddUnknownProjectType(std::vector<std::string>& reasons, const CString& text, bool explain) {
     if (text != EProjectTypeToText(TextToEProjectType(text, 0)))
-        reasons.push_back(UnknownMessage("project type", text) + kRowsIgnored);
+        reasons.push_back(Explained(
+            explain, [&] { return UnknownMessage("project type", text) + kRowsIgnored; }));
 }
 
-void AddUnknownSpecialty(std::vector<std::string>& reasons, const CString& text) {
+void AddUnknownSpecialty(std::vector<std::string>& reasons, const CString& text, bool explain) {
     if (text != ESpecTypeToText(TextToESpecType(text, 0)))
-        reasons.push_back(UnknownMessage("specialty", text) + kRowsIgnored);
+        reasons.push_back(
+            Explained(explain, [&] { return UnknownMessage("specialty", text) + kRowsIgnored; }));
 }
 
 }  // namespace
@@ -64,8 +66,8 @@ void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
     const SelectorForm form = SelectorFormOf(resourceType);
     ReadKeyedGroups(&type,
                     {shapes::kFindOrderSelector.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
-                     [form](const loom::access::CXmlElement&, const char16_t*,
-                            const CString& name) { return UnformedSelector(form, name); }},
+                     [form](const loom::access::CXmlElement&, const char16_t*, const CString& name,
+                            bool explain) { return UnformedSelector(form, name, explain); }},
                     names, texts, rows.reporter,
                     [](OrderList& list, loom::access::CXmlElement& entry,
                        const GroupRows& entries) { AppendEntryName(entry, list, entries); });
@@ -127,25 +129,26 @@ CString CKaFindOrderConfig::SelectorFor(const CString& resourceType, IProjectInf
 }
 
 std::vector<std::string> CKaFindOrderConfig::UnformedSelector(SelectorForm form,
-                                                              const CString& name) {
+                                                              const CString& name, bool explain) {
     std::vector<std::string> reasons;
     const int dot = name.Find(u'.');
     switch (form) {
         case SelectorForm::kSpecialty:
-            AddUnknownSpecialty(reasons, name);
+            AddUnknownSpecialty(reasons, name, explain);
             break;
         case SelectorForm::kProjectType:
-            AddUnknownProjectType(reasons, name);
+            AddUnknownProjectType(reasons, name, explain);
             break;
         case SelectorForm::kProjectAndSpecialty:
             if (dot < 0) {
-                reasons.push_back("selector " + Quoted(name) +
-                                  " is not a project type and a specialty joined by \".\"" +
-                                  kRowsIgnored);
+                reasons.push_back(Explained(explain, [&] {
+                    return "selector " + Quoted(name) +
+                           " is not a project type and a specialty joined by \".\"" + kRowsIgnored;
+                }));
                 break;
             }
-            AddUnknownProjectType(reasons, name.Left(dot));
-            AddUnknownSpecialty(reasons, name.Mid(dot + 1));
+            AddUnknownProjectType(reasons, name.Left(dot), explain);
+            AddUnknownSpecialty(reasons, name.Mid(dot + 1), explain);
             break;
         case SelectorForm::kNone:
             break;
@@ -154,11 +157,13 @@ std::vector<std::string> CKaFindOrderConfig::UnformedSelector(SelectorForm form,
 }
 
 std::vector<std::string> CKaFindOrderConfig::UnreachableType(const loom::access::CXmlElement&,
-                                                             const char16_t*, const CString& type) {
+                                                             const char16_t*, const CString& type,
+                                                             bool explain) {
     const EResourceType resourceType = TextToEResourceType(type, 0);
     if (resourceType == ERESOURCE_UNKNOWN)
-        return {UnknownMessage("resource type", type) + kRowsIgnored};
+        return {Explained(explain,
+                          [&] { return UnknownMessage("resource type", type) + kRowsIgnored; })};
     if (SelectorFormOf(resourceType) == SelectorForm::kNone)
-        return {NeverLookedUpMessage(type)};
+        return {Explained(explain, [&] { return NeverLookedUpMessage(type); })};
     return {};
 }

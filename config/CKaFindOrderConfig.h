@@ -58,9 +58,11 @@ private:
     static CString SelectorFor(const CString& resourceType, IProjectInfo& project);
     // Why no project makes the selector `name` for a type of `form`; none
     // when one does.
-    static std::vector<std::string> UnformedSelector(SelectorForm form, const CString& name);
+    static std::vector<std::string> UnformedSelector(SelectorForm form, const CString& name,
+                                                     bool explain);
     static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
-                                                    const char16_t* attribute, const CString& type);
+                                                    const char16_t* attribute, const CString& type,
+                                                    bool explain);
 
     kasys::loading::TextArena texts_;
     // Resource type text -> name table.

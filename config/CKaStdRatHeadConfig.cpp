@@ -35,20 +35,25 @@ void CKaStdRatHeadConfig::Load() {
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
     ReportUnreadAttributes(reporter, root, shapes::kPrefixRoot);
-    // A repeated prefix changes nothing.
+    // A repeated prefix changes nothing; one that no code's prefix can equal
+    // is not kept.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {
         const std::u16string_view prefix = texts_.StoreAttr(row, shapes::kPrefixName.name);
         if (prefix.empty()) {
             reporter.Warn(&row, [&] { return RowIgnoredMessage(row, shapes::kPrefixName.name); });
             return;
         }
-        if (reporter) {
-            const CString text(prefix);
-            if (PrefixOf(text) != text)
-                reporter.Warn(&row, [&] { return NeverMatchesMessage(text); });
+        if (!CanBeLookedUp(prefix)) {
+            reporter.Warn(&row, [&] { return NeverMatchesMessage(CString(prefix)); });
+            texts_.Forget(prefix);
+            return;
         }
         prefixes_.SetAt(prefix, true);
     });
+}
+
+bool CKaStdRatHeadConfig::CanBeLookedUp(std::u16string_view prefix) {
+    return prefix.size() == static_cast<std::size_t>(kPrefixLength);
 }
 
 std::optional<CString> CKaStdRatHeadConfig::PrefixOf(const CString& code) {

@@ -3,6 +3,7 @@
 #include <atl/CString.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "common/CQkMap.h"
@@ -28,10 +29,13 @@ private:
     // The part of `code` that is looked up among the prefixes; nothing for a
     // code too short to have one.
     static std::optional<CString> PrefixOf(const CString& code);
+    // Whether `prefix` has the length of what PrefixOf gives, so that a code
+    // can have it.
+    static bool CanBeLookedUp(std::u16string_view prefix);
 
     kasys::loading::TextArena texts_;
-    // The prefixes, as stored in the file (any length, never empty), texts of
-    // texts_; used as a set.
+    // The prefixes that a code can have (as stored in the file, of the length
+    // PrefixOf gives), texts of texts_; used as a set.
     TvLoomEx::data::CQkMap<std::u16string_view, bool> prefixes_;
 
     kasys::loading::LoadContext context_;

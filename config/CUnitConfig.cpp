@@ -19,8 +19,9 @@ CString GroupOf(const CString& group) {
 
 // A group stored under a key that GroupOf never gives.
 std::vector<std::string> UnreachableGroupKey(const loom::access::CXmlElement& group,
-                                             const char16_t* attribute, const CString& key) {
-    return UnlessAsked(group, attribute, GroupOf(key) == key);
+                                             const char16_t* attribute, const CString& key,
+                                             bool explain) {
+    return UnlessAsked(group, attribute, GroupOf(key) == key, explain);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 namespace kasys::loading {
 
 std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
-                                     const char16_t* attribute, bool asked) {
+                                     const char16_t* attribute, bool asked, bool explain) {
     if (asked)
         return {};
-    return {GroupIgnoredMessage(group, attribute)};
+    return {Explained(explain, [&] { return GroupIgnoredMessage(group, attribute); })};
 }
 
 void GroupRows::Keyed(const loom::access::CXmlElement& row, std::u16string_view key,
@@ -29,19 +29,23 @@ void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
     });
 }
 
+bool GroupReports::Unreached(const loom::access::CXmlElement& group,
+                             std::u16string_view key) const {
+    if (!unreachable_)
+        return false;
+    std::vector<std::string> reasons =
+        unreachable_(group, keyAttribute_, CString(key), static_cast<bool>(reporter_));
+    for (std::string& reason : reasons)
+        reporter_.Warn(&group,
+                       [&] { return RuledMessage(ReportRule::kIgnoredGroup, std::move(reason)); });
+    return !reasons.empty();
+}
+
 GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16string_view key,
                                RepeatedGroup repeated) {
     if (!reporter_)
         return {};
     const CString keyText(key);
-    if (unreachable_) {
-        std::vector<std::string> reasons = unreachable_(group, keyAttribute_, keyText);
-        for (std::string& reason : reasons)
-            reporter_.Warn(
-                &group, [&] { return RuledMessage(ReportRule::kIgnoredGroup, std::move(reason)); });
-        if (!reasons.empty())
-            return {};
-    }
     const loom::access::CXmlElement* const earlier = groups_.Record(keyText, group);
     if (repeated == RepeatedGroup::kMerge)
         return {reporter_, &rows_.FindOrAdd(key)};

@@ -21,7 +21,14 @@ namespace kasys::loading {
 // The report of a group whose key no query asks for (`asked` false): the
 // group's rows are ignored. Nothing for a group that is asked for.
 std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
-                                     const char16_t* attribute, bool asked);
+                                     const char16_t* attribute, bool asked, bool explain);
+
+// A reason of an UnreachableGroup: the text that `text` makes when `explain`,
+// else the empty text, without making it.
+template <class MakeText>
+std::string Explained(bool explain, MakeText&& text) {
+    return explain ? std::string(text()) : std::string();
+}
 
 // The rows of one group as a loader fills them, with what their reports need.
 // Its reporter is null when nothing is reported, or when the group itself was
@@ -43,6 +50,9 @@ public:
 
     // A group ignored with its rows for its empty key.
     void Skipped(const loom::access::CXmlElement& group) const;
+    // True when no query reads the rows of the table of `key`, so that the
+    // group's rows are not read: the reasons are reported.
+    bool Unreached(const loom::access::CXmlElement& group, std::u16string_view key) const;
     // A group whose rows go into the table of `key`.
     GroupRows Opened(const loom::access::CXmlElement& group, std::u16string_view key,
                      RepeatedGroup repeated);

@@ -16,9 +16,12 @@ class CXmlElement;
 namespace kasys::loading {
 
 // Why no query reaches the group whose `attribute` holds `key`, each reason
-// reported on its own; none when one does.
+// reported on its own; none when one does. Unless `explain` (when nothing is
+// reported) a reason may be left an empty text: only whether there is one
+// counts.
 using UnreachableGroup = std::function<std::vector<std::string>(
-    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& key)>;
+    const loom::access::CXmlElement& group, const char16_t* attribute, const CString& key,
+    bool explain)>;
 
 // What a group does whose key an earlier group already used.
 enum class RepeatedGroup {
@@ -38,7 +41,8 @@ struct KeyedGroupRules {
     RepeatedGroup repeated;
     EmptyGroupKey emptyKey;
     // Why no query reaches a group of this key; empty: every stored group is
-    // reachable. Only asked while reporting.
+    // reachable. Asked of every group: one that it gives a reason for is
+    // reported (while reporting) and its rows are not read.
     UnreachableGroup unreachable;
     int rowFlag = 1;  // the flag of the rows' GetChildElements
 };

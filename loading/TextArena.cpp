@@ -30,6 +30,13 @@ std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElement& elemen
     return sink.kept();
 }
 
+void TextArena::Forget(std::u16string_view text) {
+    if (!text.empty() && text.data() + text.size() == free_) {
+        free_ -= text.size();
+        left_ += text.size();
+    }
+}
+
 char16_t* TextArena::Room(std::size_t units) {
     if (units > left_) {
         // Blocks double up to the largest size; a longer text gets a block of its own.

@@ -29,6 +29,9 @@ public:
     // The stored text of `element`'s attribute `name`, the empty text when it
     // is absent (as Attr gives it).
     std::u16string_view StoreAttr(const loom::access::CXmlElement& element, const char16_t* name);
+    // Gives back the room of `text`, the text stored last, for the next text
+    // to take: for a text read only to be looked at.
+    void Forget(std::u16string_view text);
 
 private:
     class AttrSink;

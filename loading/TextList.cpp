@@ -6,8 +6,8 @@ namespace kasys::loading {
 
 void TextList::CopyTo(CSimpleArray<CString>& texts) const {
     CSimpleArray<CString> copy;
-    for (const std::u16string_view text : texts_)
-        copy.Add(CString(text));
+    for (std::size_t index = 0; index < count_; ++index)
+        copy.Add(CString(At(index)));
     texts = std::move(copy);
 }
 

@@ -54,8 +54,9 @@ inline CString Attr(const loom::access::CXmlElement& element, const char16_t* na
 
 // Groups into an owned table: for every child of `root` (a group element) the
 // table of its key (a text of `texts`) is chosen by the rules, then
-// fillGroup(table, group, rows) is called. Skipped, replaced and unreachable
-// groups are reported.
+// fillGroup(table, group, rows) is called, except for a group whose table no
+// query reads (it stays empty). Skipped, replaced and unreachable groups are
+// reported.
 template <class V, class FillGroup>
 void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
                             OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
@@ -69,6 +70,8 @@ void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRul
         }
         const bool merge = rules.repeated == RepeatedGroup::kMerge;
         V& table = merge ? groups.FindOrAdd(key) : groups.Replace(key);
+        if (reports.Unreached(group, key))
+            return;  // the table is there as before, without rows that no query reads
         fillGroup(table, group, reports.Opened(group, key, rules.repeated));
     });
 }

@@ -19,6 +19,7 @@ using loom::access::CXmlElement;
 CAgainCollectCfg::~CAgainCollectCfg() {
     // The rules go first; then the lock, the labour document and the list.
     rules_.RemoveAll();
+    items_.Clear();
 }
 
 void CAgainCollectCfg::Load() {
@@ -47,19 +48,19 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
             return;
         }
         ForEachChild(&group, [&](CXmlElement& rule) {
-            auto item = std::make_unique<CAgainColItem>();
+            CAgainColItem* const item = items_.Make();
             if (item->Load(templateType, &rule)) {
                 item->Report(rule, reporter);
-                rules_.Add(std::move(item));
+                rules_.Add(item);
             }
         });
     });
 }
 
 IAgainColItem* CAgainCollectCfg::FindItem(CString pageKey, CString text, EAttType module) {
-    for (const auto& rule : rules_) {
+    for (CAgainColItem* const rule : rules_) {
         if (rule->IsMatch(pageKey, text, module))
-            return rule.get();
+            return rule;
     }
     return nullptr;
 }

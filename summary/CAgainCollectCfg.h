@@ -6,12 +6,13 @@
 #include <loom/commkit/CriticalSection.h>
 
 #include <atomic>
-#include <memory>
 #include <utility>
 
 #include "common/CQkList.h"
+#include "common/QkBlockStorage.h"
 #include "loading/LoadContext.h"
 #include "service/IAgainCollectCfg.h"
+#include "summary/CAgainColItem.h"
 
 // Secondary summary rules: the rules of "资源二次汇总配置.xml", in file order,
 // and the document of "人工二次汇总配置.xml", handed out as its root element.
@@ -37,7 +38,9 @@ private:
     void ReadRules(loom::access::CXmlElement* root, const kasys::loading::Reporter& reporter);
     loom::access::CXmlElement* LoadLaborFile();
 
-    TvLoomEx::data::CQkList<std::unique_ptr<IAgainColItem>> rules_;
+    // The rules, in file order; they lie in block storage, not a heap block each.
+    TvLoomEx::data::QkBlockStorage<CAgainColItem> items_;
+    TvLoomEx::data::CQkList<CAgainColItem*> rules_;
     loom::access::CXmlDocument laborDocument_;
     std::atomic<loom::access::CXmlElement*> laborRoot_{nullptr};
     // Serialises the loading of the labour file.

@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"SmallLetters", u"ab1-12", false}, CodeCase{"OneCharacter", u"A", false},
         CodeCase{"Empty", u"", false}, CodeCase{"LeadingBlank", u" AB1-12", false},
         CodeCase{"ThreeCharacterNameNeverMatches", u"XYZ-1", false},
+        CodeCase{"StartOfAThreeCharacterName", u"XY-1", false},
         CodeCase{"OneCharacterNameNeverMatches", u"Q1-1", false},
         CodeCase{"OneCharacterNameAlone", u"Q", false}, CodeCase{"RepeatedName", u"CD2-7", true},
         CodeCase{"ChinesePrefix", u"京A-003", true},

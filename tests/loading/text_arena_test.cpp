@@ -27,6 +27,24 @@ TEST(TextArenaTest, StoredTextsStayInPlaceAndUnchanged) {
         ASSERT_EQ(view, text);
 }
 
+// A forgotten text gives its room to the next one; the texts kept before it,
+// and a text that was not the last stored, stay as they were.
+TEST(TextArenaTest, AForgottenLastTextGivesItsRoomToTheNext) {
+    TextArena arena;
+    const std::u16string_view kept = arena.Store(u"保留");
+    const std::u16string_view forgotten = arena.Store(u"丢弃的文字");
+    arena.Forget(forgotten);
+    const std::u16string_view next = arena.Store(u"下一个");
+    EXPECT_EQ(next.data(), forgotten.data());
+    EXPECT_EQ(kept, u"保留");
+    EXPECT_EQ(next, u"下一个");
+    arena.Forget(kept);  // not the last: nothing is given back
+    EXPECT_EQ(arena.Store(u"再一个").data(), next.data() + next.size());
+    EXPECT_EQ(kept, u"保留");
+    EXPECT_EQ(next, u"下一个");
+    arena.Forget({});
+}
+
 // An attribute's stored text is what GetAttrValue gives; an absent one is empty.
 TEST(TextArenaTest, StoresAttributeTextsAsTheDocumentGivesThem) {
     const std::string text =

@@ -39,5 +39,25 @@ TEST(TextListTest, GivesBackEveryTextInOrder) {
     }
 }
 
+// Room made before or between the texts changes nothing of what the list
+// gives back: the first text, kept in the list itself, stays first.
+TEST(TextListTest, KeepsItsOrderWhereRoomIsMade) {
+    TextList list;
+    list.Reserve(0);
+    list.Add(u"一");
+    list.Reserve(1);
+    list.Add(u"二");
+    list.Reserve(50);
+    for (const char16_t* text : {u"三", u"四"})
+        list.Add(text);
+    const std::vector<std::u16string> expected = {u"一", u"二", u"三", u"四"};
+    ASSERT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(Copied(list, {}), expected);
+    TextList reserved;
+    reserved.Reserve(3);
+    reserved.Add(u"甲");
+    EXPECT_EQ(Copied(reserved, {}), std::vector<std::u16string>{u"甲"});
+}
+
 }  // namespace
 }  // namespace kasys::loading

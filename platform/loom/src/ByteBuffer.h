@@ -5,9 +5,11 @@
 
 namespace loom::access {
 
-// A byte block from pugixml's allocator, so that a parsed text can be handed
-// over to the document (pugi::xml_document::load_buffer_inplace_own) without a
-// copy. Move-only; frees its block unless it was released.
+// A byte block for a text that the document parses where it lies and keeps
+// while it is loaded. A block of a few megabytes or more is taken from the
+// kernel on its own, aligned to huge pages and marked for them, so that filling
+// it costs a handful of page faults instead of one every 4 KiB; a smaller one
+// comes from the heap. Move-only; frees its block.
 class ByteBuffer {
 public:
     ByteBuffer() = default;
@@ -27,8 +29,6 @@ public:
     std::size_t capacity() const { return capacity_; }
     // Sets how many of the first bytes are in use (at most the capacity).
     void Resize(std::size_t size) { size_ = size < capacity_ ? size : capacity_; }
-    // Gives up the block; the caller frees it with pugixml's deallocator.
-    char* Release() { return std::exchange(data_, nullptr); }
 
 private:
     void swap(ByteBuffer& other) noexcept {
@@ -36,6 +36,9 @@ private:
         std::swap(size_, other.size_);
         std::swap(capacity_, other.capacity_);
     }
+
+    // The length of the block's own mapping, 0 for a heap block.
+    static std::size_t MappedLength(std::size_t capacity);
 
     char* data_ = nullptr;
     std::size_t size_ = 0;

@@ -254,10 +254,10 @@ int CXmlDocumentImpl::Load(ByteBuffer bytes) {
         return FailAt(decoded.description,
                       decoded.refused ? CXmlLoadFailure::kEncoding : CXmlLoadFailure::kInvalidText,
                       decoded, decoded.faultInText);
-    const std::size_t size = decoded.text.size();
-    // The document takes the text over and parses it where it lies.
-    const pugi::xml_parse_result parsed = document_.load_buffer_inplace_own(
-        decoded.text.Release(), size, pugi::parse_default, pugi::encoding_utf8);
+    // The document parses the text where it lies and keeps it while loaded.
+    text_ = std::move(decoded.text);
+    const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
+        text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         return FailParse(parsed);
     root_ = NewHandle(document_.document_element());
@@ -315,6 +315,7 @@ void CXmlDocumentImpl::Clear() {
     attrIndexes_.clear();
     handles_.Clear();
     document_.reset();
+    text_ = ByteBuffer();
     file_.reset();
     buffer_.reset();
     positionsTried_.store(false, std::memory_order_relaxed);

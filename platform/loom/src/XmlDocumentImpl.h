@@ -91,6 +91,8 @@ private:
     std::optional<XmlTextDecoder::Result> DecodeSourceAgain() const;
     const TextPositions* Positions();
 
+    // The text the document was parsed from, where its names and values lie.
+    ByteBuffer text_;
     pugi::xml_document document_;
     CXmlElements unbuilt_{this, nullptr};
     SlabArena<CXmlElement> handles_;

@@ -1,5 +1,6 @@
 #include "loom/access/XmlDocument.h"
 
+#include "RememberedNames.h"
 #include "StoredName.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
@@ -23,8 +24,10 @@ std::u16string_view NameView(const char16_t* name) {
 
 // The first attribute named `name`, or an empty one: the document's names
 // are compared, as it keeps them, with the stored form of `name`.
-pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
-    return node.attribute(StoredName(name).c_str());
+pugi::xml_attribute FindAttribute(pugi::xml_node node, const char16_t* name) {
+    if (const char* stored = RememberedNames::StoredFormOf(name))
+        return node.attribute(stored);
+    return node.attribute(StoredName(NameView(name)).c_str());
 }
 
 // Where the name of the attribute at `index` stands in the loaded text: the
@@ -62,14 +65,12 @@ void CXmlElement::SetElementName(const char16_t* name) {
 }
 
 CString CXmlElement::GetAttrValue(const char16_t* name, const char16_t* defaultValue) const {
-    const pugi::xml_attribute attribute =
-        FindAttribute(CXmlDocumentImpl::NodeOf(*this), NameView(name));
+    const pugi::xml_attribute attribute = FindAttribute(CXmlDocumentImpl::NodeOf(*this), name);
     return attribute ? Text(attribute.value()) : CString(defaultValue);
 }
 
 bool CXmlElement::ReadAttrValue(const char16_t* name, CXmlTextSink& sink) const {
-    const pugi::xml_attribute attribute =
-        FindAttribute(CXmlDocumentImpl::NodeOf(*this), NameView(name));
+    const pugi::xml_attribute attribute = FindAttribute(CXmlDocumentImpl::NodeOf(*this), name);
     if (!attribute)
         return false;
     const std::string_view stored = attribute.value();
@@ -79,7 +80,7 @@ bool CXmlElement::ReadAttrValue(const char16_t* name, CXmlTextSink& sink) const 
 
 void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
     pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
-    pugi::xml_attribute attribute = FindAttribute(node, NameView(name));
+    pugi::xml_attribute attribute = FindAttribute(node, name);
     if (!attribute)
         attribute = CXmlDocumentImpl::AppendAttribute(*this, Utf8(name).c_str());
     attribute.set_value(Utf8(value).c_str());

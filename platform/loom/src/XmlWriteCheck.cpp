@@ -199,6 +199,10 @@ char32_t NextUtf16CodePoint(std::u16string_view units, std::size_t& pos) {
 // Where the first character lies that XML 1.0 does not allow, if any.
 std::optional<std::size_t> FirstForbidden(std::u16string_view units, std::size_t from = 0) {
     for (std::size_t pos = from; pos < units.size();) {
+        if (units[pos] >= 0x20 && units[pos] < 0xD800) {  // allowed, and alone: most text
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         if (!IsXmlChar(NextUtf16CodePoint(units, pos)))
             return start;

@@ -127,6 +127,32 @@ TEST(Attributes, AreFoundOnlyByTheirWholeName) {
     EXPECT_EQ(root->GetAttrValue(nullptr, u"缺省"), u"缺省");
 }
 
+// A name is looked up by its text, whatever address it is passed at: one
+// buffer that holds different names in turn, more names than are kept at
+// once, and a name longer than those kept.
+TEST(Attributes, AreLookedUpByTheTextAtTheAddressGiven) {
+    std::string text = "<项";
+    for (int i = 0; i < 12; ++i)
+        text += " 名" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const std::string longName(40, 'n');
+    text += " " + longName + "=\"长\"/>";
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, text);
+    std::u16string buffer;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 11; i >= 0; --i) {
+            buffer = CString::FromUtf8("名" + std::to_string(i)).str();
+            EXPECT_EQ(root->GetAttrValue(buffer.c_str(), u"").ToUtf8(), std::to_string(i));
+        }
+    }
+    buffer = u"名1";
+    buffer[1] = u'x';  // the same address, another text
+    EXPECT_EQ(root->GetAttrValue(buffer.c_str(), u"缺省"), u"缺省");
+    const std::u16string wideLong(longName.begin(), longName.end());
+    EXPECT_EQ(root->GetAttrValue(wideLong.c_str(), u""), u"长");
+    EXPECT_EQ(root->GetAttrValue(wideLong.substr(1).c_str(), u"缺省"), u"缺省");
+}
+
 TEST(Attributes, SetReplacesInPlaceOrAppends) {
     CXmlDocument document;
     CXmlElement* root = Parse(document, "<项 甲=\"1\" 乙=\"2\"/>");
@@ -441,3 +467,25 @@ TEST(DeepDocument, CutOffFailsCleanly) {
 }
 
 }  // namespace
+
+// A text of several megabytes, which the document keeps in a block of its own
+// aligned to huge pages: every value reads back, the last one at the block's
+// end included, and a second load over the first replaces it whole.
+TEST(LargeDocument, ReadsEveryValueUpToTheLastAndLoadsAgain) {
+    auto large = [](const char* word, int rows) {
+        std::string text = "<表>";
+        for (int i = 0; i < rows; ++i)
+            text += "<行 名=\"" + std::string(word) + std::to_string(i) + "\"/>";
+        return text + "</表>";
+    };
+    constexpr int kRows = 300'000;  // about 6 MB
+    CXmlDocument document;
+    for (const char* word : {"水泥", "钢筋"}) {
+        CXmlElement* root = Parse(document, large(word, kRows));
+        ASSERT_GT(large(word, kRows).size(), std::size_t{4} << 20);
+        CXmlElements* rows = root->GetChildElements(1);
+        ASSERT_EQ(rows->GetCount(), unsigned{kRows});
+        for (unsigned i : {0u, 1u, unsigned{kRows} / 2, unsigned{kRows} - 1})
+            EXPECT_EQ(rows->GetAt(i)->GetAttrValue(u"名", u"").ToUtf8(), word + std::to_string(i));
+    }
+}

@@ -190,12 +190,16 @@ struct WritableCase {
 
 TEST(SaveContent, AWritableTextHasAReplacementForEachForbiddenCharacter) {
     const std::vector<WritableCase> cases = {
-        {"LoneHighSurrogate", u"a\xD800" u"b", u"a\uFFFDb"},
+        {"LoneHighSurrogate",
+         u"a\xD800"
+         u"b",
+         u"a\uFFFDb"},
         {"LoneLowSurrogateAtTheEnd", u"a\xDC00", u"a\uFFFD"},
         {"ReversedPair", u"\xDC00\xD800", u"\uFFFD\uFFFD"},
         {"ControlsAndNonCharacters", u"\x01\t\n\r\x1F\uFFFE\uFFFF",
          u"\uFFFD\t\n\r\uFFFD\uFFFD\uFFFD"},
         {"PairBesideLoneSurrogate", u"\xD83D\xDE00\xD83D", u"😀\uFFFD"},
+        {"EdgesOfTheCommonRange", u"\x1F \uD7FF\xD800\uE000", u"\uFFFD \uD7FF\uFFFD\uE000"},
     };
     for (const WritableCase& c : cases) {
         const std::optional<std::u16string> writable = loom::access::XmlWritableText(c.text);
