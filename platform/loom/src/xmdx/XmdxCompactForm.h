@@ -25,6 +25,14 @@ public:
         out.push_back(static_cast<std::uint8_t>(value));
     }
 
+    // Writes the varint at `out` (room for VarintSize bytes); returns its end.
+    static std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
+        for (; value >= 0x80; value >>= 7)
+            *out++ = static_cast<std::uint8_t>(value | 0x80);
+        *out++ = static_cast<std::uint8_t>(value);
+        return out;
+    }
+
     // `value` as an offset or size of the document; throws loom::Exception
     // when the document grows beyond 4 GiB.
     static std::uint32_t Checked(std::uint64_t value);

@@ -14,103 +14,83 @@ namespace loom::access {
 
 using Form = XmdxCompactForm;
 
-// The first walk of version 2: numbers the names in the order first met and
-// measures each record, complete when its element closes.
-class CXmdxTreeCompiler::Measure {
+// The walk of version 2: numbers the names in the order first met, spools
+// the attributes and measures each record, complete when its element closes.
+class CXmdxTreeCompiler::Encode {
 public:
-    explicit Measure(CXmdxTreeCompiler& compiler) : compiler_(compiler) {}
+    explicit Encode(CXmdxTreeCompiler& compiler) : compiler_(compiler) {}
 
     void Open(pugi::xml_node element) {
-        std::vector<Record>& records = compiler_.records_;
-        const std::uint32_t parent =
-            open_.empty() ? CXmdxCompileNames::kNone : records[open_.back().record].name;
+        const std::uint32_t parent = open_.empty() ? CXmdxCompileNames::kNone : open_.back().name;
         const std::uint32_t name = compiler_.ElementName(element, parent);
-        std::uint64_t size = Form::VarintSize(compiler_.names_[name].number);
+        const std::uint32_t number = compiler_.names_[name].number;
+        std::uint8_t* record = compiler_.spool_.Reserve(sizeof(Record));
+        compiler_.spool_.Commit(sizeof(Record));
+        ++compiler_.records_;
+        std::uint64_t attrBytes = 0;
         std::uint32_t count = 0;
         for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
              attribute = attribute.next_attribute(), ++count) {
-            const std::uint32_t attrName = compiler_.AttributeName(element, attribute, name, count);
-            const CompactValue value = compiler_.CompactValueOf(attribute.value());
-            size += Form::VarintSize(compiler_.names_[attrName].number) +
-                    Form::VarintSize(value.form) + value.bytes;
+            attrBytes += SpoolAttribute(element, attribute, name, count);
         }
-        size += Form::VarintSize(count);
         if (!open_.empty())
-            ++records[open_.back().record].childCount;
-        open_.push_back({static_cast<std::uint32_t>(records.size()), size});
-        records.push_back({0, name, count, 0});
+            ++open_.back().record.childCount;
+        const std::uint32_t bytes = Form::Checked(attrBytes);
+        open_.push_back({record,
+                         name,
+                         {0, number, count, 0, bytes},
+                         Form::VarintSize(number) + Form::VarintSize(count) + bytes});
     }
 
     void Close() {
-        const Level closed = open_.back();
+        Level closed = open_.back();
         open_.pop_back();
-        Record& record = compiler_.records_[closed.record];
+        Record& record = closed.record;
         record.size = Form::Checked(closed.size + Form::VarintSize(record.childCount));
-        if (!open_.empty())
+        std::memcpy(closed.at, &record, sizeof record);
+        if (open_.empty())
+            compiler_.rootSize_ = record.size;
+        else
             open_.back().size += Form::VarintSize(record.size) + record.size;
     }
 
 private:
     struct Level {
-        std::uint32_t record;
+        std::uint8_t* at;    // its record in the spool
+        std::uint32_t name;  // the id in names_
+        Record record;
         std::uint64_t size;  // so far
     };
 
+    // Spools the attribute; returns its bytes.
+    std::size_t SpoolAttribute(pugi::xml_node element, pugi::xml_attribute attribute,
+                               std::uint32_t elementName, std::uint32_t index) {
+        const std::uint32_t name = compiler_.AttributeName(element, attribute, elementName, index);
+        const std::uint32_t number = compiler_.names_[name].number;
+        const char* stored = attribute.value();
+        const CompactValue value = compiler_.CompactValueOf(stored);
+        const std::size_t size =
+            Form::VarintSize(number) + Form::VarintSize(value.form) + value.bytes;
+        std::uint8_t* out = compiler_.spool_.Reserve(size);
+        out = Form::PutVarint(Form::PutVarint(out, number), value.form);
+        if (value.ascii)
+            std::memcpy(out, stored, value.length);
+        else
+            PutUnits(out, value.narrow);
+        compiler_.spool_.Commit(size);
+        return size;
+    }
+
+    void PutUnits(std::uint8_t* out, bool narrow) const {
+        for (const char16_t unit : compiler_.units_) {
+            *out++ = static_cast<std::uint8_t>(unit);
+            if (!narrow)
+                *out++ = static_cast<std::uint8_t>(unit >> 8);
+        }
+    }
+
     CXmdxTreeCompiler& compiler_;
     std::vector<Level> open_;
-};
-
-// The second walk of version 2: each record after its size, in pieces.
-class CXmdxTreeCompiler::Write {
-public:
-    Write(CXmdxTreeCompiler& compiler, const Sink& sink) : compiler_(compiler), sink_(sink) {
-        piece_.reserve(kPiece + kPiece / 4);
-    }
-
-    void Open(pugi::xml_node element) {
-        const Record& record = compiler_.records_[next_++];
-        Form::AppendVarint(piece_, record.size);
-        Form::AppendVarint(piece_, compiler_.names_[record.name].number);
-        Form::AppendVarint(piece_, record.attrCount);
-        Form::AppendVarint(piece_, record.childCount);
-        std::size_t index = 0;
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute(), ++index) {
-            const std::uint32_t name =
-                compiler_.AttributeName(element, attribute, record.name, index);
-            Form::AppendVarint(piece_, compiler_.names_[name].number);
-            AppendValue(attribute.value());
-        }
-        if (piece_.size() >= kPiece)
-            Flush();
-    }
-
-    void Close() {}
-
-    void Flush() {
-        sink_(piece_.data(), piece_.size());
-        piece_.clear();
-    }
-
-private:
-    void AppendValue(const char* stored) {
-        const CompactValue value = compiler_.CompactValueOf(stored);
-        Form::AppendVarint(piece_, value.form);
-        if (value.ascii) {
-            piece_.insert(piece_.end(), stored, stored + value.length);
-            return;
-        }
-        for (const char16_t unit : compiler_.units_) {
-            piece_.push_back(static_cast<std::uint8_t>(unit));
-            if (!value.narrow)
-                piece_.push_back(static_cast<std::uint8_t>(unit >> 8));
-        }
-    }
-
-    CXmdxTreeCompiler& compiler_;
-    const Sink& sink_;
-    std::vector<std::uint8_t> piece_;
-    std::size_t next_ = 0;
 };
 
 // Version 1, through the writer, which lays out the whole document in memory.
@@ -168,16 +148,32 @@ void CXmdxTreeCompiler::Compile(std::uint16_t version, const Sink& sink) {
 }
 
 void CXmdxTreeCompiler::CompileCompact(const Sink& sink) {
-    const pugi::xml_node root = CXmlDocumentImpl::NodeOf(root_);
-    Measure measure(*this);
-    XmlElementWalk::Walk(root, measure);
+    Encode encode(*this);
+    XmlElementWalk::Walk(CXmlDocumentImpl::NodeOf(root_), encode);
     std::uint32_t documentSize = 0;
     const std::vector<std::uint8_t> prologue =
-        Form::Prologue(names_.Table(), records_[0].size, documentSize);
+        Form::Prologue(names_.Table(), rootSize_, documentSize);
     sink(prologue.data(), prologue.size());
-    Write write(*this, sink);
-    XmlElementWalk::Walk(root, write);
-    write.Flush();
+    WriteRecords(sink);
+}
+
+void CXmdxTreeCompiler::WriteRecords(const Sink& sink) {
+    std::vector<std::uint8_t> piece;
+    piece.reserve(kPiece + kPiece / 4);
+    for (std::size_t i = 0; i < records_; ++i) {
+        Record record;
+        spool_.Read(&record, sizeof record);
+        Form::AppendVarint(piece, record.size);
+        Form::AppendVarint(piece, record.name);
+        Form::AppendVarint(piece, record.attrCount);
+        Form::AppendVarint(piece, record.childCount);
+        spool_.ReadTo(piece, record.attrBytes);
+        if (piece.size() >= kPiece) {
+            sink(piece.data(), piece.size());
+            piece.clear();
+        }
+    }
+    sink(piece.data(), piece.size());
 }
 
 std::vector<std::uint8_t> CXmdxTreeCompiler::CompileFixed() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "xmdx/XmdxCompileNames.h"
+#include "xmdx/XmdxSpool.h"
 
 namespace loom::access {
 
@@ -20,11 +21,12 @@ class CXmlElement;
 // element or attribute name that code page 936 cannot hold, with its line,
 // before it hands out any byte.
 //
-// Version 2 is written in two walks over the tree: the first numbers the
-// names and measures every record (a record starts with the size of its
-// subtree), the second writes the records in document order, in pieces of
-// about kPiece bytes, as they are made. Besides the tree it holds 16 bytes
-// an element and a piece.
+// Version 2 is made in one walk over the tree, which numbers the names and
+// encodes the attributes of each element as they come, but a record starts
+// with the size of its subtree: the attributes wait in a spool and the rest
+// of each record (20 bytes) apart, until the root has closed. Then each
+// record is written after its size, in pieces of about kPiece bytes. Besides
+// the tree it holds about the output's size.
 class CXmdxTreeCompiler {
 public:
     using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
@@ -36,16 +38,16 @@ public:
     void Compile(std::uint16_t version, const Sink& sink);
 
 private:
-    class Measure;
-    class Write;
+    class Encode;
     class Fixed;
 
-    // A record of version 2, measured.
+    // What comes before the attributes of a record of version 2 in the spool.
     struct Record {
         std::uint32_t size;  // after its size field, its subtree included
-        std::uint32_t name;  // the id in names_
+        std::uint32_t name;  // the number in the name table
         std::uint32_t attrCount;
         std::uint32_t childCount;
+        std::uint32_t attrBytes;  // the spooled attributes after it
     };
 
     // An attribute value as version 2 stores it; the units of a value that
@@ -59,6 +61,7 @@ private:
     };
 
     void CompileCompact(const Sink& sink);
+    void WriteRecords(const Sink& sink);
     std::vector<std::uint8_t> CompileFixed();
     // The id of the element's name, whose parent's name has id `parent`
     // (CXmdxCompileNames::kNone for the root).
@@ -74,7 +77,9 @@ private:
 
     const CXmlElement& root_;
     CXmdxCompileNames names_;
-    std::vector<Record> records_;  // version 2, in document order
+    CXmdxSpool spool_;  // version 2: the records in document order
+    std::size_t records_ = 0;
+    std::uint32_t rootSize_ = 0;
     std::u16string units_;
 };
 
