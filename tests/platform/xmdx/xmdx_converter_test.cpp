@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,10 @@ struct CompileCase {
     const char* what;
     std::string xml;
 };
+
+void PrintTo(const CompileCase& compileCase, std::ostream* out) {
+    *out << compileCase.what;
+}
 
 std::string ManyAttributes() {
     std::string xml = "<r>";
