@@ -207,6 +207,24 @@ std::string DeepWithText() {
     return "<r>" + xml + "</r>";
 }
 
+// More records and attributes than the first blocks of the spool hold, so
+// that they lie across blocks, and values longer than its largest block.
+std::string ManyElements() {
+    std::string xml = "<r>";
+    for (int i = 0; i < 20000; ++i) {
+        xml += "<e i=\"" + std::to_string(i) + "\" 名称=\"钢筋" + std::to_string(i % 13) + "\"";
+        for (int j = 0; j < 8; ++j)
+            xml += " a" + std::to_string(j) + "=\"" + std::to_string(i * j) + "\"";
+        xml += "/>";
+    }
+    return xml + "</r>";
+}
+
+std::string LongValues() {
+    return "<r a=\"" + std::string(5 << 20, 'x') + "\"><e b=\"1\"/><e c=\"" +
+           std::string(3 << 20, 'y') + "钢\"/></r>";
+}
+
 const CompileCase kCompileCases[] = {
     {"AsciiValues", R"(<r a="1" b="xyz" c=""/>)"},
     {"Latin1ValuesInOneByte", R"(<r v="café ÿ" w="&#xA0;" x="a&#xFF;"/>)"},
@@ -225,6 +243,8 @@ const CompileCase kCompileCases[] = {
     {"NestedAndSiblings", R"(<r><a><b><c/></b></a><a><b/><b><c d="e"/></b></a><f/></r>)"},
     {"ManyAttributes", ManyAttributes()},
     {"DeepWithText", DeepWithText()},
+    {"ManyElements", ManyElements()},
+    {"LongValues", LongValues()},
 };
 
 class XmdxCompileTest : public ::testing::TestWithParam<CompileCase> {};

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MemoryPages.h"
+
 namespace loom::access {
 
 void CXmdxSpool::AddBlock(std::size_t size) {
-    const std::size_t capacity = std::max(kBlock, size);
+    const std::size_t next =
+        blocks_.empty() ? kFirstBlock : std::min(kBlock, 2 * blocks_.back().capacity);
+    const std::size_t capacity = std::max(next, size);
     blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), capacity, 0});
+    MemoryPages::Populate(blocks_.back().bytes.get(), capacity);
 }
 
 void CXmdxSpool::Read(void* out, std::size_t size) {

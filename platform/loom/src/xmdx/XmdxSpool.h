@@ -8,9 +8,12 @@
 namespace loom::access {
 
 // Bytes appended in blocks that never move (no copy as it grows, unlike one
-// vector), then read back once, in order.
+// vector), then read back once, in order. The blocks grow from kFirstBlock
+// to kBlock bytes, so that a small document takes little; each is taken from
+// the kernel whole when it is made.
 class CXmdxSpool {
 public:
+    static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
     static constexpr std::size_t kBlock = std::size_t{4} << 20;
 
     // Room for `size` bytes in a row, to be filled and then committed.
