@@ -23,10 +23,11 @@ class CXmlElement;
 //
 // Version 2 is made in one walk over the tree, which numbers the names and
 // encodes the attributes of each element as they come, but a record starts
-// with the size of its subtree: the attributes wait in a spool and the rest
-// of each record (20 bytes) apart, until the root has closed. Then each
-// record is written after its size, in pieces of about kPiece bytes. Besides
-// the tree it holds about the output's size.
+// with the size of its subtree: the records wait in a spool, each with its
+// size and counts (20 bytes) before its encoded attributes, until the root
+// has closed. Then each record is written after its size, in pieces of about
+// kPiece bytes. Besides the tree it holds about the output's size and 20
+// bytes an element. Version 1 is laid out by CXmdxWriter in memory.
 class CXmdxTreeCompiler {
 public:
     using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
