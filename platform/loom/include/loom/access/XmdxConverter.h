@@ -39,9 +39,10 @@ public:
     // code page 936 cannot hold.
     static std::vector<std::uint8_t> Compile(CXmlElement& root,
                                              std::uint16_t version = CXmdxWriter::kVersion2);
-    // The same bytes written to `file` as they are made (version 2 in pieces
-    // of about 1 MiB, holding 16 bytes an element besides the tree); throws
-    // before it writes anything. The caller commits the file.
+    // The same bytes written to `file` (version 2 in pieces of about 1 MiB,
+    // holding about the output's size and 20 bytes an element besides the
+    // tree, not the whole document twice); throws before it writes anything.
+    // The caller commits the file.
     static void Compile(CXmlElement& root, loom::commkit::CAtomicFileWriter& file,
                         std::uint16_t version = CXmdxWriter::kVersion2);
     // Writes the document to `out` as UTF-8 XML with a declaration, one
