@@ -278,6 +278,29 @@ TEST_P(XmdxCompileTest, WritesTheSameBytesToAFile) {
 INSTANTIATE_TEST_SUITE_P(Documents, XmdxCompileTest, ::testing::ValuesIn(kCompileCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A tree changed through the element handles after loading: renamed
+// elements, set and added attributes and appended children, whose names and
+// values pugixml keeps apart from the loaded text.
+TEST(XmdxConverterTest, ChangedTreeGivesTheWritersBytes) {
+    CXmlDocument document;
+    const std::string xml = R"(<r a="1"><b c="2"/><b/></r>)";
+    ASSERT_NE(document.LoadBuffer(xml.data(), xml.size()), 0);
+    CXmlElement& root = *document.GetElementRoot();
+    root.SetAttrValue(u"a", u"钢筋");
+    root.SetAttrValue(u"新", u"x");
+    CXmlElements& children = *root.GetChildElements(1);
+    children.GetAt(0)->SetElementName(u"分类");
+    CXmlElement& added = *children.Add();
+    added.SetElementName(u"b");
+    added.SetAttrValue(u"c", u"3");
+    added.GetChildElements(1)->Add()->SetElementName(u"d");
+    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2})
+        EXPECT_EQ(CXmdxConverter::Compile(root, version), WriterBytes(root, version)) << version;
+    EXPECT_EQ(kasys::test::WalkAll(CXmdxConverter::Compile(root)),
+              "<r a=钢筋 " + kasys::test::Gbk("新") + "=x><" + kasys::test::Gbk("分类") +
+                  " c=2></><b></><b c=3><d></></></>");
+}
+
 // Counted by hand from the layout of version 2.
 TEST(XmdxConverterTest, SmallestDocumentsHaveTheirBytes) {
     const std::string header("XMDX\x02\x00\x00\x00", 8);
