@@ -45,21 +45,26 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-// The code page 936 bytes of a UTF-8 text; bytes that are not UTF-8 are kept.
-std::string Gbk(const std::string& utf8) {
-    iconv_t toGbk = iconv_open("GBK", "UTF-8");
+// A UTF-8 text in the encoding `to`; the text itself where it cannot be.
+std::string Converted(const std::string& utf8, const char* to) {
+    iconv_t converter = iconv_open(to, "UTF-8");
     std::string out(4 * utf8.size() + 4, '\0');
     char* in = const_cast<char*>(utf8.data());
     std::size_t inLeft = utf8.size();
     char* at = out.data();
     std::size_t outLeft = out.size();
     const bool converted =
-        iconv(toGbk, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(toGbk);
+        iconv(converter, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
     if (!converted)
         return utf8;
     out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
+}
+
+// The code page 936 bytes of a UTF-8 text; bytes that are not UTF-8 are kept.
+std::string Gbk(const std::string& utf8) {
+    return Converted(utf8, "GBK");
 }
 
 class XmdxToolTest : public ::testing::Test {
@@ -145,6 +150,88 @@ TEST_F(XmdxToolTest, ElementOfManyAttributesRoundTrips) {
     const XmdxRun dump = Xmdx("dump " + Quoted(compiled.string()));
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml);
+}
+
+// One document in every encoding that the document library reads gives the
+// same file.
+TEST_F(XmdxToolTest, CompileReadsEveryEncodingAlike) {
+    const std::string body =
+        "<材料 名称=\"钢筋 HRB400\" 单位=\"吨\">\n  <分类 分类ID=\"0101\" 说明=\"&lt;x&gt;\"/>"
+        "文字<![CDATA[c]]><!-- 注释 --><?pi 指令?>\n</材料>\n";
+    const auto declared = [&body](const std::string& encoding) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } inputs[] = {
+        {"UTF-8 without a declaration", body},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + declared("utf-8")},
+        {"UTF-16LE with a mark", Converted("\uFEFF" + declared("UTF-16"), "UTF-16LE")},
+        {"UTF-16BE with a mark", Converted("\uFEFF" + body, "UTF-16BE")},
+        {"GBK", Gbk(declared("GBK"))},
+        {"GB2312", Gbk(declared("gb2312"))},
+        {"GB18030", Converted(declared("GB18030"), "GB18030")},
+    };
+    const fs::path reference = temp_.path() / "reference.xmdx";
+    const XmdxRun first =
+        Xmdx("compile " + Quoted(temp_.Write("utf8.xml", declared("UTF-8")).string()) + " " +
+             Quoted(reference.string()));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    for (const auto& [what, bytes] : inputs) {
+        const fs::path xml = temp_.Write("in.xml", bytes);
+        const fs::path output = temp_.path() / "out.xmdx";
+        const XmdxRun run = Xmdx("compile " + Quoted(xml.string()) + " " + Quoted(output.string()));
+        ASSERT_EQ(run.exitCode, 0) << what << ": " << run.err;
+        EXPECT_EQ(ReadFile(output), ReadFile(reference)) << what;
+    }
+}
+
+// Text that is not well-formed in its encoding, or an encoding not read, is
+// named with its place, and the output is left as it was.
+TEST_F(XmdxToolTest, CompileOfTextThatIsNotWellFormedFailsAtItsPlace) {
+    const struct {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"<a>\n  <b x=\"1\">\n</a>", "Start-end tags mismatch (line 3, column 3)"},
+        {Converted("\uFEFF<a>\n<b>\n<c></b></a>", "UTF-16LE"),
+         "Start-end tags mismatch (line 3, column 6)"},
+        {"<a>\n<b v=\"\xC3\x28\"/></a>", "invalid UTF-8 byte sequence (line 2, column 8)"},
+        {"<?xml version=\"1.0\" encoding=\"GBK\"?>\n<a>\n<\xB2\xC4 \xFF\xFF/></a>",
+         "invalid byte sequence in GB18030 text (line 3, column 4)"},
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
+         "unsupported encoding \"latin1\" (line 1, column 1)"},
+        {"<a b=\"1\" b=\"2\"><c d=></c></a>",
+         "Error parsing element attribute (line 1, column 21)"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        const fs::path xml = temp_.Write("in.xml", bytes);
+        const fs::path output = temp_.Write("out.xmdx", "old");
+        const XmdxRun run = Xmdx("compile " + Quoted(xml.string()) + " " + Quoted(output.string()));
+        EXPECT_EQ(run.exitCode, 1) << message;
+        EXPECT_EQ(run.err, "xmdx: " + xml.string() + ": " + message + "\n");
+        EXPECT_EQ(ReadFile(output), "old") << message;
+        EXPECT_EQ(FolderEntries(temp_.path()), (std::vector<std::string>{"in.xml", "out.xmdx"}));
+    }
+}
+
+// A name found unwritable after many elements were converted: nothing of the
+// output file is replaced, and no temporary file is left.
+TEST_F(XmdxToolTest, CompileThatFailsOnANameLeavesTheOutputWhole) {
+    std::string xml = "<材料>\n";
+    for (int i = 0; i < 20000; ++i)
+        xml += "<分类 分类ID=\"" + std::to_string(i) + "\" 名称=\"钢筋\"/>\n";
+    xml += "<분류/></材料>\n";
+    const fs::path source = temp_.Write("in.xml", xml);
+    const fs::path output = temp_.Write("out.xmdx", "old");
+    const XmdxRun run = Xmdx("compile " + Quoted(source.string()) + " " + Quoted(output.string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "xmdx: " + source.string() +
+                           ": element name \"분류\" (line 20002) cannot be written in code page "
+                           "936 (GBK)\n");
+    EXPECT_EQ(ReadFile(output), "old");
+    EXPECT_EQ(FolderEntries(temp_.path()), (std::vector<std::string>{"in.xml", "out.xmdx"}));
 }
 
 TEST_F(XmdxToolTest, UnreadableInputFails) {

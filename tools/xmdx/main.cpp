@@ -79,9 +79,7 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path));
-    file.Write(bytes.data(), bytes.size());
+void Commit(loom::commkit::CAtomicFileWriter& file) {
     if (!file.Commit())
         Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
 }
@@ -94,17 +92,19 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
     loom::access::CXmlDocument document;
     if (document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO)) {
         progress.Show("xmdx: converting " + in);
-        const std::vector<std::uint8_t> bytes =
-            loom::access::CXmdxConverter::Compile(*document.GetElementRoot(), version);
+        // Written as it is made; a failure leaves the output as it was.
+        loom::commkit::CAtomicFileWriter file(CString::FromUtf8(out));
+        loom::access::CXmdxConverter::Compile(*document.GetElementRoot(), file, version);
         progress.Show("xmdx: writing " + out);
-        WriteFile(out, bytes);
+        Commit(file);
         return;
     }
     const loom::access::CXmlLoadResult& result = document.GetLoadResult();
     // A text without any element, such as the dump of an empty document, is
     // the empty document: an empty file.
     if (result.noElement) {
-        WriteFile(out, {});
+        loom::commkit::CAtomicFileWriter file(CString::FromUtf8(out));
+        Commit(file);
         return;
     }
     // A file that could not be read at all has no place to name.

@@ -179,9 +179,14 @@ int CXmlDocumentImpl::CountChildren(const CXmlElement& element) {
 }
 
 TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element) {
+    return PositionOfNode(element, NodeOf(element));
+}
+
+TextPositions::Position CXmlDocumentImpl::PositionOfNode(const CXmlElement& element,
+                                                         pugi::xml_node node) {
     // offset_debug() gives the offset of the element's name in the parsed text,
     // or -1 for elements that were added or renamed into new memory.
-    const std::ptrdiff_t nameOffset = NodeOf(element).offset_debug();
+    const std::ptrdiff_t nameOffset = node.offset_debug();
     const TextPositions* positions = nameOffset > 0 ? DocumentOf(element).Positions() : nullptr;
     if (!positions)
         return {};

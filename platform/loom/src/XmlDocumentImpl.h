@@ -58,6 +58,8 @@ public:
     static CXmlElement* FindChild(CXmlElement& element, std::u16string_view name);
     static int CountChildren(const CXmlElement& element);
     static TextPositions::Position PositionOf(const CXmlElement& element);
+    // The position of `node`, an element of the document of `element`.
+    static TextPositions::Position PositionOfNode(const CXmlElement& element, pugi::xml_node node);
     // The position `fromName` bytes after the element's name (0: none).
     static TextPositions::Position PositionOf(const CXmlElement& element, std::ptrdiff_t fromName);
     static int CountAttributes(const CXmlElement& element);

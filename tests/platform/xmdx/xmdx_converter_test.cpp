@@ -9,28 +9,73 @@
 #include <loom/access/XmdxMemoryReadStream.h>
 #include <loom/access/XmdxNameTexts.h>
 #include <loom/access/XmlDocument.h>
+#include <loom/commkit/AtomicFileWriter.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using loom::access::CXmdxConverter;
 using loom::access::CXmdxDocumentReader;
 using loom::access::CXmdxMemoryReadStream;
+using loom::access::CXmdxWriter;
 using loom::access::CXmlDocument;
 using loom::access::CXmlElement;
+using loom::access::CXmlElements;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes CompileText(const std::string& xml) {
+Bytes CompileText(const std::string& xml, std::uint16_t version = CXmdxWriter::kVersion2) {
     CXmlDocument document;
     EXPECT_NE(document.LoadBuffer(xml.data(), xml.size()), 0) << xml.substr(0, 200);
-    return CXmdxConverter::Compile(*document.GetElementRoot());
+    return CXmdxConverter::Compile(*document.GetElementRoot(), version);
+}
+
+// The bytes that the writer makes of the tree, read through the elements'
+// own accessors: what a compile must give, however it walks the tree.
+Bytes WriterBytes(CXmlElement& root, std::uint16_t version) {
+    CXmdxWriter writer(version);
+    const auto begin = [&writer](CXmlElement& element) {
+        writer.BeginElement(kasys::test::Gbk(element.GetElementName().ToUtf8()),
+                            static_cast<std::uint32_t>(element.GetChildElementCount()));
+        for (int i = 0; i < element.GetAttrCount(); ++i) {
+            writer.AddAttribute(kasys::test::Gbk(element.GetAttrName(i).ToUtf8()),
+                                element.GetAttrValueAt(i).str());
+        }
+    };
+    struct Level {
+        CXmlElements* children;
+        unsigned next;
+    };
+    begin(root);
+    std::vector<Level> open{{root.GetChildElements(1), 0}};
+    while (!open.empty()) {
+        Level& top = open.back();
+        if (top.next == top.children->GetCount()) {
+            writer.EndElement();
+            open.pop_back();
+            continue;
+        }
+        CXmlElement& child = *top.children->GetAt(top.next++);
+        begin(child);
+        open.push_back({child.GetChildElements(1), 0});
+    }
+    return writer.Finish();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string DumpBytes(const Bytes& bytes) {
@@ -193,6 +238,171 @@ TEST(XmdxConverterTest, DeepDocumentIsCompiledAndDumped) {
     EXPECT_EQ(std::count(dumped.begin(), dumped.end(), '\n'), 2 * depth + 2);
     EXPECT_NE(dumped.find("<leaf v=\"end\"/>"), std::string::npos);
     EXPECT_EQ(CompileText(dumped), compiled);
+}
+
+struct CompileCase {
+    const char* what;
+    std::string xml;
+};
+
+void PrintTo(const CompileCase& compileCase, std::ostream* out) {
+    *out << compileCase.what;
+}
+
+std::string ManyAttributes() {
+    std::string xml = "<r>";
+    for (int element = 0; element < 3; ++element) {
+        xml += "<e";
+        for (int i = 0; i < 40; ++i)
+            xml += " a" + std::to_string((i * 7 + element) % 40) + "=\"" + std::to_string(i) + "\"";
+        xml += "/>";
+    }
+    return xml + "</r>";
+}
+
+// Levels with text between the tags and an attribute at each.
+std::string DeepWithText() {
+    std::string xml;
+    for (int i = 0; i < 10000; ++i)
+        xml += "<d n=\"" + std::to_string(i % 3) + "\">t";
+    for (int i = 0; i < 10000; ++i)
+        xml += "</d><e/>";
+    return "<r>" + xml + "</r>";
+}
+
+// More records and attributes than the first blocks of the spool hold, so
+// that they lie across blocks, and values longer than its largest block.
+std::string ManyElements() {
+    std::string xml = "<r>";
+    for (int i = 0; i < 20000; ++i) {
+        xml += "<e i=\"" + std::to_string(i) + "\" 名称=\"钢筋" + std::to_string(i % 13) + "\"";
+        for (int j = 0; j < 8; ++j)
+            xml += " a" + std::to_string(j) + "=\"" + std::to_string(i * j) + "\"";
+        xml += "/>";
+    }
+    return xml + "</r>";
+}
+
+std::string LongValues() {
+    return "<r a=\"" + std::string(5 << 20, 'x') + "\"><e b=\"1\"/><e c=\"" +
+           std::string(3 << 20, 'y') + "钢\"/></r>";
+}
+
+const CompileCase kCompileCases[] = {
+    {"AsciiValues", R"(<r a="1" b="xyz" c=""/>)"},
+    {"Latin1ValuesInOneByte", R"(<r v="café ÿ" w="&#xA0;" x="a&#xFF;"/>)"},
+    {"ChineseValuesInTwo", R"(<材料 名称="钢筋 HRB400" 单位="吨" 单价="4350.00"/>)"},
+    {"SupplementaryCharacters", R"(<r v="😀x" w="&#x1F600;"/>)"},
+    {"References", R"(<r v="&lt;&amp;&gt;&quot;&apos;&#9;&#10;&#x4E2D;" w="&#13;"/>)"},
+    {"LoneSurrogateReference", R"(<r v="&#xD800;" w="a&#xDFFF;b"/>)"},
+    {"WhiteSpaceInValues", "<r v=\"a\r\nb\tc\n\" w=\" \"/>"},
+    {"TextCdataCommentsAndInstructionsAreLeftOut",
+     "<?xml version=\"1.0\"?>\n<!-- before -->\n<?pi before?>\n<r>text<![CDATA[<x a=\"1\"/>]]>"
+     "<!-- c --><a/>more<?pi y?><b k=\"v\">t<c/>u</b>&amp;</r>\n<!-- after -->"},
+    {"AttributesInChangingOrders",
+     R"(<r><a x="1" y="2"/><a y="3" x="4"/><a x="5"/><b x="6"/><a z="" x="7" y="8" w="9"/><a/></r>)"},
+    {"ChildrenInChangingOrders", "<r><a><b/><c/></a><a><c/><b/></a><b><a/></b><a/></r>"},
+    {"ElementAndAttributeOfOneName", R"(<n n="1"><n n="2" m="3"><m n="4"/></n><m/></n>)"},
+    {"NestedAndSiblings", R"(<r><a><b><c/></b></a><a><b/><b><c d="e"/></b></a><f/></r>)"},
+    {"ManyAttributes", ManyAttributes()},
+    {"DeepWithText", DeepWithText()},
+    {"ManyElements", ManyElements()},
+    {"LongValues", LongValues()},
+};
+
+class XmdxCompileTest : public ::testing::TestWithParam<CompileCase> {};
+
+// Both versions, against the writer fed through the element handles.
+TEST_P(XmdxCompileTest, GivesTheWritersBytes) {
+    CXmlDocument document;
+    ASSERT_NE(document.LoadBuffer(GetParam().xml.data(), GetParam().xml.size()), 0);
+    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2}) {
+        EXPECT_EQ(CXmdxConverter::Compile(*document.GetElementRoot(), version),
+                  WriterBytes(*document.GetElementRoot(), version))
+            << "version " << version;
+    }
+}
+
+// Written to a file as it goes: the same bytes as in memory.
+TEST_P(XmdxCompileTest, WritesTheSameBytesToAFile) {
+    CXmlDocument document;
+    ASSERT_NE(document.LoadBuffer(GetParam().xml.data(), GetParam().xml.size()), 0);
+    const kasys::test::TempDir folder;
+    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2}) {
+        const std::filesystem::path path = folder.path() / "out.xmdx";
+        loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path.string()));
+        CXmdxConverter::Compile(*document.GetElementRoot(), file, version);
+        ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
+        const Bytes bytes = CXmdxConverter::Compile(*document.GetElementRoot(), version);
+        EXPECT_EQ(ReadFile(path), std::string(bytes.begin(), bytes.end())) << "version " << version;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, XmdxCompileTest, ::testing::ValuesIn(kCompileCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A tree changed through the element handles after loading: renamed
+// elements, set and added attributes and appended children, whose names and
+// values pugixml keeps apart from the loaded text.
+TEST(XmdxConverterTest, ChangedTreeGivesTheWritersBytes) {
+    CXmlDocument document;
+    const std::string xml = R"(<r a="1"><b c="2"/><b/></r>)";
+    ASSERT_NE(document.LoadBuffer(xml.data(), xml.size()), 0);
+    CXmlElement& root = *document.GetElementRoot();
+    root.SetAttrValue(u"a", u"钢筋");
+    root.SetAttrValue(u"新", u"x");
+    CXmlElements& children = *root.GetChildElements(1);
+    children.GetAt(0)->SetElementName(u"分类");
+    CXmlElement& added = *children.Add();
+    added.SetElementName(u"b");
+    added.SetAttrValue(u"c", u"3");
+    added.GetChildElements(1)->Add()->SetElementName(u"d");
+    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2})
+        EXPECT_EQ(CXmdxConverter::Compile(root, version), WriterBytes(root, version)) << version;
+    EXPECT_EQ(kasys::test::WalkAll(CXmdxConverter::Compile(root)),
+              "<r a=钢筋 " + kasys::test::Gbk("新") + "=x><" + kasys::test::Gbk("分类") +
+                  " c=2></><b></><b c=3><d></></></>");
+}
+
+// Counted by hand from the layout of version 2.
+TEST(XmdxConverterTest, SmallestDocumentsHaveTheirBytes) {
+    const std::string header("XMDX\x02\x00\x00\x00", 8);
+    const std::string tableAt = std::string("\x10\x00\x00\x00", 4);
+    const Bytes root = CompileText("<r/>");
+    EXPECT_EQ(std::string(root.begin(), root.end()), header + std::string("\x13\x00\x00\x00", 4) +
+                                                         tableAt + "\x01\x01r" +
+                                                         std::string("\x03\x00\x00\x00", 4));
+    const Bytes attribute = CompileText("<r a=\"b\"/>");
+    EXPECT_EQ(std::string(attribute.begin(), attribute.end()),
+              header + std::string("\x15\x00\x00\x00", 4) + tableAt +
+                  "\x02\x01r\x01"
+                  "a" +
+                  std::string("\x06\x00\x01\x00\x01\x02"
+                              "b",
+                              7));
+}
+
+// The name is looked up where it stands, after lines of other markup.
+TEST(XmdxConverterTest, NameOutsideCodePage936IsNamedWithItsLine) {
+    const struct {
+        std::string xml;
+        std::string message;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<!-- a\nb -->\n<a>\n<b/><b>text\n<가 v=\"1\"/></b></a>",
+         "element name \"가\" (line 6) cannot be written in code page 936 (GBK)"},
+        {"<a>\n<b x=\"1\"/>\n<b x=\"2\"\n   가격=\"1\"/></a>",
+         "attribute name \"가격\" (line 3) cannot be written in code page 936 (GBK)"},
+    };
+    for (const auto& [xml, message] : cases) {
+        for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2}) {
+            try {
+                CompileText(xml, version);
+                ADD_FAILURE() << "no error for " << xml;
+            } catch (const loom::Exception& error) {
+                EXPECT_EQ(std::string(error.what()), message);
+            }
+        }
+    }
 }
 
 }  // namespace

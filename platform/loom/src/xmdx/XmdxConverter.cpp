@@ -6,89 +6,22 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "StoredText.h"
-#include "XmlDocumentImpl.h"
 #include "XmlWriteCheck.h"
-#include "loom/Exception.h"
 #include "loom/access/XmdxElementView.h"
 #include "loom/access/XmdxElmReader.h"
-#include "loom/access/XmdxWriter.h"
-#include "loom/access/XmlDocument.h"
-#include "xmdx/GbkCodec.h"
+#include "loom/commkit/AtomicFileWriter.h"
 #include "xmdx/XmdxDumpNames.h"
 #include "xmdx/XmdxDumpTag.h"
 #include "xmdx/XmdxDumpWalk.h"
 #include "xmdx/XmdxImage.h"
+#include "xmdx/XmdxTreeCompiler.h"
 
 namespace loom::access {
 
 namespace {
-
-struct CompileFrame {
-    CXmlElements* children;
-    unsigned next;
-};
-
-[[noreturn]] void Unencodable(const char* what, std::string_view stored,
-                              const CXmlElement& element) {
-    const std::string message = std::string(what) + " \"" + StoredText::Decode(stored).ToUtf8() +
-                                "\" (line " + std::to_string(element.GetSourceLine()) +
-                                ") cannot be written in code page 936 (GBK)";
-    throw loom::Exception(CString::FromUtf8(message).GetString(), nullptr);
-}
-
-// The names of the XML document in code page 936, each distinct name
-// converted once, looked up in the document's own form without a copy.
-class CompileNames {
-public:
-    const std::string& Gbk(const char* what, std::string_view stored, const CXmlElement& element) {
-        auto found = names_.find(stored);
-        if (found == names_.end())
-            found = names_.emplace(stored, codec_.Encode(StoredText::Decode(stored))).first;
-        if (!found->second)
-            Unencodable(what, stored, element);
-        return *found->second;
-    }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
-        }
-    };
-
-    CGbkCodec codec_;
-    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> names_;
-};
-
-std::uint32_t CountChildren(CXmlElements& children) {
-    std::uint32_t count = 0;
-    for (unsigned i = 0; i < children.GetCount(); ++i)
-        count += children.GetAt(i) != nullptr;
-    return count;
-}
-
-// Writes the element and its attributes, read once each in the document's
-// own form; `value` is room for the values' code units.
-CompileFrame WriteElement(CXmdxWriter& writer, CompileNames& names, CXmlElement& element,
-                          std::u16string& value) {
-    CXmlElements* children = element.GetChildElements(1);
-    const pugi::xml_node node = CXmlDocumentImpl::NodeOf(element);
-    writer.BeginElement(names.Gbk("element name", node.name(), element), CountChildren(*children));
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        const std::string_view stored = attribute.value();
-        value.resize(stored.size());
-        value.resize(StoredText::DecodeTo(stored, value.data()));
-        writer.AddAttribute(names.Gbk("attribute name", attribute.name(), element), value);
-    }
-    return {children, 0};
-}
 
 // Finds the elements that the dump cannot write as XML which compiles back
 // to the same document: a name that is no XML name or does not read back
@@ -180,22 +113,17 @@ CXmdxElementView RootOf(const CXmdxElmReader& root) {
 }  // namespace
 
 std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root, std::uint16_t version) {
-    CompileNames names;
-    std::u16string value;
-    CXmdxWriter writer(version);
-    std::vector<CompileFrame> open{WriteElement(writer, names, root, value)};
-    while (!open.empty()) {
-        CompileFrame& top = open.back();
-        if (top.next == top.children->GetCount()) {
-            writer.EndElement();
-            open.pop_back();
-            continue;
-        }
-        if (CXmlElement* child = top.children->GetAt(top.next++)) {
-            open.push_back(WriteElement(writer, names, *child, value));
-        }
-    }
-    return writer.Finish();
+    std::vector<std::uint8_t> bytes;
+    CXmdxTreeCompiler(root).Compile(version, [&bytes](const std::uint8_t* data, std::size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+    });
+    return bytes;
+}
+
+void CXmdxConverter::Compile(CXmlElement& root, loom::commkit::CAtomicFileWriter& file,
+                             std::uint16_t version) {
+    CXmdxTreeCompiler(root).Compile(
+        version, [&file](const std::uint8_t* data, std::size_t size) { file.Write(data, size); });
 }
 
 void CXmdxConverter::ForEachDumpFault(const CXmdxElementView& root,

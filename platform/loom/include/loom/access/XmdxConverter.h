@@ -10,6 +10,10 @@
 #include "loom/access/XmdxDocumentReader.h"
 #include "loom/access/XmdxWriter.h"
 
+namespace loom::commkit {
+class CAtomicFileWriter;
+}
+
 namespace loom::access {
 
 class CXmlElement;
@@ -35,6 +39,12 @@ public:
     // code page 936 cannot hold.
     static std::vector<std::uint8_t> Compile(CXmlElement& root,
                                              std::uint16_t version = CXmdxWriter::kVersion2);
+    // The same bytes written to `file` (version 2 in pieces of about 1 MiB,
+    // holding about the output's size and 20 bytes an element besides the
+    // tree, not the whole document twice); throws before it writes anything.
+    // The caller commits the file.
+    static void Compile(CXmlElement& root, loom::commkit::CAtomicFileWriter& file,
+                        std::uint16_t version = CXmdxWriter::kVersion2);
     // Writes the document to `out` as UTF-8 XML with a declaration, one
     // element per line, as it reads it; the XML compiles back to the same
     // document. Throws loom::Exception, before it writes anything, when the
