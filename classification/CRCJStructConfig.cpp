@@ -11,6 +11,7 @@
 #include <loom/commkit/FileToolkit.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
@@ -29,6 +31,12 @@
 using namespace kasys::loading;
 
 namespace {
+
+// The shortest text that reads back as `value`.
+std::string ShortestText(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 // What the loader raises when it cannot open its file, as reports name it.
 std::string LoaderRaises() {
@@ -133,6 +141,59 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
     return record;
 }
 
+// An item's answer: its parent, its place among the parent's children and
+// what a client reads of it.
+CString ItemAnswer(IRcjCatalogItemCfg& item, const CString& parent, int position) {
+    return u"parent=" + parent + u" position=" + CString::FromUtf8(std::to_string(position)) +
+           u" Name=" + item.GetName() + u" SummaryName=" + item.GetSummaryName() + u" Unit=" +
+           item.GetUnit() + u" Price=" + CString::FromUtf8(ShortestText(item.GetPrice())) +
+           u" ConvertUnit=" + item.GetConvertUnit() + u" ConvertFactor=" +
+           CString::FromUtf8(ShortestText(item.GetConvertFactor()));
+}
+
+// The catalog items in pre-order (their numbers under "Catalog"), each under
+// its classification ID where a search for it finds that item.
+void ReportCatalogEntries(IRCJCatalogConfig& catalog, const Reporter& reporter) {
+    struct Visit {
+        IRcjCatalogItemCfg* item;
+        int next;  // the next child to visit
+    };
+    IRcjCatalogItemCfg* const root = catalog.GetRootItem();
+    if (!root)
+        return;
+    std::vector<Visit> path{{root, 0}};
+    std::uint32_t number = 0;
+    while (!path.empty()) {
+        Visit& top = path.back();
+        if (top.next == top.item->GetChildCount()) {
+            path.pop_back();
+            continue;
+        }
+        const int position = top.next++;
+        IRcjCatalogItemCfg* const child = top.item->GetChild(position);
+        ++number;
+        const CString id = child->GetClassifyID();
+        IRcjCatalogItemCfg* found = nullptr;
+        if (catalog.FindItemByClassifyID(&found, id) && found == child) {
+            const CString parent = path.size() == 1 ? CString() : top.item->GetClassifyID();
+            reporter.Entry(EntryStep::kValue, {u"item", id.view()},
+                           ItemAnswer(*child, parent, position).view(),
+                           XmdxPlace{XmdxPlace::Part::kCatalog, number});
+        }
+        path.push_back({child, 0});
+    }
+}
+
+void ReportEntries(const RCJStruct& record, const Reporter& reporter) {
+    ReportCatalogEntries(*record.pCatalog, reporter);
+    static_cast<CRCJCategoryConfig*>(record.pCategory)
+        ->ForEachEntry([&](std::uint32_t position, CRCJCategoryItemCfg& entry) {
+            reporter.Entry(EntryStep::kValue, {u"category", entry.GetCode().view()},
+                           entry.GetClassifyID().view(),
+                           XmdxPlace{XmdxPlace::Part::kCategory, position});
+        });
+}
+
 }  // namespace
 
 void CRCJStructConfig::Load() {
@@ -153,6 +214,8 @@ void CRCJStructConfig::Load() {
         reports.emplace(reporter);
     try {
         record_ = ReadRecord(open.Descriptor(), reports ? &*reports : nullptr);
+        if (reporter.WantsEntries())
+            ReportEntries(*record_, reporter);
     } catch (const loom::Exception& error) {
         reporter.Error({}, [&] { return "not a valid XMDX document: " + ReasonOf(error); });
         throw;

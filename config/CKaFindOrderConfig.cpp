@@ -56,13 +56,17 @@ void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
                                        loom::access::CXmlElement& type, const GroupRows& rows,
                                        EResourceType resourceType) {
     const SelectorForm form = SelectorFormOf(resourceType);
-    ReadKeyedGroups(&type,
-                    {u"Name", RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
-                     [form](const loom::access::CXmlElement&, const char16_t*,
-                            const CString& name) { return UnformedSelector(form, name); }},
-                    names, texts, rows.reporter,
-                    [](OrderList& list, loom::access::CXmlElement& entry,
-                       const GroupRows& entries) { AppendEntryName(entry, list, entries); });
+    ReadKeyedGroups(
+        &type,
+        {u"Name", RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
+         [form](const loom::access::CXmlElement&, const char16_t*, const CString& name) {
+             return UnformedSelector(form, name);
+         }},
+        names, texts, rows.reporter,
+        [](OrderList& list, loom::access::CXmlElement& entry, const GroupRows& entries) {
+            AppendEntryName(entry, list, entries);
+        },
+        &rows);
 }
 
 void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
@@ -72,6 +76,7 @@ void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, Order
         rows.reporter.Warn(&entry, [&] { return RowIgnoredMessage(entry, u"Name"); });
         return;
     }
+    rows.reporter.Entry(EntryStep::kPart, rows.Group(), name.view(), &entry);
     list.Add(std::move(name));
 }
 

@@ -52,9 +52,9 @@ void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLev
                                             const Reporter& reporter) {
     // Taken whole: nothing split, trimmed or skipped.
     ElementHistory names;
-    const GroupRows rows{reporter, &names};
+    const GroupRows rows{reporter, &names, {kAmountLevelSet}, 1};
     ForEachChild(amountLevelSet, [&](loom::access::CXmlElement& entry) {
-        if (reporter) {
+        if (reporter || reporter.WantsEntries()) {
             const CString oldName = Attr(entry, kOldName);
             if (AmountLevelKey(oldName) != oldName) {
                 reporter.Warn(&entry, [&] {
@@ -80,6 +80,7 @@ void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
             rows.Keyed(entry, name.view(), earlier && *earlier != newName);
         }
         replacements_.SetAt(name, newName);
+        rows.reporter.Entry(EntryStep::kValue, {kConvertSet, name.view()}, newName.view(), &entry);
     });
     if (named || !rows.reporter)
         return;

@@ -37,10 +37,12 @@ void CKaStdRatHeadConfig::Load() {
             reporter.Warn(&row, [&] { return RowIgnoredMessage(row, u"Name"); });
             return;
         }
-        if (reporter) {
+        if (reporter || reporter.WantsEntries()) {
             const CString text(prefix);
             if (PrefixOf(text) != text)
                 reporter.Warn(&row, [&] { return NeverMatchesMessage(text); });
+            else
+                reporter.Entry(EntryStep::kValue, {prefix}, u"standard", &row);
         }
         prefixes_.SetAt(prefix, true);
     });

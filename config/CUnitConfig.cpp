@@ -34,8 +34,10 @@ void CUnitConfig::Load() {
     ReadKeyedGroups(
         root, {kNameAttribute, RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey},
         groups_, texts_, context_.MakeReporter(),
-        [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows&) {
-            units.Add(texts_.StoreAttr(unit, kNameAttribute));
+        [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows& rows) {
+            const std::u16string_view name = texts_.StoreAttr(unit, kNameAttribute);
+            units.Add(name);
+            rows.reporter.Entry(EntryStep::kPart, rows.Group(), name, &unit);
         });
 }
 

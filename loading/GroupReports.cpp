@@ -1,5 +1,7 @@
 #include "loading/GroupReports.h"
 
+#include <algorithm>
+
 #include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
 
@@ -27,9 +29,16 @@ void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
     reporter_.Warn(&group, [&] { return GroupIgnoredMessage(group, keyAttribute_); });
 }
 
+std::array<std::u16string_view, 3> GroupRows::KeyPath(std::u16string_view key) const {
+    std::array<std::u16string_view, 3> keyPath{};
+    std::copy_n(path.begin(), depth, keyPath.begin());
+    keyPath[depth] = key;
+    return keyPath;
+}
+
 GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16string_view key,
-                               RepeatedGroup repeated) {
-    if (!reporter_)
+                               RepeatedGroup repeated, const GroupRows* outer) {
+    if (!reporter_ && !reporter_.WantsEntries())
         return {};
     const CString keyText(key);
     if (unreachable_) {
@@ -39,13 +48,33 @@ GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16s
         if (!reasons.empty())
             return {};
     }
+    GroupRows rows{reporter_};
+    ReportOpened(group, rows, key, repeated, outer);
+    if (!reporter_)
+        return rows;
     const loom::access::CXmlElement* const earlier = groups_.Record(keyText, group);
-    if (repeated == RepeatedGroup::kMerge)
-        return {reporter_, &rows_.FindOrAdd(key)};
+    if (repeated == RepeatedGroup::kMerge) {
+        rows.keys = &rows_.FindOrAdd(key);
+        return rows;
+    }
     if (earlier)
         reporter_.Warn(
             &group, [&] { return ReplacedGroupMessage(keyText); }, earlier);
-    return {reporter_, &rows_.Replace(key)};
+    rows.keys = &rows_.Replace(key);
+    return rows;
+}
+
+void GroupReports::ReportOpened(const loom::access::CXmlElement& group, GroupRows& rows,
+                                std::u16string_view key, RepeatedGroup repeated,
+                                const GroupRows* outer) const {
+    if (!reporter_.WantsEntries())
+        return;
+    if (outer)
+        rows.path = outer->path, rows.depth = outer->depth;
+    rows.path[rows.depth++] = key;
+    reporter_.Entry(
+        repeated == RepeatedGroup::kMerge ? EntryStep::kGroupMerges : EntryStep::kGroupReplaces,
+        rows.Group(), {}, &group);
 }
 
 }  // namespace kasys::loading

@@ -55,11 +55,12 @@ inline CString Attr(const loom::access::CXmlElement& element, const char16_t* na
 // Groups into an owned table: for every child of `root` (a group element) the
 // table of its key (a text of `texts`) is chosen by the rules, then
 // fillGroup(table, group, rows) is called. Skipped, replaced and unreachable
-// groups are reported.
+// groups are reported, and the groups' entries under the key paths of their
+// keys within the `outer` group, if any.
 template <class V, class FillGroup>
 void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
                             OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
-                            FillGroup&& fillGroup) {
+                            FillGroup&& fillGroup, const GroupRows* outer = nullptr) {
     GroupReports reports(reporter, rules.keyAttribute, rules.unreachable);
     ForEachChild(root, [&](loom::access::CXmlElement& group) {
         const std::u16string_view key = texts.StoreAttr(group, rules.keyAttribute);
@@ -69,7 +70,7 @@ void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRul
         }
         const bool merge = rules.repeated == RepeatedGroup::kMerge;
         V& table = merge ? groups.FindOrAdd(key) : groups.Replace(key);
-        fillGroup(table, group, reports.Opened(group, key, rules.repeated));
+        fillGroup(table, group, reports.Opened(group, key, rules.repeated, outer));
     });
 }
 
@@ -79,7 +80,7 @@ void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRul
 template <class V, class FillRow>
 void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
                      OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
-                     FillRow&& fillRow) {
+                     FillRow&& fillRow, const GroupRows* outer = nullptr) {
     ReadKeyedGroupElements(
         root, rules, groups, texts, reporter,
         [&](V& table, loom::access::CXmlElement& group, const GroupRows& rows) {
@@ -87,17 +88,24 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
             ForEachChild(
                 &group, [&](loom::access::CXmlElement& row) { fillRow(table, row, rows); },
                 rules.rowFlag);
-        });
+        },
+        outer);
 }
 
 // Stores the text of `row`'s `valueAttribute` under the text of its
 // `keyAttribute` (both empty when absent, both kept in `texts`), replacing an
-// earlier value; a changed value is reported.
+// earlier value; a changed value is reported, and the row as the entry of its
+// key within the group.
 inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access::CXmlElement& row,
                           const char16_t* keyAttribute, const char16_t* valueAttribute,
                           const GroupRows& rows) {
     const std::u16string_view key = texts.StoreAttr(row, keyAttribute);
     const std::u16string_view value = texts.StoreAttr(row, valueAttribute);
+    if (rows.reporter.WantsEntries()) {
+        const auto keyPath = rows.KeyPath(key);
+        rows.reporter.Entry(EntryStep::kValue, std::span(keyPath.data(), rows.depth + 1), value,
+                            &row);
+    }
     if (rows.reporter) {
         const std::u16string_view* const earlier = table.Find(key);
         rows.Keyed(row, key, earlier && *earlier != value);

@@ -44,6 +44,8 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
             auto item = std::make_unique<CAgainColItem>();
             if (item->Load(templateType, &rule)) {
                 item->Report(rule, reporter);
+                if (reporter.WantsEntries())
+                    item->ReportEntry(rule, templateType, reporter);
                 rules_.Add(std::move(item));
             }
         });

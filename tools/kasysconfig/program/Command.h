@@ -65,6 +65,10 @@ struct CommandContext {
     bool progress = false;
     // The errors that the plug-in logs while the command runs.
     const PluginErrorLog* pluginErrors = nullptr;
+    // --paths: the overrides of the path table, for tables a command makes itself.
+    std::optional<std::string> pathsFile;
+    // --show-origin: each part of a look-up's answer names the place it came from.
+    bool showOrigin = false;
 };
 
 // Runs `call`; CommandFailure with the message of the first error that the

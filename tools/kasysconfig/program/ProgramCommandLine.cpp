@@ -23,7 +23,8 @@ constexpr const char* kProgramFooter =
 
 constexpr const char* kCommandFooter =
     "The options of every command, before or after it: --config DIR,\n"
-    "--paths FILE, --plugin FILE, --json, --log FILE|- (\"kasysconfig --help\").";
+    "--paths FILE, --plugin FILE, --json, --show-origin, --log FILE|-\n"
+    "(\"kasysconfig --help\").";
 
 // --config: a folder that exists, as the plug-in finds nothing anywhere else.
 std::string ExistingFolder(const std::string& path) {
@@ -55,6 +56,9 @@ void ProgramCommandLine::AddProgramOptions() {
                     "beside bin/)")
         ->type_name("FILE");
     app_.add_flag("--json", options_.json, "the answer as one JSON object on one line");
+    app_.add_flag("--show-origin", options_.showOrigin,
+                  "with a look-up: where each part of the answer comes from\n"
+                  "(file:line:column; \"origin\" and \"replaces\" in JSON)");
     app_.add_option("--log", options_.log,
                     "append every host log message to FILE\n"
                     "(-: standard error)")
