@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -125,7 +126,11 @@ CommandResult FoundItem(bool found, IRcjCatalogItemCfg* item, const std::string&
 CommandResult FindId(CommandContext& context, const std::string& id) {
     IRcjCatalogItemCfg* item = nullptr;
     const bool found = RequireStruct(context).pCatalog->FindItemByClassifyID(&item, FromUtf8(id));
-    return FoundItem(found, item, "no catalog item with classification ID " + Quoted(id));
+    CommandResult result =
+        FoundItem(found, item, "no catalog item with classification ID " + Quoted(id));
+    if (found)
+        AnswerOrigins(context, "GetRCJStructConfig").AddValue(result, {"item", id});
+    return result;
 }
 
 struct SummaryArgs {
@@ -149,6 +154,8 @@ CommandResult Category(CommandContext& context, const std::string& code) {
     result.json.Set("code", code);
     if (found)
         result.json.Set("classifyId", ToUtf8(item->GetClassifyID()));
+    if (found)
+        AnswerOrigins(context, "GetRCJStructConfig").AddValue(result, {"category", code});
     return result;
 }
 

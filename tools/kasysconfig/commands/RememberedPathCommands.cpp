@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -24,6 +25,8 @@ CommandResult PathGet(CommandContext& context, const std::string& name) {
     // The configuration gives the empty text for a name it does not hold.
     CommandResult result = LookUpResult(!value.empty(), "no path remembered under " + Quoted(name));
     result.json.Set("value", value);
+    if (!value.empty())
+        AnswerOrigins(context, "GetRemeberPathConfig").AddValue(result, {name});
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -34,6 +35,7 @@ CommandResult Units(CommandContext& context, const std::string& group) {
     result.text = UnitListText(group.empty() ? "默认" : group, found, list);
     result.json.Set("found", found);
     result.json.Set("units", std::move(list));
+    AnswerOrigins(context, "GetUnitConfig").AddList(result, {group.empty() ? "默认" : group});
     return result;
 }
 

@@ -1,6 +1,8 @@
 // Commands of the standard unit conversion: replace unit names inside a text,
 // or translate a whole amount-level unit.
 
+#include "config/CKaStandardUnitCfg.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -29,8 +31,14 @@ CommandResult ConvertUnit(CommandContext& context, const std::string& given) {
 CommandResult AmountUnit(CommandContext& context, const std::string& given) {
     CString unit = FromUtf8(given);
     StandardUnits(context).ConvertAmountLevelUnit(unit);
-    return Converted(given, unit, "unit",
-                     "no standard name for amount-level unit " + Quoted(given));
+    const bool found = unit != FromUtf8(given);
+    CommandResult result =
+        Converted(given, unit, "unit", "no standard name for amount-level unit " + Quoted(given));
+    if (found)
+        AnswerOrigins(context, "GetStandardUnitCfg")
+            .AddValue(result, {"AmountLevelSet",
+                               CKaStandardUnitCfg::AmountLevelKey(FromUtf8(given)).ToUtf8()});
+    return result;
 }
 
 CommandRun DeclareConvertUnit(CLI::App& command) {
