@@ -4,6 +4,8 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -21,12 +23,16 @@ void CColToFieldConfig::Load() {
         return;
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
+    ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kColumnRoot);
     // A repeated column takes the later field name and keeps its place.
     ReadKeyedGroups(
-        root, {u"Type", RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey}, types_,
-        texts_, context_.MakeReporter(),
+        root,
+        {shapes::kColumnType.name, RepeatedGroup::kMerge, EmptyGroupKey::kKeep,
+         UnreachableGroupKey},
+        types_, texts_, context_.MakeReporter(),
         [this](ColumnTable& columns, loom::access::CXmlElement& row, const GroupRows& rows) {
-            StoreAttrPair(columns, texts_, row, u"Col", u"Field", rows);
+            StoreAttrPair(columns, texts_, row, shapes::kColumnName.name, shapes::kColumnField.name,
+                          rows);
         });
 }
 

@@ -5,7 +5,9 @@
 
 #include "host/ProjectObjects.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -17,8 +19,11 @@ void CDefaultResLibConfig::Load() {
         return;
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
+    ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kDefaultLibRoot);
     // A repeated specialty within a group takes the later library.
-    ReadKeyedGroups(root, {u"Type", RepeatedGroup::kReplace, EmptyGroupKey::kKeep, UnreachableType},
+    ReadKeyedGroups(root,
+                    {shapes::kDefaultLibType.name, RepeatedGroup::kReplace, EmptyGroupKey::kKeep,
+                     UnreachableType},
                     types_, texts_, context_.MakeReporter(),
                     [this](SpecialtyTable& specialties, loom::access::CXmlElement& row,
                            const GroupRows& rows) { ReadRow(specialties, texts_, row, rows); });
@@ -27,14 +32,16 @@ void CDefaultResLibConfig::Load() {
 void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, TextArena& texts,
                                    loom::access::CXmlElement& row, const GroupRows& rows) {
     if (rows.reporter || rows.reporter.WantsEntries()) {
-        const CString specialty = Attr(row, u"Key");
+        const CString specialty = Attr(row, shapes::kDefaultLibSpecialty.name);
         if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
             rows.reporter.Warn(&row, [&] { return UnknownMessage("specialty", specialty); });
-            StoreAttrPair(specialties, texts, row, u"Key", u"ResLib", GroupRows{});
+            StoreAttrPair(specialties, texts, row, shapes::kDefaultLibSpecialty.name,
+                          shapes::kDefaultLibLibrary.name, GroupRows{});
             return;
         }
     }
-    StoreAttrPair(specialties, texts, row, u"Key", u"ResLib", rows);
+    StoreAttrPair(specialties, texts, row, shapes::kDefaultLibSpecialty.name,
+                  shapes::kDefaultLibLibrary.name, rows);
 }
 
 bool CDefaultResLibConfig::IsAskedFor(const CString& resourceType) {

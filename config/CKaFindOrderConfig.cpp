@@ -4,7 +4,9 @@
 
 #include "host/ProjectObjects.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -42,13 +44,17 @@ void CKaFindOrderConfig::Load() {
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    ReportUnreadAttributes(reporter, root, shapes::kFindOrderRoot);
     // A repeated type replaces the whole earlier name table; a repeated selector
     // under one type replaces the earlier list. Empty keys are skipped.
     ReadKeyedGroupElements(
-        root, {u"Type", RepeatedGroup::kReplace, EmptyGroupKey::kSkip, UnreachableType}, types_,
-        texts_, reporter,
+        root,
+        {shapes::kFindOrderType.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
+         UnreachableType},
+        types_, texts_, reporter,
         [this](NameTable& names, loom::access::CXmlElement& type, const GroupRows& rows) {
-            ReadSelectors(names, texts_, type, rows, TextToEResourceType(Attr(type, u"Type"), 0));
+            ReadSelectors(names, texts_, type, rows,
+                          TextToEResourceType(Attr(type, shapes::kFindOrderType.name), 0));
         });
 }
 
@@ -58,7 +64,7 @@ void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
     const SelectorForm form = SelectorFormOf(resourceType);
     ReadKeyedGroups(
         &type,
-        {u"Name", RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
+        {shapes::kFindOrderSelector.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
          [form](const loom::access::CXmlElement&, const char16_t*, const CString& name) {
              return UnformedSelector(form, name);
          }},
@@ -71,9 +77,10 @@ void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
 
 void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
                                          const GroupRows& rows) {
-    CString name = Attr(entry, u"Name");
+    CString name = Attr(entry, shapes::kFindOrderEntry.name);
     if (name.IsEmpty()) {
-        rows.reporter.Warn(&entry, [&] { return RowIgnoredMessage(entry, u"Name"); });
+        rows.reporter.Warn(&entry,
+                           [&] { return RowIgnoredMessage(entry, shapes::kFindOrderEntry.name); });
         return;
     }
     rows.reporter.Entry(EntryStep::kPart, rows.Group(), name.view(), &entry);

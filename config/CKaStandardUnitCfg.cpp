@@ -8,18 +8,22 @@
 #include "config/UnitNameList.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
 #include "loading/RootSections.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
 
 namespace {
 
-constexpr const char16_t* kConvertSet = u"ConvertSet";
-constexpr const char16_t* kAmountLevelSet = u"AmountLevelSet";
-constexpr const char16_t* kOldName = u"oldUnitName";
-constexpr const char16_t* kNewName = u"newUnitName";
+constexpr const char16_t* kConvertSet = shapes::kConvertSet.name;
+constexpr const char16_t* kAmountLevelSet = shapes::kAmountLevelSet.name;
+constexpr const char16_t* kOldName = shapes::kConvertOldNames.name;
+constexpr const char16_t* kNewName = shapes::kConvertNewName.name;
+constexpr const char16_t* kAmountLevelOldName = shapes::kAmountLevelOldName.name;
+constexpr const char16_t* kAmountLevelNewName = shapes::kAmountLevelNewName.name;
 
 }  // namespace
 
@@ -36,6 +40,7 @@ void CKaStandardUnitCfg::Load() {
     if (!root)
         return;
     ReportUnreadSections(reporter, *root, {kConvertSet, kAmountLevelSet});
+    ReportUnreadAttributes(reporter, root, shapes::kStandardUnitRoot);
     ReadConvertSet(root->GetChildElementAt(kConvertSet, 1), reporter);
     ReadAmountLevelSet(root->GetChildElementAt(kAmountLevelSet, 1), reporter);
 }
@@ -55,16 +60,17 @@ void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLev
     const GroupRows rows{reporter, &names, {kAmountLevelSet}, 1};
     ForEachChild(amountLevelSet, [&](loom::access::CXmlElement& entry) {
         if (reporter || reporter.WantsEntries()) {
-            const CString oldName = Attr(entry, kOldName);
+            const CString oldName = Attr(entry, kAmountLevelOldName);
             if (AmountLevelKey(oldName) != oldName) {
                 reporter.Warn(&entry, [&] {
                     return Quoted(oldName) + " has lower-case letters: it never matches";
                 });
-                StoreAttrPair(amountLevels_, texts_, entry, kOldName, kNewName, GroupRows{});
+                StoreAttrPair(amountLevels_, texts_, entry, kAmountLevelOldName,
+                              kAmountLevelNewName, GroupRows{});
                 return;
             }
         }
-        StoreAttrPair(amountLevels_, texts_, entry, kOldName, kNewName, rows);
+        StoreAttrPair(amountLevels_, texts_, entry, kAmountLevelOldName, kAmountLevelNewName, rows);
     });
 }
 

@@ -7,7 +7,9 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -30,11 +32,12 @@ void CKaStdRatHeadConfig::Load() {
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    ReportUnreadAttributes(reporter, root, shapes::kPrefixRoot);
     // A repeated prefix changes nothing.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {
-        const std::u16string_view prefix = texts_.StoreAttr(row, u"Name");
+        const std::u16string_view prefix = texts_.StoreAttr(row, shapes::kPrefixName.name);
         if (prefix.empty()) {
-            reporter.Warn(&row, [&] { return RowIgnoredMessage(row, u"Name"); });
+            reporter.Warn(&row, [&] { return RowIgnoredMessage(row, shapes::kPrefixName.name); });
             return;
         }
         if (reporter || reporter.WantsEntries()) {

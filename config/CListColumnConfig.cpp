@@ -6,16 +6,17 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/LoaderMessages.h"
-#include "loading/ReportMessages.h"
 #include "loading/RootSections.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
 
 namespace {
 
-constexpr const char16_t* kShowConfig = u"ShowConfig";
+constexpr const char16_t* kShowConfig = shapes::kShowConfig.name;
 constexpr int kShowConfigFlag = 0;
 constexpr int kEntryListFlag = 0;
 
@@ -28,8 +29,7 @@ void CListColumnConfig::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     if (!loom::commkit::CFileToolkit::FileExist(*path)) {
-        reporter.OpenFile(*path);
-        reporter.Error({}, MissingRequiredFileMessage);
+        ReportRequiredFileAbsent(*path, reporter);
         throw loom::Exception((kListColumnFileMissing + *path).GetString(), nullptr);
     }
     loom::access::CXmlDocument document;
@@ -37,14 +37,17 @@ void CListColumnConfig::Load() {
     if (!root)
         return;
     ReportUnreadSections(reporter, *root, {kShowConfig});
+    ReportUnreadAttributes(reporter, root, shapes::kListColumnRoot);
     // Entries without a keyword are kept under the empty one; a repeated
     // keyword within a type takes the later text.
     ReadKeyedGroups(
         root->GetChildElementAt(kShowConfig, kShowConfigFlag),
-        {u"类型", RepeatedGroup::kReplace, EmptyGroupKey::kKeep, nullptr, kEntryListFlag}, types_,
-        texts_, reporter,
+        {shapes::kListColumnType.name, RepeatedGroup::kReplace, EmptyGroupKey::kKeep, nullptr,
+         kEntryListFlag},
+        types_, texts_, reporter,
         [this](ColumnTable& columns, loom::access::CXmlElement& entry, const GroupRows& rows) {
-            StoreAttrPair(columns, texts_, entry, u"关键字", u"列配置", rows);
+            StoreAttrPair(columns, texts_, entry, shapes::kListColumnKeyword.name,
+                          shapes::kListColumnText.name, rows);
         });
 }
 

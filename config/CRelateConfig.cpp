@@ -8,7 +8,9 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -22,19 +24,20 @@ void CRelateConfig::Load() {
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    ReportUnreadAttributes(reporter, root, shapes::kRelateRoot);
     // Rules of one library are merged, so a repeated "ResLib" loses nothing.
     ForEachChild(root, [&](loom::access::CXmlElement& rule) { ReadRule(rule, reporter); });
 }
 
 void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& reporter) {
     // Split as written: no width conversion, no trimming.
-    const std::u16string_view library = texts_.StoreAttr(rule, u"ResLib");
-    const std::u16string_view relatedText = texts_.StoreAttr(rule, u"DesLib");
+    const std::u16string_view library = texts_.StoreAttr(rule, shapes::kRelateLibrary.name);
+    const std::u16string_view relatedText = texts_.StoreAttr(rule, shapes::kRelateRelated.name);
     if (reporter)
         ReportRule(rule, CString(library), CString(relatedText), reporter);
     if (reporter.WantsEntries())
         ReportRelated(rule, library, relatedText, reporter);
-    rules_.FindOrAdd(library).Add(relatedText, texts_);
+    rules_.FindOrAdd(library).Add(relatedText);
 }
 
 void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
@@ -43,12 +46,13 @@ void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CStr
     CSimpleArray<CString> related;
     CKaToolkit::GetValueList(relatedText, related, u';');
     if (!CanBeAskedFor(library))
-        reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"ResLib"); });
+        reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, shapes::kRelateLibrary.name); });
     else if (relatedText.IsEmpty())
-        reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, u"DesLib"); });
+        reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, shapes::kRelateRelated.name); });
     else if (std::none_of(related.begin(), related.end(), CanBeAskedFor))
         reporter.Warn(&rule, [&] {
-            return TagOf(rule) + " names no library in " + Quoted(u"DesLib") + ": ignored";
+            return TagOf(rule) + " names no library in " + Quoted(shapes::kRelateRelated.name) +
+                   ": ignored";
         });
 }
 

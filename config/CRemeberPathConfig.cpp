@@ -1,16 +1,19 @@
 #include "config/CRemeberPathConfig.h"
 
 #include <loom/access/XmlDocument.h>
+#include <loom/commkit/AtomicFileWriter.h>
 #include <loom/commkit/FileToolkit.h>
 
-#include <filesystem>
-#include <system_error>
+#include <string>
+#include <utility>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/FolderLock.h"
 #include "loading/PluginLog.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -19,8 +22,8 @@ using loom::commkit::CFileToolkit;
 
 namespace {
 
-constexpr const char16_t* kName = u"Name";
-constexpr const char16_t* kValue = u"Value";
+constexpr const char16_t* kName = shapes::kRememberedName.name;
+constexpr const char16_t* kValue = shapes::kRememberedValue.name;
 
 }  // namespace
 
@@ -39,17 +42,30 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, path, reporter);
     if (!root) {
-        if (CFileToolkit::FileExist(path))
-            unreadableFile_ = path;
+        // What was not read is kept, as it is now, for the first write.
+        if (context_.MayCreate())
+            unreadableFile_ = kasys::config::UnreadableFileBackup::Of(path);
         return;
     }
+    ReportUnreadAttributes(reporter, root, shapes::kRememberedRoot);
     // Every child counts, whatever its name; a repeated name takes the later value.
     ElementHistory names;
     const GroupRows rows{reporter, &names};
     ForEachChild(root, [&](loom::access::CXmlElement& item) {
-        StoreAttrPair(paths_, texts_, item, kName, kValue, rows);
+        StoreTextPair(paths_, item, Writable(texts_.StoreAttr(item, kName)),
+                      Writable(texts_.StoreAttr(item, kValue)), rows);
         ReportLostAtWrite(reporter, item);
     });
+}
+
+std::u16string_view CRemeberPathConfig::Writable(std::u16string_view stored) {
+    const std::optional<std::u16string> writable = loom::access::XmlWritableText(stored);
+    return writable ? texts_.Store(*writable) : stored;
+}
+
+CString CRemeberPathConfig::WritableText(CString text) {
+    std::optional<std::u16string> writable = loom::access::XmlWritableText(text.view());
+    return writable ? CString(std::move(*writable)) : text;
 }
 
 void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
@@ -63,6 +79,13 @@ void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
             reporter.Warn(&item, [&] {
                 return "attribute " + Quoted(name) + " of " + TagOf(item) +
                        " is lost at the next write";
+            });
+    }
+    for (const char16_t* name : {kName, kValue}) {
+        if (const std::optional<std::string> fault = loom::access::XmlTextFault(Attr(item, name)))
+            reporter.Warn(&item, [&] {
+                return "attribute " + Quoted(name) + " of " + TagOf(item) + " " + *fault +
+                       ": the next write puts U+FFFD in place of each such character";
             });
     }
     if (item.GetChildElementCount() > 0)
@@ -99,9 +122,13 @@ void CRemeberPathConfig::Remember(std::u16string_view name, std::u16string_view 
 
 void CRemeberPathConfig::Save(const CString& name) {
     const std::optional<CString> path = FilePath();
-    if (!path || !KeepUnreadableFile())
+    if (!path)
         return;
     const FolderLock folderLock(*path);
+    if (!KeepUnreadableFile(*path))
+        return;
+    if (folderLock.Held())  // no other writer of the file is at work
+        loom::commkit::CAtomicFileWriter::RemoveStaleTemporaryFiles(*path);
     TakeInOtherEntries(*path, name);
     loom::access::CXmlDocument document;
     loom::access::CXmlElements* items = document.GetElementRoot()->GetChildElements(1);
@@ -139,29 +166,17 @@ void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& 
     if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
         return;
     ForEachChild(document.GetElementRoot(), [&](loom::access::CXmlElement& item) {
-        const CString stored = Attr(item, kName);
+        const CString stored = WritableText(Attr(item, kName));
         if (stored != name)
-            Remember(stored.view(), Attr(item, kValue).view());
+            Remember(stored.view(), WritableText(Attr(item, kValue)).view());
     });
 }
 
-bool CRemeberPathConfig::KeepUnreadableFile() {
+bool CRemeberPathConfig::KeepUnreadableFile(const CString& path) {
     if (!unreadableFile_)
         return true;
-    const std::filesystem::path file = CFileToolkit::ToSystemPath(*unreadableFile_);
-    std::filesystem::path backup = file;
-    backup += ".bak";
-    std::error_code error;
-    // A file that has gone since needs no copy; what is not a regular file is
-    // not replaced by the write either.
-    if (std::filesystem::is_regular_file(file, error) &&
-        !std::filesystem::copy_file(file, backup, std::filesystem::copy_options::overwrite_existing,
-                                    error)) {
-        LogSaveFailure(
-            *unreadableFile_,
-            CString::FromUtf8("the file cannot be read and cannot be "
-                              "kept as " +
-                              backup.string() + " (" + error.message() + "): it is not replaced"));
+    if (const std::optional<std::string> failure = unreadableFile_->Write()) {
+        LogSaveFailure(path, CString::FromUtf8(*failure));
         return false;
     }
     unreadableFile_.reset();

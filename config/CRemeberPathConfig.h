@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/CQkMap.h"
+#include "config/UnreadableFileBackup.h"
 #include "loading/LoadContext.h"
 #include "loading/TextArena.h"
 #include "service/IRemeberPathConfig.h"
@@ -57,10 +58,17 @@ private:
     bool CanBeWritten(const CString& name, const CString& value) const;
     // A write that failed, at error level through the plug-in's logger.
     static void LogSaveFailure(const CString& file, const CString& reason);
-    // Keeps an unreadable file as "<file>.bak" before it is first replaced;
-    // false when that copy could not be made.
-    bool KeepUnreadableFile();
+    // Keeps the file `path` that could not be loaded, as it was then, beside
+    // it before it is first replaced (under the folder lock); false when that
+    // copy could not be made.
+    bool KeepUnreadableFile(const CString& path);
 
+    // `stored`, a text of texts_ read from the file, or what of it XML can
+    // hold (U+FFFD in place of each character that XML 1.0 does not allow),
+    // so that one such entry does not make the file unwritable.
+    std::u16string_view Writable(std::u16string_view stored);
+    // The same for a text read without keeping it.
+    static CString WritableText(CString text);
     // Stores `value` under `name`; texts are kept in texts_ only when new, so
     // that rewriting the file again and again does not grow it.
     void Remember(std::u16string_view name, std::u16string_view value);
@@ -69,8 +77,8 @@ private:
     // Name -> remembered path, texts of texts_; its enumeration order is the
     // order of the file.
     kasys::loading::TextTable paths_;
-    // A file that existed but failed to load, not yet kept aside.
-    std::optional<CString> unreadableFile_;
+    // A file that existed but failed to load, as it was, not yet kept aside.
+    std::optional<kasys::config::UnreadableFileBackup> unreadableFile_;
     loom::commkit::CCriticalSectionHandle lock_;
 
     kasys::loading::LoadContext context_;

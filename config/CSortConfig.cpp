@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
 #include "loading/RootSections.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -56,9 +58,11 @@ void CSortConfig::Load() {
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
     if (!root)
         return;
-    ReportUnreadSections(reporter, *root, {u"ResourceOrder", u"SortOrder"});
-    ReadResourceOrder(root->GetChildElementAt(u"ResourceOrder", 1), reporter);
-    ReadRules(root->GetChildElementAt(u"SortOrder", 1), reporter);
+    ReportUnreadSections(reporter, *root,
+                         {shapes::kResourceOrderSection.name, shapes::kSortOrderSection.name});
+    ReportUnreadAttributes(reporter, root, shapes::kSortRoot);
+    ReadResourceOrder(root->GetChildElementAt(shapes::kResourceOrderSection.name, 1), reporter);
+    ReadRules(root->GetChildElementAt(shapes::kSortOrderSection.name, 1), reporter);
 }
 
 void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
@@ -68,7 +72,7 @@ void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
     // Split as written, every piece kept: an empty or unknown text becomes
     // whatever the converter gives for it.
     CSimpleArray<CString> pieces;
-    CKaToolkit::GetValueList(Attr(*resourceOrder, u"order"), pieces, kSeparator);
+    CKaToolkit::GetValueList(Attr(*resourceOrder, shapes::kResourceOrder.name), pieces, kSeparator);
     reporter.Entry(EntryStep::kGroupReplaces, {kResourceOrder}, {}, resourceOrder);
     for (const CString& piece : pieces) {
         const EResourceType type = TextToEResourceType(piece, 0);
@@ -85,7 +89,7 @@ void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter
     ElementHistory keywords;
     const GroupRows rows{reporter, &keywords};
     ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
-        const std::u16string_view keyword = texts_.StoreAttr(rule, u"关键字");
+        const std::u16string_view keyword = texts_.StoreAttr(rule, shapes::kSortKeyword.name);
         // The replaced rule stays in the table's storage, so it can be compared
         // with the one stored in its place.
         const SortRuleTexts* const earlier = reporter ? items_.Find(keyword) : nullptr;

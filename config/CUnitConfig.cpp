@@ -2,6 +2,8 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 namespace {
@@ -9,7 +11,6 @@ namespace {
 using namespace kasys::loading;
 
 constexpr const char16_t* kDefaultGroup = u"默认";
-constexpr const char16_t* kNameAttribute = u"Name";
 
 // The group that a query for `group` reads: the empty text asks for the default.
 CString GroupOf(const CString& group) {
@@ -30,12 +31,15 @@ void CUnitConfig::Load() {
         return;
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
+    ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kUnitRoot);
     // Groups of the same name are merged; the units are a plain list.
     ReadKeyedGroups(
-        root, {kNameAttribute, RepeatedGroup::kMerge, EmptyGroupKey::kKeep, UnreachableGroupKey},
+        root,
+        {shapes::kUnitGroupName.name, RepeatedGroup::kMerge, EmptyGroupKey::kKeep,
+         UnreachableGroupKey},
         groups_, texts_, context_.MakeReporter(),
         [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows& rows) {
-            const std::u16string_view name = texts_.StoreAttr(unit, kNameAttribute);
+            const std::u16string_view name = texts_.StoreAttr(unit, shapes::kUnitName.name);
             units.Add(name);
             rows.reporter.Entry(EntryStep::kPart, rows.Group(), name, &unit);
         });

@@ -2,12 +2,11 @@
 
 #include <atl/CString.h>
 
-#include <string>
 #include <string_view>
 
 #include "common/CQkMap.h"
 #include "loading/MadeOnFirstUse.h"
-#include "loading/TextArena.h"
+#include "loading/TextList.h"
 
 namespace kasys::config {
 
@@ -19,9 +18,9 @@ public:
     RelatedLibraries(const RelatedLibraries&) = delete;
     RelatedLibraries& operator=(const RelatedLibraries&) = delete;
 
-    // Adds the names of one more rule's "DesLib" text (separated by ";"), a
-    // text of `texts`, where a joined text is kept too.
-    void Add(std::u16string_view names, loading::TextArena& texts);
+    // Adds the names of one more rule's "DesLib" text (separated by ";"),
+    // which must outlive the object (a text of the loader's arena).
+    void Add(std::u16string_view names);
     // Whether one of the texts lists `name`; the first call makes the set.
     bool Contains(const CString& name) const;
 
@@ -29,9 +28,10 @@ private:
     // Related library names, used as a set.
     using LibrarySet = TvLoomEx::data::CQkMap<CString, bool>;
 
-    // The texts that are not empty, joined by ";": splitting the joined text
-    // gives the pieces of each text in turn.
-    std::u16string_view names_;
+    // The texts that are not empty, in the order of their rules; each is kept
+    // once, so that many rules of one library take memory in proportion to
+    // their texts.
+    loading::TextList names_;
     loading::MadeOnFirstUse<LibrarySet> set_;
 };
 

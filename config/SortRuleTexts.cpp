@@ -1,18 +1,18 @@
 #include "config/SortRuleTexts.h"
 
 #include <dezevuzuzid/CKaToolkit.h>
-#include <dezevuzuzid/Enums.h>
 #include <loom/access/XmlDocument.h>
 
 #include <iterator>
 #include <memory>
 #include <utility>
 
+#include "loading/FileShapes.h"
+
 namespace kasys::config {
 namespace {
 
 constexpr char16_t kSeparator = u';';
-constexpr EResourceType kListTypes[] = {ERESOURCE_MATERIAL, ERESOURCE_QUOTA, ERESOURCE_BILL};
 
 // A list text width-converted and split at ";", empty pieces dropped.
 CSimpleArray<CString> ListOf(const CString& text) {
@@ -29,9 +29,10 @@ CSimpleArray<CString> ListOf(const CString& text) {
 }  // namespace
 
 SortRuleTexts::SortRuleTexts(const loom::access::CXmlElement& rule, loading::TextArena& texts) {
-    static const CString names[] = {EResourceTypeToText(kListTypes[0]),
-                                    EResourceTypeToText(kListTypes[1]),
-                                    EResourceTypeToText(kListTypes[2])};
+    // Named after the texts of resource types 2, 6 and 7.
+    static constexpr const char16_t* names[] = {loading::shapes::kSortMaterials.name,
+                                                loading::shapes::kSortQuotas.name,
+                                                loading::shapes::kSortBills.name};
     for (std::size_t index = 0; index < std::size(lists_); ++index)
         lists_[index] = texts.StoreAttr(rule, names[index]);
 }

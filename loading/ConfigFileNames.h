@@ -1,7 +1,7 @@
 #pragma once
 
 // Names of the configuration files, as the loaders append them to the folder
-// that the host's path table gives (ConfigLocation.h). The checker of the host
+// that the host's path table gives (ConfigPaths.h). The checker of the host
 // program builds its paths from the same names.
 
 namespace kasys::loading {

@@ -62,15 +62,25 @@ void ReportLoadResult(const loom::access::CXmlLoadResult& result, const Reporter
     reporter.Error({}, [&] { return "cannot read file: " + reason; });
 }
 
+bool IsMissing(int lookUpError) {
+    return lookUpError == ENOENT || lookUpError == ENOTDIR;
+}
+
+// A file that is there but cannot be looked up (a loop of symbolic links, a
+// folder that may not be searched).
+void ReportCannotBeOpened(int lookUpError, const Reporter& reporter) {
+    reporter.Error({}, [lookUpError] {
+        return std::string("cannot be opened (") + std::strerror(lookUpError) + ")";
+    });
+}
+
 void ReportFailure(const loom::access::CXmlDocument& document, const CString& path,
                    const Reporter& reporter) {
     const int lookUp = LookUpError(path);
-    if (lookUp == ENOENT || lookUp == ENOTDIR)
+    if (IsMissing(lookUp))
         reporter.Note({}, MissingFileMessage);
     else if (lookUp != 0)
-        reporter.Error({}, [lookUp] {
-            return std::string("cannot be opened (") + std::strerror(lookUp) + ")";
-        });
+        ReportCannotBeOpened(lookUp, reporter);
     else if (IsEmptyFile(path))
         reporter.Error({}, [] { return std::string("file is empty"); });
     else
@@ -86,6 +96,17 @@ void ReportWellFormednessFaults(const loom::access::CXmlDocument& document,
 }
 
 }  // namespace
+
+void ReportRequiredFileAbsent(const CString& path, const Reporter& reporter) {
+    reporter.OpenFile(path);
+    if (!reporter.HasSink())
+        return;
+    const int lookUp = LookUpError(path);
+    if (lookUp == 0 || IsMissing(lookUp))
+        reporter.Error({}, MissingRequiredFileMessage);
+    else
+        ReportCannotBeOpened(lookUp, reporter);
+}
 
 loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
                                          const Reporter& reporter) {

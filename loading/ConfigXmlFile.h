@@ -20,4 +20,10 @@ namespace kasys::loading {
 loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
                                          const Reporter& reporter);
 
+// Reports that the file `path`, which the loader cannot do without, is not
+// there to be read: "file not found" where it is missing, otherwise why it
+// cannot be looked up, in the words of LoadConfigXml ("cannot be opened (Too
+// many levels of symbolic links)").
+void ReportRequiredFileAbsent(const CString& path, const Reporter& reporter);
+
 }  // namespace kasys::loading

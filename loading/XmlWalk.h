@@ -92,15 +92,12 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
         outer);
 }
 
-// Stores the text of `row`'s `valueAttribute` under the text of its
-// `keyAttribute` (both empty when absent, both kept in `texts`), replacing an
-// earlier value; a changed value is reported, and the row as the entry of its
-// key within the group.
-inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access::CXmlElement& row,
-                          const char16_t* keyAttribute, const char16_t* valueAttribute,
+// Stores `value` under `key`, texts read from `row`, replacing an earlier
+// value; a changed value is reported, and the row as the entry of its key
+// within the group.
+inline void StoreTextPair(TextTable& table, const loom::access::CXmlElement& row,
+                          std::u16string_view key, std::u16string_view value,
                           const GroupRows& rows) {
-    const std::u16string_view key = texts.StoreAttr(row, keyAttribute);
-    const std::u16string_view value = texts.StoreAttr(row, valueAttribute);
     if (rows.reporter.WantsEntries()) {
         const auto keyPath = rows.KeyPath(key);
         rows.reporter.Entry(EntryStep::kValue, std::span(keyPath.data(), rows.depth + 1), value,
@@ -111,6 +108,16 @@ inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access
         rows.Keyed(row, key, earlier && *earlier != value);
     }
     table.SetAt(key, value);
+}
+
+// Stores the text of `row`'s `valueAttribute` under the text of its
+// `keyAttribute` (both empty when absent, both kept in `texts`), replacing an
+// earlier value; a changed value is reported.
+inline void StoreAttrPair(TextTable& table, TextArena& texts, const loom::access::CXmlElement& row,
+                          const char16_t* keyAttribute, const char16_t* valueAttribute,
+                          const GroupRows& rows) {
+    StoreTextPair(table, row, texts.StoreAttr(row, keyAttribute),
+                  texts.StoreAttr(row, valueAttribute), rows);
 }
 
 }  // namespace kasys::loading

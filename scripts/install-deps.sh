@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libpugixml-dev libcli11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev binutils)
+          libbenchmark-dev clang libclang-rt-dev binutils libxml2-utils)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "loading/FileShapes.h"
 #include "loading/NumberText.h"
 #include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
@@ -35,14 +36,15 @@ std::string ShortestText(double value) {
 bool CAgainColItem::Load(CString templateType, loom::access::CXmlElement* element) {
     if (!element)
         return false;
-    sourcePageKey_ = templateType + u"." + Attr(*element, u"源页面结构");
-    sourceModule_ = TextToEAttType(Attr(*element, u"源计算模块"), 0);
-    targetModule_ = TextToEAttType(Attr(*element, u"目标模块"), 0);
-    targetName_ = Attr(*element, u"目标名称");
-    targetUnit_ = Attr(*element, u"目标单位");
-    targetPrice_ = Attr(*element, u"目标单价");
-    adjustment_ = CKaToolkit::StringToDoubleEx(Attr(*element, u"调整量"), kAdjustmentPlaces);
-    CKaToolkit::GetValueList(Attr(*element, u"变量"), variables_, u';');
+    sourcePageKey_ = templateType + u"." + Attr(*element, shapes::kRulePage.name);
+    sourceModule_ = TextToEAttType(Attr(*element, shapes::kRuleSourceModule.name), 0);
+    targetModule_ = TextToEAttType(Attr(*element, shapes::kRuleTargetModule.name), 0);
+    targetName_ = Attr(*element, shapes::kRuleTargetName.name);
+    targetUnit_ = Attr(*element, shapes::kRuleTargetUnit.name);
+    targetPrice_ = Attr(*element, shapes::kRuleTargetPrice.name);
+    adjustment_ = CKaToolkit::StringToDoubleEx(Attr(*element, shapes::kRuleAdjustment.name),
+                                               kAdjustmentPlaces);
+    CKaToolkit::GetValueList(Attr(*element, shapes::kRuleVariables.name), variables_, u';');
     return true;
 }
 
@@ -74,7 +76,7 @@ void CAgainColItem::ReportEntry(const loom::access::CXmlElement& rule, const CSt
                            u" 目标名称=" + targetName_ + u" 目标单位=" + targetUnit_ +
                            u" 目标单价=" + targetPrice_ + u" 调整量=" +
                            CString::FromUtf8(ShortestText(adjustment_));
-    const CString page = Attr(rule, u"源页面结构");
+    const CString page = Attr(rule, shapes::kRulePage.name);
     const CString module = EAttTypeToText(sourceModule_);
     reporter.Entry(EntryStep::kPart, {templateType.view(), page.view(), module.view()},
                    answer.view(), &rule);
@@ -83,12 +85,13 @@ void CAgainColItem::ReportEntry(const loom::access::CXmlElement& rule, const CSt
 void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter& reporter) const {
     if (!reporter)
         return;
-    for (const char16_t* attribute : {u"源计算模块", u"目标模块"}) {
+    for (const char16_t* attribute :
+         {shapes::kRuleSourceModule.name, shapes::kRuleTargetModule.name}) {
         const CString module = Attr(rule, attribute);
         if (TextToEAttType(module, 0) == EATT_UNKNOWN)
             reporter.Warn(&rule, [&] { return UnknownMessage("calculation module", module); });
     }
-    const CString adjustment = Attr(rule, u"调整量");
+    const CString adjustment = Attr(rule, shapes::kRuleAdjustment.name);
     if (!adjustment.IsEmpty() && !IsWholeNumber(adjustment))
         reporter.Warn(&rule, [&] { return NotANumberMessage(adjustment); });
     // The empty text splits into no variable at all; a variable that even the
@@ -97,6 +100,7 @@ void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter
         reporter.Warn(&rule, [] { return std::string("rule without variables never matches"); });
     else if (MentionsAVariable(CString()))
         reporter.Warn(&rule, [] {
-            return "an empty piece of " + Quoted(u"变量") + " makes the rule match every text";
+            return "an empty piece of " + Quoted(shapes::kRuleVariables.name) +
+                   " makes the rule match every text";
         });
 }

@@ -7,7 +7,9 @@
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
+#include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 #include "summary/CAgainColItem.h"
 
@@ -26,6 +28,7 @@ void CAgainCollectCfg::Load() {
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    ReportUnreadAttributes(reporter, root, shapes::kSummaryRoot);
     if (root)
         ReadRules(root, reporter);
     // The labour file comes with the rules; a check reads it in any case.
@@ -35,9 +38,10 @@ void CAgainCollectCfg::Load() {
 
 void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
     ForEachChild(root, [&](CXmlElement& group) {
-        const CString templateType = Attr(group, u"模板类型");
+        const CString templateType = Attr(group, shapes::kTemplateType.name);
         if (templateType.IsEmpty()) {
-            reporter.Warn(&group, [&] { return GroupIgnoredMessage(group, u"模板类型"); });
+            reporter.Warn(&group,
+                          [&] { return GroupIgnoredMessage(group, shapes::kTemplateType.name); });
             return;
         }
         ForEachChild(&group, [&](CXmlElement& rule) {

@@ -288,6 +288,51 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"Empty", ""}, UnreadableCase{"NotXml", "打开工程=D:\\旧\n"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.label; });
 
+// Another process may replace the file between this one's load and its first
+// write, and keep the broken file itself: what this process keeps is the file
+// as it loaded it, and no backup is replaced by another file.
+TEST(RememberedPathBackup, KeepsTheFileAsItWasLoadedAndReplacesNoBackup) {
+    const std::string loaded = "<root><Item Name=\"甲\" Value=\"D:\\旧甲\">";
+    const std::string laterBroken = "<root><Item Name=\"乙\" Value=\"D:\\旧乙\">";
+    TempDir folder;
+    const std::filesystem::path file = folder.path() / kPathFile;
+    const std::filesystem::path backup = folder.path() / "基本配置/记忆路径配置.xml.bak";
+    folder.Write(kPathFile, loaded);
+    HostFixture host(folder.path());
+    CRemeberPathConfig first(HostedContext());
+    first.Load();
+
+    folder.Write(kPathFile, laterBroken);
+    CRemeberPathConfig second(HostedContext());
+    second.Load();
+    second.SetRememberedPath(u"乙", u"D:\\乙");
+    ASSERT_EQ(ReadBytes(backup), laterBroken);
+
+    first.SetRememberedPath(u"甲", u"D:\\甲");
+    EXPECT_EQ(ReadBytes(backup), laterBroken);
+    EXPECT_EQ(ReadBytes(folder.path() / "基本配置/记忆路径配置.xml.bak.1"), loaded);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "基本配置/记忆路径配置.xml.bak.2"));
+    EXPECT_EQ(first.GetRememberedPath(u"乙"), u"D:\\乙");
+    EXPECT_EQ(ReadWritten(file).items.size(), 2u);
+}
+
+// Two processes that loaded the same broken file keep it once.
+TEST(RememberedPathBackup, IsMadeOnceForProcessesThatLoadedTheSameFile) {
+    const std::string broken = "<root><Item Name=\"甲\"";
+    TempDir folder;
+    folder.Write(kPathFile, broken);
+    HostFixture host(folder.path());
+    CRemeberPathConfig first(HostedContext());
+    first.Load();
+    CRemeberPathConfig second(HostedContext());
+    second.Load();
+
+    second.SetRememberedPath(u"乙", u"D:\\乙");
+    first.SetRememberedPath(u"甲", u"D:\\甲");
+    EXPECT_EQ(ReadBytes(folder.path() / "基本配置/记忆路径配置.xml.bak"), broken);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "基本配置/记忆路径配置.xml.bak.1"));
+}
+
 TEST(RememberedPathBackup, NotMadeForReadableOrMissingFiles) {
     // Null: no file at all, only its folder.
     for (const char* content : {kStored, static_cast<const char*>(nullptr)}) {

@@ -202,9 +202,18 @@ const std::vector<FixtureCase> kFixtureCases = {
      {},
      {"基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the next "
       "write",
+      "基本配置/记忆路径配置.xml:3:35: note: attribute \"Time\" is not read",
       "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
       "write",
-      "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write"},
+      "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write",
+      "基本配置/记忆路径配置.xml:9:3: warning: attribute \"Name\" of <Item> holds U+D800 (a lone "
+      "surrogate), which XML 1.0 does not allow: the next write puts U+FFFD in place of each "
+      "such character",
+      "基本配置/记忆路径配置.xml:9:3: warning: attribute \"Value\" of <Item> holds U+0001, which "
+      "XML 1.0 does not allow: the next write puts U+FFFD in place of each such character",
+      "基本配置/记忆路径配置.xml:9:17: warning: character U+D800 is not allowed in XML 1.0",
+      "基本配置/记忆路径配置.xml:9:37: warning: control character U+0001 is not allowed in XML "
+      "1.0"},
      1},
     {"well-formedness-faults",
      {},
@@ -233,6 +242,16 @@ const std::vector<FixtureCase> kFixtureCases = {
       "loaders read the first",
       "基本配置/单位下拉菜单配置.xml:22:1: warning: further root element <单位下拉菜单配置>: the "
       "loaders read the first"},
+     1},
+    {"markup-faults",
+     {},
+     {"基本配置/单位下拉菜单配置.xml:1:7: warning: version \"2.0\" in the XML declaration is not "
+      "1.x",
+      "基本配置/单位下拉菜单配置.xml:1:38: warning: standalone \"maybe\" in the XML declaration is "
+      "neither \"yes\" nor \"no\"",
+      "基本配置/单位下拉菜单配置.xml:2:9: warning: \"--\" in a comment",
+      "基本配置/单位下拉菜单配置.xml:6:5: warning: second XML declaration",
+      "基本配置/单位下拉菜单配置.xml:8:20: warning: \"]]>\" in text"},
      1},
 };
 
@@ -271,6 +290,8 @@ TEST(CheckCommand, BrokenSampleShowsEachExample) {
     EXPECT_THAT(
         TableLines(result.out, broken),
         ElementsAreArray({
+            "基本配置/列名属性名对应配置.xml:6:17: warning: attribute \"Feild\" is not read; did "
+            "you mean \"Field\"?",
             "基本配置/列名属性名对应配置.xml:8:3: warning: <类型> without \"Type\": its rows are "
             "ignored",
             "基本配置/列名属性名对应配置.xml:12:5: warning: key \"编码\" repeats line 5; its value "
@@ -278,6 +299,7 @@ TEST(CheckCommand, BrokenSampleShowsEachExample) {
             "基本配置/单位下拉菜单配置.xml:9:5: error: not well-formed: Start-end tags mismatch",
             "基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the "
             "next write",
+            "基本配置/记忆路径配置.xml:3:44: note: attribute \"Time\" is not read",
             "基本配置/记忆路径配置.xml:5:3: warning: key \"打开工程\" repeats line 3; its value "
             "replaces the earlier one",
             "基本配置/默认资源库配置.xml:9:5: warning: unknown specialty \"建筑\"",
@@ -506,6 +528,27 @@ TEST(CheckCommand, SurvivesDeepAndCutOffDocuments) {
                               ": error: not well-formed: Start-end tags mismatch",
                           std::string("基本配置/单位下拉菜单配置.xml:1:4: warning: <层> "
                                       "without \"Name\": its rows are ignored")}));
+}
+
+// The list-column file, whose loader raises when it is missing, was once
+// "not found" whatever kept it from being looked up; the loader still raises.
+TEST(CheckCommand, ALinkLoopGivesItsReasonAtEveryFile) {
+    const CheckedCopy copy("", {});
+    for (const char* file : {kUnitFile, kListColumnFile}) {
+        const fs::path path = copy.Root() / file;
+        fs::remove(path);
+        fs::create_symlink(path, path);
+    }
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string loop = ":0:0: error: cannot be opened (Too many levels of symbolic links)";
+    EXPECT_THAT(TableLines(result.out, copy.Root()),
+                ElementsAreArray({kUnitFile + loop, kListColumnFile + loop}));
+
+    const ToolResult columns =
+        RunTool({"--config", copy.Root().string(), "columns", "分部分项", "清单"});
+    EXPECT_EQ(columns.exitCode, 3);
+    EXPECT_THAT(columns.err, testing::HasSubstr("找不到列配置文件"));
 }
 
 }  // namespace

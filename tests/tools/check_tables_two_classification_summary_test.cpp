@@ -275,6 +275,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
         findOrder + ":9:5: warning: unknown specialty \"建筑\": its rows are ignored",
         findOrder + ":12:5: warning: group \"土建\" repeats the group of line 5 and replaces it",
         findOrder + ":16:3: warning: <资源类型> without \"Type\": its rows are ignored",
+        findOrder + ":16:9: note: attribute \"Name\" is not read",
         findOrder +
             ":21:3: warning: resource type \"人工\" is never looked up: search orders are "
             "kept for \"材料\", \"定额\" and \"清单\"",
@@ -294,6 +295,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
         summary + ":5:5: warning: \"0.35元\" is not a number",
         summary + ":6:5: warning: rule without variables never matches",
         summary + ":8:3: warning: <模板> without \"模板类型\": its rows are ignored",
+        summary + ":8:7: note: attribute \"类型\" is not read",
         "二次汇总/人工二次汇总配置.xml:0:0: note: file not found; the loader reads no entries"};
     EXPECT_EQ(LinesAbout(kBrokenConfig, result, kCheckedFiles), expected);
 }

@@ -1,11 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
 #include "tests/tools/CommandAnswers.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KASYS_TEST_SANITIZED 1
+#endif
 
 namespace kasys::test {
 namespace {
@@ -179,6 +186,38 @@ TEST(TablesTwoSample, SummaryReportsTheObjectsLoaded) {
         EXPECT_THAT(result.out, testing::HasSubstr(std::string(R"({"accessor":")") + accessor +
                                                    R"(","status":"loaded"})"));
     }
+}
+
+// 30,000 rules of one library (1 MB) once took 8 GiB, each rule's names
+// joined to all before them. The program runs with its address space limited
+// to 1 GiB, which the sanitizers' own reservations exceed.
+TEST(TablesTwoManyRules, ManyRulesOfOneLibraryAreAnsweredInLittleMemory) {
+#ifdef KASYS_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#else
+    constexpr int kRules = 30'000;
+    std::string rules = "<规则表>\n";
+    for (int i = 0; i < kRules; ++i) {
+        char rule[64];
+        std::snprintf(rule, sizeof rule, "  <E ResLib=\"A\" DesLib=\"lib%05d\"/>\n", i);
+        rules += rule;
+    }
+    TempDir folder;
+    folder.Write("基本配置/关联库规则配置.xml", rules + "</规则表>\n");
+    const auto related = [&](const std::string& library) {
+        return RunProgram({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", ToolPath(),
+                           "--plugin", BuiltPluginPath(), "--config", folder.path().string(),
+                           "--json", "related", "A", library});
+    };
+    for (const auto& [library, answer] : {std::pair{"lib00000", "true"},
+                                          {"lib29999", "true"},
+                                          {"lib14999", "true"},
+                                          {"lib30000", "false"}}) {
+        const ToolResult result = related(library);
+        EXPECT_EQ(result.exitCode, 0) << library << ": " << result.err;
+        EXPECT_EQ(result.out, std::string(R"({"related":)") + answer + "}\n") << library;
+    }
+#endif
 }
 
 }  // namespace

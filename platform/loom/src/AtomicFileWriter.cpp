@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +21,10 @@ namespace {
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int kMostLinks = 40;  // as the system follows at most
+// A temporary file is the target's name, this mark and as many letters or
+// digits as mkostemp puts in place of its "XXXXXX".
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr std::string_view kUniquePart = "XXXXXX";
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -64,6 +71,18 @@ bool MayWrite(const std::string& path, const struct stat& status) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Whether `name` is one that a writer of the file named `target` gives its
+// temporary file.
+bool IsTemporaryName(std::string_view name, std::string_view target) {
+    if (!name.starts_with(target) || !name.substr(target.size()).starts_with(kTemporaryMark))
+        return false;
+    const std::string_view unique = name.substr(target.size() + kTemporaryMark.size());
+    return unique.size() == kUniquePart.size() &&
+           std::all_of(unique.begin(), unique.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
 }  // namespace
 
 CAtomicFileWriter::CAtomicFileWriter(const CString& path) : targetText_(path) {
@@ -76,10 +95,26 @@ CAtomicFileWriter::CAtomicFileWriter(const CString& path) : targetText_(path) {
     targetText_ = CString::FromUtf8(target_);
     if (Refused())
         return;
-    temporary_ = target_ + ".tmpXXXXXX";
+    temporary_ = target_ + std::string(kTemporaryMark) + std::string(kUniquePart);
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
     if (fd_ < 0)
         Fail("cannot create a temporary file beside it", errno);
+}
+
+void CAtomicFileWriter::RemoveStaleTemporaryFiles(const CString& path) {
+    const std::optional<std::string> target = FinalTarget(CFileToolkit::ToSystemPath(path));
+    if (!target)
+        return;
+    const std::string folder = FolderOf(*target);
+    const std::string name = target->substr(target->find_last_of('/') + 1);
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(folder, error)) {
+        const std::string entryName = entry.path().filename().string();
+        if (IsTemporaryName(entryName, name) && entry.is_regular_file(error) &&
+            !entry.is_symlink(error))
+            ::unlink((folder + "/" + entryName).c_str());
+    }
 }
 
 CAtomicFileWriter::~CAtomicFileWriter() {
@@ -104,7 +139,7 @@ void CAtomicFileWriter::Write(const void* data, std::size_t size) {
 bool CAtomicFileWriter::Commit() {
     if (!IsOpen())
         return false;
-    if (!failed_ && SetMode() && ::fsync(fd_) != 0)
+    if (!failed_ && SetOwnerAndMode() && ::fsync(fd_) != 0)
         Fail("cannot flush the temporary file to disk", errno);
     if (::close(fd_) != 0 && !failed_)
         Fail("cannot close the temporary file", errno);
@@ -159,14 +194,32 @@ void CAtomicFileWriter::Discard() {
     ::unlink(temporary_.c_str());
 }
 
-bool CAtomicFileWriter::SetMode() {
+// The owner first, since changing it may clear the set-user-ID and
+// set-group-ID bits that the mode then sets again.
+bool CAtomicFileWriter::SetOwnerAndMode() {
     struct stat existing {};
-    const mode_t mode =
-        ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
+    const bool replacing = ::stat(target_.c_str(), &existing) == 0;
+    if (replacing)
+        KeepOwner(existing);
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : kNewFileMode;
     if (::fchmod(fd_, mode) == 0)
         return true;
     Fail("cannot set the permissions of the temporary file", errno);
     return false;
+}
+
+// The owner and group of the replaced file, as far as the caller may give
+// them: a user who is not the superuser may give a file only a group that the
+// user is in, and no other owner. What the caller may not give stays the
+// caller's (or the folder's group); the save goes on, as editors do. False
+// when not even the group could be given.
+bool CAtomicFileWriter::KeepOwner(const struct stat& existing) const {
+    struct stat made {};
+    if (::fstat(fd_, &made) == 0 && made.st_uid == existing.st_uid &&
+        made.st_gid == existing.st_gid)
+        return true;
+    return ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 ||
+           ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid) == 0;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not

@@ -15,6 +15,9 @@ constexpr std::string_view kSpace = " \t\r\n";
 constexpr std::string_view kDoctype = "<!DOCTYPE";
 constexpr std::string_view kEntity = "<!ENTITY";
 constexpr std::string_view kPredefinedEntities[] = {"lt", "gt", "amp", "apos", "quot"};
+constexpr std::string_view kDeclarationStart = "<?xml";
+// What an XML declaration holds, in this order, each at most once.
+constexpr std::string_view kPseudoAttributes[] = {"version", "encoding", "standalone"};
 // Character references from here on name no character; larger values are
 // read as this one, so that they cannot overflow.
 constexpr char32_t kBeyondUnicode = 0x110000;
@@ -84,6 +87,49 @@ std::optional<char32_t> ForbiddenAt(std::string_view text, std::size_t offset) {
     return std::nullopt;
 }
 
+// "<?xml" followed by a blank or "?>": the XML declaration, not a processing
+// instruction whose target merely starts with "xml".
+bool IsXmlDeclaration(std::string_view instruction) {
+    const std::string_view rest =
+        instruction.substr(std::min(instruction.size(), kDeclarationStart.size()));
+    return instruction.starts_with(kDeclarationStart) &&
+           (rest.starts_with("?>") || (!rest.empty() && kSpace.find(rest[0]) != kSpace.npos));
+}
+
+// VersionNum of XML 1.0: "1." and digits.
+bool IsXml1Version(std::string_view version) {
+    return version.size() > 2 && version.starts_with("1.") &&
+           std::all_of(version.begin() + 2, version.end(), IsDigit);
+}
+
+struct PseudoAttribute {
+    std::size_t offset;  // of the name
+    std::string_view name;
+    std::string_view value;
+};
+
+// The next name="value" of an XML declaration from `at` in `text` (the
+// declaration's inside), moving `at` past it; nothing where none follows.
+std::optional<PseudoAttribute> NextPseudoAttribute(std::string_view text, std::size_t& at) {
+    at = std::min(text.find_first_not_of(kSpace, at), text.size());
+    const std::string_view name = NameAt(text.substr(at));
+    if (name.empty())
+        return std::nullopt;
+    const std::size_t offset = at;
+    at = std::min(text.find_first_not_of(kSpace, at + name.size()), text.size());
+    if (at == text.size() || text[at] != '=')
+        return std::nullopt;
+    at = std::min(text.find_first_not_of(kSpace, at + 1), text.size());
+    if (at == text.size() || (text[at] != '"' && text[at] != '\''))
+        return std::nullopt;
+    const std::size_t close = text.find(text[at], at + 1);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view value = text.substr(at + 1, close - at - 1);
+    at = close + 1;
+    return PseudoAttribute{offset, name, value};
+}
+
 std::string ForbiddenCharacterMessage(char32_t c) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
@@ -119,6 +165,7 @@ std::vector<CXmlFault> WellFormednessScan::Faults(std::string text) {
 std::vector<WellFormednessScan::Found> WellFormednessScan::MarkupFaults() {
     if (At(kUtf8Mark))
         at_ = kUtf8Mark.size();
+    documentStart_ = at_;
     while (at_ < text_.size()) {
         if (text_[at_] == '<')
             Markup();
@@ -141,7 +188,7 @@ std::vector<WellFormednessScan::Found> WellFormednessScan::CharacterFaults(std::
 
 void WellFormednessScan::Markup() {
     if (At("<!--")) {
-        SkipSection("<!--", "-->");
+        Comment();
     } else if (At("<![CDATA[")) {
         if (depth_ == 0)
             AddOutsideRoot(at_);
@@ -149,7 +196,7 @@ void WellFormednessScan::Markup() {
     } else if (At(kDoctype)) {
         Doctype();
     } else if (At("<?")) {
-        SkipSection("<?", "?>");
+        ProcessingInstruction();
     } else if (At("</")) {
         SkipSection("</", ">");
         if (depth_ > 0)
@@ -209,9 +256,76 @@ void WellFormednessScan::AttributeValue() {
 }
 
 void WellFormednessScan::TextInElement() {
-    TakeUntil("<&");
-    if (At("&"))
+    TakeUntil("<&]");
+    if (At("&")) {
         Reference(Context::kText);
+    } else if (At("]]>")) {
+        Add(at_, "\"]]>\" in text");
+        at_ += 3;
+    } else if (At("]")) {
+        ++at_;
+    }
+}
+
+// "--" may only close a comment: the first other one is reported.
+void WellFormednessScan::Comment() {
+    const std::size_t body = at_ + 4;
+    const std::size_t close = std::min(text_.find("-->", body), text_.size());
+    at_ = std::min(close + 3, text_.size());
+    const std::size_t dashes = text_.find("--", body);
+    if (dashes < close)
+        Add(dashes, "\"--\" in a comment");
+}
+
+void WellFormednessScan::ProcessingInstruction() {
+    const std::size_t start = at_;
+    SkipSection("<?", "?>");
+    const std::string_view instruction = text_.substr(start, at_ - start);
+    if (!IsXmlDeclaration(instruction))
+        return;
+    if (start != documentStart_)
+        Add(start, declared_ ? "second XML declaration"
+                             : "XML declaration not at the start of the document");
+    else
+        XmlDeclaration(start, instruction);
+    declared_ = true;
+}
+
+// version="1.x", then encoding and standalone="yes" or "no" where given.
+void WellFormednessScan::XmlDeclaration(std::size_t start, std::string_view declaration) {
+    const std::string_view inside = declaration.substr(
+        0, declaration.ends_with("?>") ? declaration.size() - 2 : declaration.size());
+    std::size_t at = kDeclarationStart.size();
+    std::size_t next = 0;  // the first of kPseudoAttributes that may still come
+    bool versioned = false;
+    while (const std::optional<PseudoAttribute> attribute = NextPseudoAttribute(inside, at)) {
+        const std::string name(attribute->name);
+        const std::size_t kind =
+            std::ranges::find(kPseudoAttributes, attribute->name) - std::begin(kPseudoAttributes);
+        const std::size_t offset = start + attribute->offset;
+        if (kind == std::size(kPseudoAttributes)) {
+            Add(offset, "\"" + name +
+                            "\" in the XML declaration, which holds version, encoding and "
+                            "standalone only");
+            continue;
+        }
+        if (kind < next) {
+            Add(offset, "\"" + name +
+                            "\" out of order in the XML declaration: version, encoding, "
+                            "standalone, each once");
+            continue;
+        }
+        next = kind + 1;
+        versioned = versioned || kind == 0;
+        const std::string value(attribute->value);
+        if (kind == 0 && !IsXml1Version(attribute->value))
+            Add(offset, "version \"" + value + "\" in the XML declaration is not 1.x");
+        if (kind == 2 && value != "yes" && value != "no")
+            Add(offset, "standalone \"" + value +
+                            "\" in the XML declaration is neither \"yes\" nor \"no\"");
+    }
+    if (!versioned)
+        Add(start, "XML declaration without version");
 }
 
 // Character data between the markup outside the root element: blanks are
@@ -244,9 +358,9 @@ void WellFormednessScan::DoctypePart(std::size_t& open) {
         const std::string_view quote = text_.substr(at_, 1);
         SkipSection(quote, quote);
     } else if (At("<!--")) {
-        SkipSection("<!--", "-->");
+        Comment();
     } else if (At("<?")) {
-        SkipSection("<?", "?>");
+        ProcessingInstruction();
     } else if (At("<![")) {
         ConditionalSection();
     } else if (At("<!")) {

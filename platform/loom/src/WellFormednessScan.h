@@ -14,9 +14,11 @@ namespace loom::access {
 // Finds, in a text that pugixml has parsed with its default options, what
 // makes it not well-formed XML 1.0 where the parser reads on: further root
 // elements, text or CDATA outside the root element, repeated attributes, a
-// "<" or a bare "&" in an attribute value, a bare "&" in text, entities other
-// than the five predefined ones, and characters (literal or referenced) that
-// XML 1.0 does not allow.
+// "<" or a bare "&" in an attribute value, a bare "&" or "]]>" in text, "--"
+// inside a comment, an XML declaration that is not the first thing of the text
+// or whose version, encoding and standalone are wrong, entities other than the
+// five predefined ones, and characters (literal or referenced) that XML 1.0
+// does not allow.
 //
 // Two passes, each linear and without recursion: one over the markup, which
 // keeps only the depth of the open elements, and one over the characters.
@@ -44,6 +46,10 @@ private:
     void Attribute();
     void AttributeValue();
     void TextInElement();
+    void Comment();
+    void ProcessingInstruction();
+    // The declaration at the start of the text, from `start` (its "<?xml").
+    void XmlDeclaration(std::size_t start, std::string_view declaration);
     void TextOutsideRoot();
     void AddOutsideRoot(std::size_t offset);
     void Doctype();
@@ -69,9 +75,11 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
-    std::size_t depth_ = 0;  // elements open at the cursor
-    std::size_t roots_ = 0;  // elements started at depth 0
-    std::size_t tags_ = 0;   // start tags met, the current one included
+    std::size_t depth_ = 0;          // elements open at the cursor
+    std::size_t roots_ = 0;          // elements started at depth 0
+    std::size_t tags_ = 0;           // start tags met, the current one included
+    std::size_t documentStart_ = 0;  // after the byte-order mark
+    bool declared_ = false;          // an XML declaration was met
     // For each attribute name, the number of the last start tag that held it.
     std::unordered_map<std::string_view, std::size_t> lastTagOf_;
     std::unordered_set<std::string_view> declaredEntities_;

@@ -185,6 +185,15 @@ TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element)
     return positions->At(static_cast<std::size_t>(nameOffset - 1));  // the '<'
 }
 
+TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element,
+                                                     std::ptrdiff_t fromName) {
+    const std::ptrdiff_t nameOffset = NodeOf(element).offset_debug();
+    const TextPositions* positions = nameOffset > 0 ? DocumentOf(element).Positions() : nullptr;
+    if (!positions)
+        return {};
+    return positions->At(static_cast<std::size_t>(nameOffset + fromName));
+}
+
 int CXmlDocumentImpl::Load(ByteBuffer bytes) {
     XmlTextDecoder::Result decoded = XmlTextDecoder::Decode(std::move(bytes));
     if (!decoded.ok)

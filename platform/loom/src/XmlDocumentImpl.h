@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     static CXmlElement* FindChild(CXmlElement& element, std::u16string_view name);
     static int CountChildren(const CXmlElement& element);
     static TextPositions::Position PositionOf(const CXmlElement& element);
+    // The position `fromName` bytes after the element's name (0: none).
+    static TextPositions::Position PositionOf(const CXmlElement& element, std::ptrdiff_t fromName);
     CXmlElement* AppendChild(CXmlElements& list);
 
     static pugi::xml_node NodeOf(const CXmlElement& element) {

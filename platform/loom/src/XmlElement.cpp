@@ -35,6 +35,16 @@ pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
     return attribute;
 }
 
+// Where the name of the attribute at `index` stands in the loaded text: the
+// parser leaves the names where they lie, after the element's own name.
+TextPositions::Position AttrPosition(const CXmlElement& element, int index) {
+    const pugi::xml_node node = CXmlDocumentImpl::NodeOf(element);
+    const pugi::xml_attribute attribute = AttributeAt(node, index);
+    if (!attribute || attribute.name() <= node.name())
+        return {};
+    return CXmlDocumentImpl::PositionOf(element, attribute.name() - node.name());
+}
+
 }  // namespace
 
 // The flag selects nothing: every value gives the element children (see
@@ -110,6 +120,14 @@ int CXmlElement::GetSourceLine() const {
 
 int CXmlElement::GetSourceColumn() const {
     return CXmlDocumentImpl::PositionOf(*this).column;
+}
+
+int CXmlElement::GetAttrSourceLine(int index) const {
+    return AttrPosition(*this, index).line;
+}
+
+int CXmlElement::GetAttrSourceColumn(int index) const {
+    return AttrPosition(*this, index).column;
 }
 
 }  // namespace loom::access

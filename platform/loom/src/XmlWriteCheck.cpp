@@ -180,17 +180,54 @@ std::optional<std::string> XmlWriteCheck::FirstFault(pugi::xml_node document) {
     return std::nullopt;
 }
 
-std::optional<std::string> XmlTextFault(const CString& text) {
-    const std::u16string_view units = text.view();
-    for (std::size_t pos = 0; pos < units.size(); ++pos) {
-        char32_t c = units[pos];
-        const bool high = c >= 0xD800 && c <= 0xDBFF;
-        if (high && pos + 1 < units.size() && units[pos + 1] >= 0xDC00 && units[pos + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++pos] - 0xDC00);
-        if (!IsXmlChar(c))
-            return "holds " + CodePointText(c) + ", which XML 1.0 does not allow";
+namespace {
+
+// The code point of UTF-16 `units` at `pos` (a pair makes one, a lone
+// surrogate is its code unit), moving `pos` past it.
+char32_t NextUtf16CodePoint(std::u16string_view units, std::size_t& pos) {
+    const char32_t c = units[pos++];
+    const bool high = c >= 0xD800 && c <= 0xDBFF;
+    if (high && pos < units.size() && units[pos] >= 0xDC00 && units[pos] <= 0xDFFF)
+        return 0x10000 + ((c - 0xD800) << 10) + (units[pos++] - 0xDC00);
+    return c;
+}
+
+// Where the first character lies that XML 1.0 does not allow, if any.
+std::optional<std::size_t> FirstForbidden(std::u16string_view units, std::size_t from = 0) {
+    for (std::size_t pos = from; pos < units.size();) {
+        const std::size_t start = pos;
+        if (!IsXmlChar(NextUtf16CodePoint(units, pos)))
+            return start;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> XmlTextFault(const CString& text) {
+    const std::u16string_view units = text.view();
+    const std::optional<std::size_t> at = FirstForbidden(units);
+    if (!at)
+        return std::nullopt;
+    std::size_t pos = *at;
+    return "holds " + CodePointText(NextUtf16CodePoint(units, pos)) +
+           ", which XML 1.0 does not allow";
+}
+
+std::optional<std::u16string> XmlWritableText(std::u16string_view text) {
+    std::optional<std::size_t> at = FirstForbidden(text);
+    if (!at)
+        return std::nullopt;
+    std::u16string writable;
+    std::size_t done = 0;
+    while (at) {
+        std::size_t pos = *at;
+        NextUtf16CodePoint(text, pos);
+        writable.append(text.substr(done, *at - done)).push_back(u'\uFFFD');
+        done = pos;
+        at = FirstForbidden(text, pos);
+    }
+    return writable.append(text.substr(done));
 }
 
 }  // namespace loom::access

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -176,6 +177,34 @@ TEST(SaveContent, AFixedDocumentIsWrittenAgain) {
     EXPECT_TRUE(document.GetSaveResult().ok);
     EXPECT_EQ(document.GetSaveResult().failure, CXmlSaveFailure::kNone);
     EXPECT_NE(ReadBytes(path).find("Value=\"好\""), std::string::npos);
+}
+
+// What a save refuses, made writable: U+FFFD in place of each character that
+// XML 1.0 does not allow, everything else as it was; a text that can be
+// written gives nothing.
+struct WritableCase {
+    const char* label;
+    std::u16string text;
+    std::u16string writable;
+};
+
+TEST(SaveContent, AWritableTextHasAReplacementForEachForbiddenCharacter) {
+    const std::vector<WritableCase> cases = {
+        {"LoneHighSurrogate", u"a\xD800" u"b", u"a\uFFFDb"},
+        {"LoneLowSurrogateAtTheEnd", u"a\xDC00", u"a\uFFFD"},
+        {"ReversedPair", u"\xDC00\xD800", u"\uFFFD\uFFFD"},
+        {"ControlsAndNonCharacters", u"\x01\t\n\r\x1F\uFFFE\uFFFF",
+         u"\uFFFD\t\n\r\uFFFD\uFFFD\uFFFD"},
+        {"PairBesideLoneSurrogate", u"\xD83D\xDE00\xD83D", u"😀\uFFFD"},
+    };
+    for (const WritableCase& c : cases) {
+        const std::optional<std::u16string> writable = loom::access::XmlWritableText(c.text);
+        ASSERT_TRUE(writable.has_value()) << c.label;
+        EXPECT_EQ(*writable, c.writable) << c.label;
+        EXPECT_FALSE(loom::access::XmlTextFault(CString(*writable)).has_value()) << c.label;
+    }
+    for (const std::u16string& text : {std::u16string(), std::u16string(u"D:\\造价😀\t\uFFFD")})
+        EXPECT_FALSE(loom::access::XmlWritableText(text).has_value());
 }
 
 }  // namespace

@@ -116,6 +116,24 @@ TEST(Save, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// As an editor keeps them; only the superuser may give a file to anyone.
+TEST(Save, KeepsTheOwnerAndGroupOfAReplacedFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file another owner";
+    ScratchFolder folder;
+    const auto path = folder.Write("配置.xml", "<旧/>");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    ::chmod(path.c_str(), 02640);
+    CXmlDocument document;
+    AddItem(document, u"新", u"值");
+    ASSERT_EQ(document.SaveFile(Wide(path), DOC_FORMAT_AUTO), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 8765u);
+    EXPECT_EQ(status.st_mode & 07777, 02640u);
+}
+
 TEST(Save, AcceptsBackslashesAndDoubledSeparators) {
     ScratchFolder folder;
     CXmlDocument document;

@@ -63,6 +63,9 @@ std::string Control(const std::string& codePoint) {
 const std::string kSecondRoot = "second root element <b>: the loaders read the first";
 const std::string kTextAfter = "text after the root element";
 const std::string kBareInAttribute = "bare \"&\" in an attribute value";
+const std::string kEndOfCdata = "\"]]>\" in text";
+const std::string kDashes = "\"--\" in a comment";
+const std::string kNotAtStart = "XML declaration not at the start of the document";
 const std::string kDeclaredE =
     "entity \"&e;\" declared in the DOCTYPE is never expanded: it is kept as written";
 
@@ -153,6 +156,43 @@ const std::vector<FaultCase> kFaultCases = {
      {{2, 7, kBareInAttribute},
       {3, 7, "\"<\" in an attribute value"},
       {4, 4, "bare \"&\" in text"}}},
+    {"end_of_cdata_in_text",
+     "<a v=\"]]>\">x ]]> y]]]>\n]]></a>",
+     {{1, 14, kEndOfCdata}, {1, 20, kEndOfCdata}, {2, 1, kEndOfCdata}}},
+    {"double_hyphens_in_comments",
+     "<!-- a -- b -- c -->\n<a><!-- x ---></a>\n<!DOCTYPE b [<!-- -- -->]>",
+     {{1, 8, kDashes}, {2, 11, kDashes}, {3, 19, kDashes}}},
+    {"second_xml_declaration",
+     "<?xml version=\"1.0\"?>\n<?xml version=\"1.0\"?><a><?xml\tversion='1.0'?></a>",
+     {{2, 1, "second XML declaration"}, {2, 25, "second XML declaration"}}},
+    {"xml_declaration_not_at_the_start",
+     "\xEF\xBB\xBF <?xml version=\"1.0\"?><a/>\n<?xml?>",
+     {{1, 2, kNotAtStart}, {2, 1, "second XML declaration"}}},
+    {"xml_declaration_inside_the_doctype",
+     "<!DOCTYPE a [<?xml version='1.0'?>]><a/>",
+     {{1, 14, kNotAtStart}}},
+    {"xml_declaration_values",
+     "<?xml version=\"2.0\" standalone='maybe'?><a/>",
+     {{1, 7, "version \"2.0\" in the XML declaration is not 1.x"},
+      {1, 21, "standalone \"maybe\" in the XML declaration is neither \"yes\" nor \"no\""}}},
+    {"xml_declaration_versions",
+     "<?xml version='1.'?><a/>",
+     {{1, 7, "version \"1.\" in the XML declaration is not 1.x"}}},
+    {"xml_declaration_without_version",
+     "<?xml encoding=\"UTF-8\"?><a/>",
+     {{1, 1, "XML declaration without version"}}},
+    {"xml_declaration_out_of_order",
+     "<?xml version=\"1.0\" standalone=\"no\" encoding=\"UTF-8\" version=\"1.0\" "
+     "lang=\"zh\"?><a/>",
+     {{1, 37,
+       "\"encoding\" out of order in the XML declaration: version, encoding, standalone, "
+       "each once"},
+      {1, 54,
+       "\"version\" out of order in the XML declaration: version, encoding, standalone, "
+       "each once"},
+      {1, 68,
+       "\"lang\" in the XML declaration, which holds version, encoding and standalone "
+       "only"}}},
     {"faults_inside_a_second_root",
      "<a/><b c='1' c='2'>&x;</b>",
      {{1, 5, kSecondRoot}, {1, 14, Repeated("c")}, {1, 20, Undefined("x")}}},
@@ -195,6 +235,12 @@ const std::vector<CleanCase> kCleanCases = {
     {"quotes_and_greater_thans_in_values", "<r a=\"'>'\" b='\"/>\"'>x > y</r>"},
     {"same_attribute_in_other_tags", "<r n=\"1\"><s n=\"2\" m=\"3\"/><s n=\"4\"/></r>"},
     {"blanks_around_the_root", "\xEF\xBB\xBF\r\n\t <r/> \r\n\t"},
+    {"full_xml_declaration",
+     "\xEF\xBB\xBF<?xml version = '1.10'\tencoding=\"UTF-8\" standalone=\"yes\" ?>\n<r/>"},
+    {"instructions_named_like_the_declaration",
+     "<?xml version=\"1.0\" standalone='no'?><r><?xml-stylesheet href=\"a.xsl\"?><?xmlx?></r>"},
+    {"hyphens_and_brackets_that_are_allowed",
+     "<r v=\"]]> --\"><!----><!---x- -->] ]] ]><![CDATA[--]]]]></r>"},
 };
 
 class CleanTest : public testing::TestWithParam<CleanCase> {};

@@ -31,4 +31,8 @@ std::string DefaultConfigRoot() {
     return KASYS_SAMPLE_CONFIG_DIR "/";
 }
 
+std::string SchemaFolder() {
+    return (InstallationRoot() / "share/kasysconfig/schemas").string();
+}
+
 }  // namespace kasys::tool

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "loom/Export.h"
@@ -76,6 +77,10 @@ struct LOOM_API CXmlSaveResult {
 // line feed and carriage return, a lone surrogate, U+FFFE or U+FFFF); nothing
 // when it can. SaveFile refuses a document that holds such a text.
 LOOM_API std::optional<std::string> XmlTextFault(const CString& text);
+// `text` with U+FFFD in place of each character that XML 1.0 does not allow
+// (those XmlTextFault names), so that it can be written; nothing when it can
+// be written as it is.
+LOOM_API std::optional<std::u16string> XmlWritableText(std::u16string_view text);
 
 // A place where the loaded text is not well-formed XML 1.0 although the parser
 // read on (see CXmlDocument::FindWellFormednessFaults).
@@ -171,6 +176,11 @@ public:
     // 0 for elements that were added after loading.
     int GetSourceLine() const;
     int GetSourceColumn() const;
+    // 1-based line and column of the name of the attribute at `index` (in
+    // document order) in the loaded file, for an attribute as loaded; 0 for
+    // an index that holds none and for elements added after loading.
+    int GetAttrSourceLine(int index) const;
+    int GetAttrSourceColumn(int index) const;
 
 private:
     friend class CXmlDocumentImpl;

@@ -2,6 +2,8 @@
 
 #include <atl/CString.h>
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -12,7 +14,9 @@ namespace loom::commkit {
 // Writes a file so that readers see either the old content or the whole new
 // one: the bytes go to a temporary file "<target>.tmpXXXXXX" in the target's
 // folder, which is flushed to disk (fsync) and renamed over the target. The
-// replaced file keeps its permission bits; a new one gets 0644. Until Commit()
+// replaced file keeps its permission bits, and its owner and group as far as
+// the caller may give them (the superuser: both; another user: a group the
+// user is in); a new one gets 0644 and the caller's. Until Commit()
 // succeeds the target is untouched, and the temporary file is removed on every
 // failure and when the writer is destroyed uncommitted.
 //
@@ -25,6 +29,13 @@ class LOOM_API CAtomicFileWriter {
 public:
     // `path` as the library takes paths: UTF-16, "\" or "/" as separator.
     explicit CAtomicFileWriter(const CString& path);
+
+    // Removes the temporary files of `path` (of the file its links finally
+    // name) that writers left behind when they were killed before they could
+    // remove them: regular files named "<target>.tmp" and six letters or
+    // digits, nothing else. Call it only while no other writer of that file
+    // can be at work, under a lock that every writer of it takes.
+    static void RemoveStaleTemporaryFiles(const CString& path);
     ~CAtomicFileWriter();
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
@@ -48,7 +59,8 @@ private:
     void Fail(const std::string& reason);
     void Fail(const std::string& what, int error);
     void Discard();
-    bool SetMode();
+    bool SetOwnerAndMode();
+    bool KeepOwner(const struct stat& existing) const;
     void SyncFolder() const;
 
     std::string target_;
