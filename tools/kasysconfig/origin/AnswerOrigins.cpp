@@ -28,21 +28,27 @@ const CollectedEntry* AnswerOrigins::Find(const std::vector<std::string>& key) c
 
 void AnswerOrigins::AddEntryOrigin(CommandResult& result, const CollectedEntry& entry) const {
     result.json.Set("origin", PlaceJson(entries_, entry.origin));
-    if (entry.replaces.empty())
+    const std::vector<EntryPlace> replaced = entries_.Replaced(entry);
+    if (replaced.empty())
         return;
     Json replaces = Json::MakeArray();
-    for (const EntryPlace& place : entry.replaces)
+    for (const EntryPlace& place : replaced)
         replaces.Append(PlaceJson(entries_, place));
     result.json.Set("replaces", std::move(replaces));
+}
+
+std::string AnswerOrigins::OriginLines(const CollectedEntry& entry) const {
+    std::string text = "origin: " + PlaceText(entries_, entry.origin) + "\n";
+    for (const EntryPlace& place : entries_.Replaced(entry))
+        text += "replaces: " + PlaceText(entries_, place) + "\n";
+    return text;
 }
 
 void AnswerOrigins::AddValue(CommandResult& result, const std::vector<std::string>& key) const {
     const CollectedEntry* const entry = Find(key);
     if (!entry)
         return;
-    std::string text = ShownText(result) + "origin: " + PlaceText(entries_, entry->origin) + "\n";
-    for (const EntryPlace& place : entry->replaces)
-        text += "replaces: " + PlaceText(entries_, place) + "\n";
+    const std::string text = ShownText(result) + OriginLines(*entry);
     AddEntryOrigin(result, *entry);
     result.text = std::move(text);
 }
@@ -53,21 +59,20 @@ void AnswerOrigins::AddList(CommandResult& result, const std::vector<std::string
     if (!entry)
         return;
     const std::string shown = ShownText(result);
+    const std::vector<EntryPart> parts = entries_.Parts(*entry);
     std::string text;
     std::size_t line = 0;
     for (std::size_t start = 0; start < shown.size(); ++line) {
         const std::size_t end = shown.find('\n', start);
         text += shown.substr(start, end - start);
-        if (line >= linesBefore && line - linesBefore < entry->parts.size())
-            text += "  " + PlaceText(entries_, entry->parts[line - linesBefore].place);
+        if (line >= linesBefore && line - linesBefore < parts.size())
+            text += "  " + PlaceText(entries_, parts[line - linesBefore].place);
         text += "\n";
         start = end == std::string::npos ? shown.size() : end + 1;
     }
-    text += "origin: " + PlaceText(entries_, entry->origin) + "\n";
-    for (const EntryPlace& place : entry->replaces)
-        text += "replaces: " + PlaceText(entries_, place) + "\n";
+    text += OriginLines(*entry);
     Json origins = Json::MakeArray();
-    for (const EntryPart& part : entry->parts)
+    for (const EntryPart& part : parts)
         origins.Append(PlaceJson(entries_, part.place));
     result.json.Set("origins", std::move(origins));
     AddEntryOrigin(result, *entry);

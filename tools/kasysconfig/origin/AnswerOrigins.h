@@ -32,6 +32,8 @@ public:
 private:
     const CollectedEntry* Find(const std::vector<std::string>& key) const;
     void AddEntryOrigin(CommandResult& result, const CollectedEntry& entry) const;
+    // "origin: …" and a "replaces: …" line for each place the entry replaced.
+    std::string OriginLines(const CollectedEntry& entry) const;
 
     bool wanted_;
     std::string object_;

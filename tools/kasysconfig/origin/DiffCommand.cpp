@@ -24,19 +24,25 @@ struct DiffArgs {
     std::string b;
 };
 
-// The entries of the folder `root`, with the overrides of `pathsFile`.
-void LoadSide(const std::string& root, const std::optional<std::string>& pathsFile,
-              EntryCollector& entries) {
+// The path table of the folder `root`, with the overrides of `pathsFile`.
+std::unique_ptr<CBaseSysPathConfig> SidePaths(const std::string& root,
+                                              const std::optional<std::string>& pathsFile) {
     std::error_code error;
     if (!std::filesystem::is_directory(root, error))
         throw CommandFailure(Quoted(root) + " is not an existing folder");
-    CBaseSysPathConfig paths(CString::FromUtf8(root));
+    auto paths = std::make_unique<CBaseSysPathConfig>(CString::FromUtf8(root));
     if (pathsFile) {
         CString message;
-        if (!paths.LoadOverrides(CString::FromUtf8(*pathsFile), message))
+        if (!paths->LoadOverrides(CString::FromUtf8(*pathsFile), message))
             throw CommandFailure(message.ToUtf8());
     }
-    CollectEntries(paths, entries);
+    return paths;
+}
+
+// The entries of the object of accessor `object` in the folder `root`.
+void LoadSide(const std::string& root, CBaseSysPathConfig& paths, const std::string& object,
+              EntryCollector& entries) {
+    CollectEntries(paths, entries, object);
     if (!entries.Errors().empty())
         throw CommandFailure(root + ": cannot be loaded: " + entries.Errors().front());
 }
@@ -60,16 +66,16 @@ Json PlacesJson(const EntryCollector& entries, const std::vector<EntryPlace>& pl
     return json;
 }
 
-const std::vector<std::string>& KeyOf(const EntryDifference& difference) {
-    return (difference.a ? difference.a : difference.b)->key;
+std::vector<std::string> KeyOf(const EntryDifference& difference) {
+    return EntryCollector::KeyParts(difference.a ? *difference.a : *difference.b);
 }
 
 // OBJECT KEY: ANSWER_A -> ANSWER_B (a: places; b: places)
-std::string DifferenceLine(const EntryDifference& difference, const EntryCollector& a,
-                           const EntryCollector& b) {
-    std::string line = difference.object + " " + KeyPathText(KeyOf(difference)) + ": " +
-                       (difference.a ? AnswerText(*difference.a) : "(none)") + " -> " +
-                       (difference.b ? AnswerText(*difference.b) : "(none)") + " (";
+std::string DifferenceLine(const std::string& object, const EntryDifference& difference,
+                           const EntryCollector& a, const EntryCollector& b) {
+    std::string line = object + " " + KeyPathText(KeyOf(difference)) + ": " +
+                       (difference.a ? AnswerText(a, *difference.a) : "(none)") + " -> " +
+                       (difference.b ? AnswerText(b, *difference.b) : "(none)") + " (";
     if (difference.a)
         line += "a: " + PlacesText(a, difference.aPlaces);
     if (difference.a && difference.b)
@@ -79,42 +85,48 @@ std::string DifferenceLine(const EntryDifference& difference, const EntryCollect
     return line + ")\n";
 }
 
-Json DifferenceJson(const EntryDifference& difference, const EntryCollector& a,
-                    const EntryCollector& b) {
+Json DifferenceJson(const std::string& object, const EntryDifference& difference,
+                    const EntryCollector& a, const EntryCollector& b) {
     Json key = Json::MakeArray();
     for (const std::string& part : KeyOf(difference))
         key.Append(part);
     Json json = Json::MakeObject();
-    json.Set("object", difference.object);
+    json.Set("object", object);
     json.Set("key", std::move(key));
     json.Set("kind", KindText(difference.kind));
-    json.Set("a", difference.a ? AnswerJson(*difference.a) : Json());
-    json.Set("b", difference.b ? AnswerJson(*difference.b) : Json());
+    json.Set("a", difference.a ? AnswerJson(a, *difference.a) : Json());
+    json.Set("b", difference.b ? AnswerJson(b, *difference.b) : Json());
     json.Set("aOrigin", PlacesJson(a, difference.aPlaces, difference.a));
     json.Set("bOrigin", PlacesJson(b, difference.bPlaces, difference.b));
     return json;
 }
 
+// Object by object, so that only the entries of one object of each side are
+// held at a time.
 CommandResult Diff(CommandContext& context, const DiffArgs& args) {
-    EntryCollector a;
-    LoadSide(args.a, context.pathsFile, a);
-    EntryCollector b;
-    LoadSide(args.b, context.pathsFile, b);
-    const std::vector<EntryDifference> differences = DiffEntries(a, b);
-
-    CommandResult result;
+    const std::unique_ptr<CBaseSysPathConfig> pathsA = SidePaths(args.a, context.pathsFile);
+    const std::unique_ptr<CBaseSysPathConfig> pathsB = SidePaths(args.b, context.pathsFile);
     std::string text;
     Json list = Json::MakeArray();
-    for (const EntryDifference& difference : differences) {
-        if (context.json)
-            list.Append(DifferenceJson(difference, a, b));
-        else
-            text += DifferenceLine(difference, a, b);
+    bool same = true;
+    for (const std::string& object : AccessorNames()) {
+        EntryCollector a;
+        LoadSide(args.a, *pathsA, object, a);
+        EntryCollector b;
+        LoadSide(args.b, *pathsB, object, b);
+        for (const EntryDifference& difference : DiffObject(object, a, b)) {
+            same = false;
+            if (context.json)
+                list.Append(DifferenceJson(object, difference, a, b));
+            else
+                text += DifferenceLine(object, difference, a, b);
+        }
     }
+    CommandResult result;
     result.text = std::move(text);
-    result.json.Set("same", differences.empty());
+    result.json.Set("same", same);
     result.json.Set("differences", std::move(list));
-    result.exitStatus = differences.empty() ? 0 : kDifferent;
+    result.exitStatus = same ? 0 : kDifferent;
     return result;
 }
 

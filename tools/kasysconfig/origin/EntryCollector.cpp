@@ -2,7 +2,9 @@
 
 #include <loom/access/XmlDocument.h>
 
-#include <utility>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <variant>
 
 #include "tools/kasysconfig/check/XmdxDumpPositions.h"
@@ -11,32 +13,30 @@
 namespace kasys::tool {
 namespace {
 
-constexpr char kKeySeparator = '\x1f';
+constexpr char16_t kKeySeparator = u'\x1f';
+constexpr std::uint32_t kNone = CollectedEntry::kNone;
+constexpr std::size_t kFirstSlots = 64;
 
-std::vector<std::string> KeyOf(const loading::EntryReport& entry) {
-    std::vector<std::string> key;
-    key.reserve(entry.key.size());
-    for (const std::u16string_view part : entry.key)
-        key.push_back(CString(part).ToUtf8());
-    return key;
+bool Live(const CollectedEntry* entry) {
+    return entry && !entry->dropped;
 }
 
-void TakePlaces(std::vector<EntryPlace>& into, const CollectedEntry& entry) {
-    into.insert(into.end(), entry.replaces.begin(), entry.replaces.end());
-    into.push_back(entry.origin);
+// An element of a classification document, not placed yet: its part and
+// number stand in the line (negative) and the column.
+EntryPlace UnplacedXmdx(const loading::XmdxPlace& place) {
+    return {0, -1 - static_cast<std::int32_t>(place.part), static_cast<std::int32_t>(place.number)};
+}
+
+bool IsUnplacedXmdx(const EntryPlace& place) {
+    return place.line < 0;
+}
+
+loading::XmdxPlace XmdxOf(const EntryPlace& place) {
+    return {static_cast<loading::XmdxPlace::Part>(-1 - place.line),
+            static_cast<std::uint32_t>(place.column)};
 }
 
 }  // namespace
-
-std::string EntryCollector::KeyText(const std::vector<std::string>& key) {
-    std::string text;
-    for (std::size_t index = 0; index < key.size(); ++index) {
-        if (index)
-            text += kKeySeparator;
-        text += key[index];
-    }
-    return text;
-}
 
 void EntryCollector::OpenFile(const CString& path) {
     openedPaths_.push_back(path);
@@ -52,6 +52,8 @@ void EntryCollector::Report(loading::Severity severity, const loading::Subject& 
 
 EntryPlace EntryCollector::PlaceOf(const loading::Subject& subject) const {
     EntryPlace place;
+    if (const auto* xmdx = std::get_if<loading::XmdxPlace>(&subject))
+        place = UnplacedXmdx(*xmdx);
     place.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
     if (const auto* element = std::get_if<const loom::access::CXmlElement*>(&subject)) {
         place.line = (*element)->GetSourceLine();
@@ -59,132 +61,259 @@ EntryPlace EntryCollector::PlaceOf(const loading::Subject& subject) const {
     } else if (const auto* position = std::get_if<loading::TextPosition>(&subject)) {
         place.line = position->line;
         place.column = position->column;
-    } else if (const auto* xmdx = std::get_if<loading::XmdxPlace>(&subject)) {
-        place.xmdx = *xmdx;
     }
     return place;
 }
 
+EntryCollector::ObjectEntries& EntryCollector::Object(const char* name) {
+    if (name == lastName_ && last_)
+        return *last_;
+    const std::string wanted = name ? name : "";
+    auto found = std::find_if(objects_.begin(), objects_.end(),
+                              [&](const ObjectEntries& object) { return object.name == wanted; });
+    if (found == objects_.end()) {
+        objects_.emplace_back().name = wanted;
+        found = std::prev(objects_.end());
+    }
+    lastName_ = name;
+    last_ = &*found;
+    return *found;
+}
+
+const EntryCollector::ObjectEntries* EntryCollector::FindObject(const std::string& name) const {
+    const auto found =
+        std::find_if(objects_.begin(), objects_.end(),
+                     [&](const ObjectEntries& object) { return object.name == name; });
+    return found == objects_.end() ? nullptr : &*found;
+}
+
+std::uint32_t EntryCollector::HashOf(std::u16string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(key));
+}
+
+std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::u16string_view key,
+                                      std::uint32_t hash) {
+    const std::size_t mask = object.slots.size() - 1;
+    std::size_t slot = hash & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const Slot& at = object.slots[slot];
+        if (at.entry == kNone || (at.hash == hash && object.entries[at.entry].key == key))
+            return slot;
+    }
+}
+
+const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::u16string_view key) {
+    if (object.slots.empty())
+        return nullptr;
+    const std::uint32_t index = object.slots[SlotIndex(object, key, HashOf(key))].entry;
+    return index == kNone ? nullptr : &object.entries[index];
+}
+
+void EntryCollector::GrowIndex(ObjectEntries& object) {
+    object.slots.assign(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
+    for (std::uint32_t index = 0; index < object.entries.size(); ++index) {
+        const std::uint32_t hash = HashOf(object.entries[index].key);
+        object.slots[SlotIndex(object, object.entries[index].key, hash)] = {index, hash};
+    }
+}
+
+std::uint32_t EntryCollector::Added(ObjectEntries& object, std::u16string_view key) {
+    // At most half the slots are taken.
+    if ((object.entries.size() + 1) * 2 > object.slots.size())
+        GrowIndex(object);
+    const std::uint32_t hash = HashOf(key);
+    const std::size_t slot = SlotIndex(object, key, hash);
+    const auto index = static_cast<std::uint32_t>(object.entries.size());
+    object.entries.push_back({});
+    object.entries.back().key = texts_.Store(key);
+    object.slots[slot] = {index, hash};
+    return index;
+}
+
+void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
+    if (!object.groupsReplace)
+        return;
+    const std::u16string_view key = object.entries[index].key;
+    for (std::size_t end = key.find(kKeySeparator);; end = key.find(kKeySeparator, end + 1)) {
+        const auto group = object.groups.find(key.substr(0, end));
+        if (group != object.groups.end() && group->second.replaces)
+            group->second.members.push_back(index);
+        if (end == std::u16string_view::npos)
+            return;
+    }
+}
+
+std::uint32_t EntryCollector::Link(const EntryPlace& place, std::uint32_t next) {
+    places_.push_back({place, next});
+    return static_cast<std::uint32_t>(places_.size() - 1);
+}
+
 void EntryCollector::Entry(const loading::EntryReport& entry) {
-    ObjectEntries& object = objects_[entry.object ? entry.object : ""];
+    ObjectEntries& object = Object(entry.object);
+    keyText_.clear();
+    for (std::size_t index = 0; index < entry.key.size(); ++index) {
+        if (index)
+            keyText_ += kKeySeparator;
+        keyText_ += entry.key[index];
+    }
     const EntryPlace at = PlaceOf(entry.at);
     switch (entry.step) {
         case loading::EntryStep::kValue:
-            SetValue(object, KeyOf(entry), {CString(entry.answer).ToUtf8(), at});
+            SetValue(object, keyText_, entry.answer, at);
             return;
         case loading::EntryStep::kGroupReplaces:
-        case loading::EntryStep::kGroupMerges: {
-            const std::string keyText = KeyText(KeyOf(entry));
-            object.groups[keyText] = at;
-            OpenGroup(object, keyText, at, entry.step == loading::EntryStep::kGroupReplaces);
+        case loading::EntryStep::kGroupMerges:
+            OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
             return;
-        }
         case loading::EntryStep::kPart:
-            AddPart(object, KeyOf(entry), {CString(entry.answer).ToUtf8(), at});
+            AddPart(object, keyText_, entry.answer, at);
             return;
     }
 }
 
-CollectedEntry& EntryCollector::Started(ObjectEntries& object, const std::string& keyText,
-                                        std::vector<std::string> key, bool list,
+CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::u16string_view key, bool list,
                                         const EntryPlace& origin) {
-    std::vector<EntryPlace> replaces;
-    if (const auto found = object.entries.find(keyText); found != object.entries.end()) {
-        TakePlaces(replaces, found->second);
-    } else if (const auto gone = object.dropped.find(keyText); gone != object.dropped.end()) {
-        replaces = std::move(gone->second);
-        object.dropped.erase(gone);
+    const CollectedEntry* const found = Lookup(object, key);
+    std::uint32_t index = found ? static_cast<std::uint32_t>(found - object.entries.data()) : kNone;
+    std::uint32_t replaced = kNone;
+    bool joins = true;
+    if (!found) {
+        index = Added(object, key);
+    } else {
+        const CollectedEntry& earlier = object.entries[index];
+        replaced = Link(earlier.origin, earlier.replaced);
+        joins = earlier.dropped;
     }
-    CollectedEntry& entry = object.entries[keyText];
-    entry = CollectedEntry{std::move(key), list, {}, origin, std::move(replaces)};
+    CollectedEntry& entry = object.entries[index];
+    entry = CollectedEntry{entry.key, {}, origin, kNone, kNone, 0, replaced, list, false};
+    if (joins)
+        JoinGroups(object, index);
     return entry;
 }
 
-void EntryCollector::SetValue(ObjectEntries& object, std::vector<std::string> key, EntryPart part) {
-    const std::string keyText = KeyText(key);
-    const EntryPlace origin = part.place;
-    Started(object, keyText, std::move(key), false, origin).parts.push_back(std::move(part));
+void EntryCollector::SetValue(ObjectEntries& object, std::u16string_view key,
+                              std::u16string_view answer, const EntryPlace& at) {
+    const std::u16string_view value = texts_.Store(answer);
+    Started(object, key, false, at).value = value;
 }
 
-void EntryCollector::OpenGroup(ObjectEntries& object, const std::string& keyText,
-                               const EntryPlace& at, bool replaces) {
-    Entries& entries = object.entries;
+void EntryCollector::OpenGroup(ObjectEntries& object, std::u16string_view key, const EntryPlace& at,
+                               bool replaces) {
+    auto group = object.groups.find(key);
+    if (group == object.groups.end())
+        group = object.groups.emplace(texts_.Store(key), GroupRecord{}).first;
+    group->second.place = at;
+    group->second.replaces = replaces;
+    object.groupsReplace = object.groupsReplace || replaces;
     if (!replaces) {
         // A list that goes on: it comes from this group now, and from the earlier ones.
-        if (const auto found = entries.find(keyText); found != entries.end()) {
-            found->second.replaces.push_back(found->second.origin);
-            found->second.origin = at;
+        if (const CollectedEntry* found = Lookup(object, key); Live(found)) {
+            CollectedEntry& list = object.entries[found - object.entries.data()];
+            list.replaced = Link(list.origin, list.replaced);
+            list.origin = at;
         }
         return;
     }
     // The group's own list and the entries under it are gone; those that come
     // again replace them.
-    const std::string under = keyText + kKeySeparator;
-    const auto first = entries.lower_bound(keyText);
-    auto last = first;
-    while (last != entries.end() &&
-           (last->first == keyText || last->first.compare(0, under.size(), under) == 0)) {
-        TakePlaces(object.dropped[last->first], last->second);
-        ++last;
-    }
-    entries.erase(first, last);
+    for (const std::uint32_t member : group->second.members)
+        object.entries[member].dropped = true;
+    group->second.members.clear();
 }
 
-void EntryCollector::AddPart(ObjectEntries& object, std::vector<std::string> key, EntryPart part) {
-    const std::string keyText = KeyText(key);
-    auto found = object.entries.find(keyText);
-    if (found == object.entries.end()) {
+void EntryCollector::AddPart(ObjectEntries& object, std::u16string_view key,
+                             std::u16string_view answer, const EntryPlace& at) {
+    const CollectedEntry* found = Lookup(object, key);
+    CollectedEntry* list = Live(found) ? &object.entries[found - object.entries.data()] : nullptr;
+    if (!list) {
         // The list starts at its group, or at its first part when it has none.
-        const auto group = object.groups.find(keyText);
-        const EntryPlace origin = group != object.groups.end() ? group->second : part.place;
-        Started(object, keyText, std::move(key), true, origin);
-        found = object.entries.find(keyText);
+        const auto group = object.groups.find(key);
+        list = &Started(object, key, true, group != object.groups.end() ? group->second.place : at);
     }
-    found->second.parts.push_back(std::move(part));
+    parts_.push_back({{texts_.Store(answer), at}, kNone});
+    const auto part = static_cast<std::uint32_t>(parts_.size() - 1);
+    if (list->lastPart == kNone)
+        list->firstPart = part;
+    else
+        parts_[list->lastPart].next = part;
+    list->lastPart = part;
+    ++list->partCount;
 }
 
 void EntryCollector::PlaceClassificationEntries() {
     std::map<std::uint32_t, std::vector<EntryPlace*>> unplaced;
     auto collect = [&](EntryPlace& place) {
-        if (place.xmdx)
+        if (IsUnplacedXmdx(place))
             unplaced[place.file].push_back(&place);
     };
-    for (auto& [name, entries] : objects_) {
-        for (auto& [key, entry] : entries.entries) {
+    for (ObjectEntries& object : objects_) {
+        for (CollectedEntry& entry : object.entries)
             collect(entry.origin);
-            for (EntryPlace& place : entry.replaces)
-                collect(place);
-            for (EntryPart& part : entry.parts)
-                collect(part.place);
-        }
     }
+    for (PartLink& link : parts_)
+        collect(link.part.place);
+    for (PlaceLink& link : places_)
+        collect(link.place);
     for (auto& [file, places] : unplaced) {
         std::vector<loading::XmdxPlace> wanted;
         wanted.reserve(places.size());
         for (const EntryPlace* place : places)
-            wanted.push_back(*place->xmdx);
+            wanted.push_back(XmdxOf(*place));
         const XmdxDumpPositions positions =
             XmdxDumpPositions::OfFile(openedPaths_[file], std::move(wanted));
         for (EntryPlace* place : places) {
-            const XmdxDumpPositions::Position at = positions.Of(*place->xmdx);
+            const XmdxDumpPositions::Position at = positions.Of(XmdxOf(*place));
             place->line = at.line;
             place->column = at.column;
-            place->xmdx.reset();
         }
     }
 }
 
-const EntryCollector::Entries& EntryCollector::Of(const std::string& object) const {
-    static const Entries kNone;
-    const auto found = objects_.find(object);
-    return found == objects_.end() ? kNone : found->second.entries;
+const CollectedEntry* EntryCollector::Find(const std::string& object,
+                                           const std::vector<std::string>& key) const {
+    std::u16string text;
+    for (const std::string& part : key) {
+        if (&part != &key.front())
+            text += kKeySeparator;
+        text += CString::FromUtf8(part).view();
+    }
+    return Find(object, text);
 }
 
 const CollectedEntry* EntryCollector::Find(const std::string& object,
-                                           const std::vector<std::string>& key) const {
-    const Entries& entries = Of(object);
-    const auto found = entries.find(KeyText(key));
-    return found == entries.end() ? nullptr : &found->second;
+                                           std::u16string_view key) const {
+    const ObjectEntries* const found = FindObject(object);
+    const CollectedEntry* const entry = found ? Lookup(*found, key) : nullptr;
+    return Live(entry) ? entry : nullptr;
+}
+
+std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const {
+    if (!entry.list)
+        return {{entry.value, entry.origin}};
+    std::vector<EntryPart> parts;
+    parts.reserve(entry.partCount);
+    for (std::uint32_t part = entry.firstPart; part != kNone; part = parts_[part].next)
+        parts.push_back(parts_[part].part);
+    return parts;
+}
+
+std::vector<EntryPlace> EntryCollector::Replaced(const CollectedEntry& entry) const {
+    std::vector<EntryPlace> places;
+    for (std::uint32_t link = entry.replaced; link != kNone; link = places_[link].next)
+        places.push_back(places_[link].place);
+    std::reverse(places.begin(), places.end());
+    return places;
+}
+
+std::vector<std::string> EntryCollector::KeyParts(const CollectedEntry& entry) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = entry.key.find(kKeySeparator, start);
+        parts.push_back(CString(entry.key.substr(start, end - start)).ToUtf8());
+        if (end == std::u16string_view::npos)
+            return parts;
+        start = end + 1;
+    }
 }
 
 }  // namespace kasys::tool

@@ -1,49 +1,60 @@
 #pragma once
 
-// The entries that the loaders report (a diagnostic sink that asks for them),
-// folded as the loaders store them: under each key path, the answer a client
-// reads, the place it came from and the places of the entries it replaced or
-// merged with.
+// A diagnostic sink that keeps the entries the loaders report: per object,
+// each key path with its answer and the places it came from.
+//
+// Packages of hundreds of megabytes report millions of entries, so the store
+// is compact: the texts live in one arena, the entries of an object in a flat
+// vector found through an open-addressed index of their key texts, the parts
+// of lists and the places that entries replaced in two more vectors, chained
+// by number. Places are three small integers.
 
 #include <atl/CString.h>
 
 #include <cstdint>
-#include <map>
-#include <optional>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "loading/Diagnostics.h"
+#include "loading/TextArena.h"
 
 namespace kasys::tool {
 
-// A place in a file: 1-based line and column (those of `xmdx dump` for the
-// classification); 0:0 when it is not known.
+// The file (by its number in EntryCollector::Files), line and column of an
+// element; 0:0 when it is not known. An element of a classification document
+// has a negative line until PlaceClassificationEntries gives it the line that
+// `xmdx dump` shows it at.
 struct EntryPlace {
-    std::uint32_t file = 0;  // in EntryCollector::Files
-    int line = 0;
-    int column = 0;
-    std::optional<loading::XmdxPlace> xmdx;  // until placed
+    std::uint32_t file = 0;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
 };
 
 struct EntryPart {
-    std::string text;  // UTF-8
+    std::u16string_view text;
     EntryPlace place;
 };
 
+// One entry as a client reaches it: a value, or a list of parts in order.
 struct CollectedEntry {
-    std::vector<std::string> key;  // UTF-8
-    bool list = false;             // a list answer (its parts in order) or a value (one part)
-    std::vector<EntryPart> parts;
-    EntryPlace origin;
-    std::vector<EntryPlace> replaces;  // earliest first
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    std::u16string_view key;    // the key path's parts, each after a U+001F but the first
+    std::u16string_view value;  // a value's answer
+    EntryPlace origin;          // the value, or the group the list opens at
+    std::uint32_t firstPart = kNone;
+    std::uint32_t lastPart = kNone;
+    std::uint32_t partCount = 0;
+    std::uint32_t replaced = kNone;  // the places it replaced, latest first
+    bool list = false;
+    bool dropped = false;  // gone with a group that replaced it
 };
 
 class EntryCollector : public loading::DiagnosticSink {
 public:
-    // Entries of one object by the text of their key paths, in key order.
-    using Entries = std::map<std::string, CollectedEntry>;
-
     bool WantsContent() const override { return false; }
     bool WantsEntries() const override { return true; }
     void OpenFile(const CString& path) override;
@@ -55,40 +66,98 @@ public:
     // Gives the classification's places the lines that `xmdx dump` shows them at.
     void PlaceClassificationEntries();
 
-    // The entries of the object of accessor `object`; none when it has none.
-    const Entries& Of(const std::string& object) const;
+    // Each entry that clients reach of the object of accessor `object`, in no
+    // particular order.
+    template <class Visit>
+    void ForEachEntry(const std::string& object, Visit&& visit) const {
+        if (const ObjectEntries* const found = FindObject(object)) {
+            for (const CollectedEntry& entry : found->entries) {
+                if (!entry.dropped)
+                    visit(entry);
+            }
+        }
+    }
     const CollectedEntry* Find(const std::string& object,
                                const std::vector<std::string>& key) const;
+    // By the key text (CollectedEntry::key) of an entry of another collector.
+    const CollectedEntry* Find(const std::string& object, std::u16string_view key) const;
+
+    // A value's one part, or a list's parts in order.
+    std::vector<EntryPart> Parts(const CollectedEntry& entry) const;
+    // The places of the entries that `entry` replaced or merged with, earliest first.
+    std::vector<EntryPlace> Replaced(const CollectedEntry& entry) const;
+    static std::vector<std::string> KeyParts(const CollectedEntry& entry);
+
     // The files opened, as the programs show them.
     const std::vector<std::string>& Files() const { return files_; }
     // The errors reported on whole files: a file that cannot be read as its
     // loader needs it.
     const std::vector<std::string>& Errors() const { return errors_; }
 
-    static std::string KeyText(const std::vector<std::string>& key);
-
 private:
-    // What one object's entries are while its loader reports them.
+    struct PartLink {
+        EntryPart part;
+        std::uint32_t next;
+    };
+    struct PlaceLink {
+        EntryPlace place;
+        std::uint32_t next;
+    };
+    // The latest group opened under a key text, and, for a group that
+    // replaces, the entries made under it since, which its next opening drops.
+    struct GroupRecord {
+        EntryPlace place;
+        bool replaces = false;
+        std::vector<std::uint32_t> members;
+    };
+    // A place of the index: the number of an entry (kNone: free) and the
+    // low bits of its key's hash.
+    struct Slot {
+        std::uint32_t entry;
+        std::uint32_t hash;
+    };
+    // The entries of one object, with an open-addressed index of their key
+    // texts: a power of two of slots.
     struct ObjectEntries {
-        Entries entries;
-        // The places of entries that a replacing group dropped, by key text:
-        // what an entry of that key that comes again replaces.
-        std::map<std::string, std::vector<EntryPlace>> dropped;
-        std::map<std::string, EntryPlace> groups;  // the latest group of each key text
+        std::string name;
+        std::vector<CollectedEntry> entries;
+        std::vector<Slot> slots;
+        std::unordered_map<std::u16string_view, GroupRecord> groups;
+        bool groupsReplace = false;  // whether any group of the object replaces
     };
 
+    ObjectEntries& Object(const char* name);
+    const ObjectEntries* FindObject(const std::string& name) const;
+    // The slot of `key` in the index: its entry's, or the free one it would take.
+    static std::size_t SlotIndex(const ObjectEntries& object, std::u16string_view key,
+                                 std::uint32_t hash);
+    static std::uint32_t HashOf(std::u16string_view key);
+    static const CollectedEntry* Lookup(const ObjectEntries& object, std::u16string_view key);
+    // A new entry under `key`, indexed.
+    std::uint32_t Added(ObjectEntries& object, std::u16string_view key);
+    static void GrowIndex(ObjectEntries& object);
+    // Makes `index` a member of the replacing groups whose keys start its key.
+    static void JoinGroups(ObjectEntries& object, std::uint32_t index);
     EntryPlace PlaceOf(const loading::Subject& subject) const;
-    static void SetValue(ObjectEntries& object, std::vector<std::string> key, EntryPart part);
-    static void OpenGroup(ObjectEntries& object, const std::string& keyText, const EntryPlace& at,
-                          bool replaces);
-    static void AddPart(ObjectEntries& object, std::vector<std::string> key, EntryPart part);
-    // A new entry under `keyText`, replacing what an earlier one under it, or
-    // one dropped with its group, came from.
-    static CollectedEntry& Started(ObjectEntries& object, const std::string& keyText,
-                                   std::vector<std::string> key, bool list,
-                                   const EntryPlace& origin);
+    std::uint32_t Link(const EntryPlace& place, std::uint32_t next);
+    void SetValue(ObjectEntries& object, std::u16string_view key, std::u16string_view answer,
+                  const EntryPlace& at);
+    void OpenGroup(ObjectEntries& object, std::u16string_view key, const EntryPlace& at,
+                   bool replaces);
+    void AddPart(ObjectEntries& object, std::u16string_view key, std::u16string_view answer,
+                 const EntryPlace& at);
+    // The entry under `key`, started anew: it replaces what an earlier one
+    // under it, kept or dropped with its group, came from.
+    CollectedEntry& Started(ObjectEntries& object, std::u16string_view key, bool list,
+                            const EntryPlace& origin);
 
-    std::map<std::string, ObjectEntries> objects_;
+    loading::TextArena texts_;
+    std::deque<ObjectEntries> objects_;
+    ObjectEntries* last_ = nullptr;  // the object reported for last
+    const char* lastName_ = nullptr;
+    std::vector<PartLink> parts_;
+    std::vector<PlaceLink> places_;
+    std::u16string keyText_;  // the key text of the entry being reported
     std::vector<std::string> files_;
     std::vector<CString> openedPaths_;
     std::vector<std::string> errors_;

@@ -2,108 +2,130 @@
 
 #include <algorithm>
 #include <cstddef>
-
-#include "tools/kasysconfig/origin/CollectEntries.h"
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace kasys::tool {
 namespace {
 
-bool SameAnswer(const CollectedEntry& a, const CollectedEntry& b) {
-    return a.list == b.list &&
-           std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(), b.parts.end(),
+// Beyond this many cells the middle of two lists is not matched part by part:
+// all of it counts as changed.
+constexpr std::size_t kLargestMatch = std::size_t{1} << 22;
+
+bool SameTexts(const std::vector<EntryPart>& a, const std::vector<EntryPart>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const EntryPart& x, const EntryPart& y) { return x.text == y.text; });
 }
 
 // Which parts of `a` and `b` stay in a longest common run of texts in order:
-// the others were added, removed or moved.
+// the others were added, removed or moved. The common start and end are
+// kept without a search.
 struct KeptParts {
     std::vector<bool> a;
     std::vector<bool> b;
 };
 
-KeptParts CommonParts(const std::vector<EntryPart>& a, const std::vector<EntryPart>& b) {
-    const std::size_t n = a.size();
-    const std::size_t m = b.size();
-    std::vector<std::vector<std::size_t>> run(n + 1, std::vector<std::size_t>(m + 1, 0));
+void MatchMiddle(const std::vector<EntryPart>& a, const std::vector<EntryPart>& b,
+                 std::size_t start, std::size_t endA, std::size_t endB, KeptParts& kept) {
+    const std::size_t n = endA - start;
+    const std::size_t m = endB - start;
+    if (n == 0 || m == 0 || (n + 1) * (m + 1) > kLargestMatch)
+        return;
+    // run[i][j]: the longest common run of a[start+i..] and b[start+j..].
+    std::vector<std::uint32_t> run((n + 1) * (m + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return run[i * (m + 1) + j]; };
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
-            run[i][j] = a[i].text == b[j].text ? run[i + 1][j + 1] + 1
-                                               : std::max(run[i + 1][j], run[i][j + 1]);
-    KeptParts kept{std::vector<bool>(n), std::vector<bool>(m)};
+            at(i, j) = a[start + i].text == b[start + j].text
+                           ? at(i + 1, j + 1) + 1
+                           : std::max(at(i + 1, j), at(i, j + 1));
     for (std::size_t i = 0, j = 0; i < n && j < m;) {
-        if (a[i].text == b[j].text) {
-            kept.a[i++] = true;
-            kept.b[j++] = true;
-        } else if (run[i + 1][j] >= run[i][j + 1]) {
+        if (a[start + i].text == b[start + j].text) {
+            kept.a[start + i++] = true;
+            kept.b[start + j++] = true;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
             ++i;
         } else {
             ++j;
         }
     }
+}
+
+KeptParts CommonParts(const std::vector<EntryPart>& a, const std::vector<EntryPart>& b) {
+    KeptParts kept{std::vector<bool>(a.size()), std::vector<bool>(b.size())};
+    std::size_t start = 0;
+    while (start < a.size() && start < b.size() && a[start].text == b[start].text) {
+        kept.a[start] = kept.b[start] = true;
+        ++start;
+    }
+    std::size_t endA = a.size();
+    std::size_t endB = b.size();
+    while (endA > start && endB > start && a[endA - 1].text == b[endB - 1].text) {
+        kept.a[--endA] = true;
+        kept.b[--endB] = true;
+    }
+    MatchMiddle(a, b, start, endA, endB, kept);
     return kept;
 }
 
-std::vector<EntryPlace> ChangedPlaces(const CollectedEntry& entry, const std::vector<bool>& kept) {
+std::vector<EntryPlace> ChangedPlaces(const CollectedEntry& entry,
+                                      const std::vector<EntryPart>& parts,
+                                      const std::vector<bool>& kept) {
     std::vector<EntryPlace> places;
-    for (std::size_t index = 0; index < entry.parts.size(); ++index) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
         if (!kept[index])
-            places.push_back(entry.parts[index].place);
+            places.push_back(parts[index].place);
     }
     if (places.empty())
         places.push_back(entry.origin);
     return places;
 }
 
-EntryDifference Changed(const std::string& object, const CollectedEntry& a,
-                        const CollectedEntry& b) {
-    EntryDifference difference{object, EntryDifference::Kind::kChanged, &a, &b, {}, {}};
+// The difference of two entries under one key, if their answers differ.
+std::optional<EntryDifference> Compared(const EntryCollector& inA, const CollectedEntry& a,
+                                        const EntryCollector& inB, const CollectedEntry& b) {
+    if (!a.list && !b.list) {
+        if (a.value == b.value)
+            return std::nullopt;
+        return EntryDifference{EntryDifference::Kind::kChanged, &a, &b, {a.origin}, {b.origin}};
+    }
+    const std::vector<EntryPart> aParts = inA.Parts(a);
+    const std::vector<EntryPart> bParts = inB.Parts(b);
+    if (a.list == b.list && SameTexts(aParts, bParts))
+        return std::nullopt;
+    EntryDifference difference{EntryDifference::Kind::kChanged, &a, &b, {a.origin}, {b.origin}};
     if (a.list && b.list) {
-        const KeptParts kept = CommonParts(a.parts, b.parts);
-        difference.aPlaces = ChangedPlaces(a, kept.a);
-        difference.bPlaces = ChangedPlaces(b, kept.b);
-    } else {
-        difference.aPlaces = {a.origin};
-        difference.bPlaces = {b.origin};
+        const KeptParts kept = CommonParts(aParts, bParts);
+        difference.aPlaces = ChangedPlaces(a, aParts, kept.a);
+        difference.bPlaces = ChangedPlaces(b, bParts, kept.b);
     }
     return difference;
 }
 
-void DiffObject(const std::string& object, const EntryCollector::Entries& a,
-                const EntryCollector::Entries& b, std::vector<EntryDifference>& differences) {
-    auto inA = a.begin();
-    auto inB = b.begin();
-    while (inA != a.end() || inB != b.end()) {
-        if (inB == b.end() || (inA != a.end() && inA->first < inB->first)) {
-            differences.push_back({object,
-                                   EntryDifference::Kind::kRemoved,
-                                   &inA->second,
-                                   nullptr,
-                                   {inA->second.origin},
-                                   {}});
-            ++inA;
-        } else if (inA == a.end() || inB->first < inA->first) {
-            differences.push_back({object,
-                                   EntryDifference::Kind::kAdded,
-                                   nullptr,
-                                   &inB->second,
-                                   {},
-                                   {inB->second.origin}});
-            ++inB;
-        } else {
-            if (!SameAnswer(inA->second, inB->second))
-                differences.push_back(Changed(object, inA->second, inB->second));
-            ++inA;
-            ++inB;
-        }
-    }
-}
-
 }  // namespace
 
-std::vector<EntryDifference> DiffEntries(const EntryCollector& a, const EntryCollector& b) {
+std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCollector& a,
+                                        const EntryCollector& b) {
+    // Each side's entries looked up in the other: only the differences are sorted.
     std::vector<EntryDifference> differences;
-    for (const std::string& object : AccessorNames())
-        DiffObject(object, a.Of(object), b.Of(object), differences);
+    a.ForEachEntry(object, [&](const CollectedEntry& entry) {
+        const CollectedEntry* const other = b.Find(object, entry.key);
+        if (!other)
+            differences.push_back(
+                {EntryDifference::Kind::kRemoved, &entry, nullptr, {entry.origin}, {}});
+        else if (std::optional<EntryDifference> changed = Compared(a, entry, b, *other))
+            differences.push_back(std::move(*changed));
+    });
+    b.ForEachEntry(object, [&](const CollectedEntry& entry) {
+        if (!a.Find(object, entry.key))
+            differences.push_back(
+                {EntryDifference::Kind::kAdded, nullptr, &entry, {}, {entry.origin}});
+    });
+    std::sort(differences.begin(), differences.end(),
+              [](const EntryDifference& x, const EntryDifference& y) {
+                  return (x.a ? x.a : x.b)->key < (y.a ? y.a : y.b)->key;
+              });
     return differences;
 }
 
@@ -132,23 +154,23 @@ Json PlaceJson(const EntryCollector& entries, const EntryPlace& place) {
     return json;
 }
 
-std::string AnswerText(const CollectedEntry& entry) {
+std::string AnswerText(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
-        return entry.parts.front().text;
-    if (entry.parts.empty())
+        return CString(entry.value).ToUtf8();
+    if (entry.partCount == 0)
         return "(empty)";
     std::string text;
-    for (const EntryPart& part : entry.parts)
-        text += (text.empty() ? "" : ", ") + part.text;
-    return text;
+    for (const EntryPart& part : entries.Parts(entry))
+        text += CString(part.text).ToUtf8() + ", ";
+    return text.substr(0, text.size() - 2);
 }
 
-Json AnswerJson(const CollectedEntry& entry) {
+Json AnswerJson(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
-        return entry.parts.front().text;
+        return CString(entry.value).ToUtf8();
     Json parts = Json::MakeArray();
-    for (const EntryPart& part : entry.parts)
-        parts.Append(part.text);
+    for (const EntryPart& part : entries.Parts(entry))
+        parts.Append(CString(part.text).ToUtf8());
     return parts;
 }
 

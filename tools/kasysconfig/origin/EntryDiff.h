@@ -14,7 +14,6 @@ namespace kasys::tool {
 struct EntryDifference {
     enum class Kind { kAdded, kRemoved, kChanged };
 
-    std::string object;
     Kind kind;
     const CollectedEntry* a;  // null when added
     const CollectedEntry* b;  // null when removed
@@ -24,9 +23,10 @@ struct EntryDifference {
     std::vector<EntryPlace> bPlaces;
 };
 
-// The differences, object by object in slot order, by key path within one.
-// Two answers are the same when their texts are, part by part in order.
-std::vector<EntryDifference> DiffEntries(const EntryCollector& a, const EntryCollector& b);
+// The differences of the object of accessor `object`, by key path. Two
+// answers are the same when their texts are, part by part in order.
+std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCollector& a,
+                                        const EntryCollector& b);
 
 const char* KindText(EntryDifference::Kind kind);
 
@@ -35,9 +35,9 @@ std::string PlaceText(const EntryCollector& entries, const EntryPlace& place);
 // {"file", "line", "column"}.
 Json PlaceJson(const EntryCollector& entries, const EntryPlace& place);
 // The answer as text: a value, or the parts joined by ", " ("(empty)" for none).
-std::string AnswerText(const CollectedEntry& entry);
+std::string AnswerText(const EntryCollector& entries, const CollectedEntry& entry);
 // A value as a string, a list as an array of its parts.
-Json AnswerJson(const CollectedEntry& entry);
+Json AnswerJson(const EntryCollector& entries, const CollectedEntry& entry);
 // The key path joined by " / ".
 std::string KeyPathText(const std::vector<std::string>& key);
 
