@@ -110,19 +110,22 @@ const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::u
 }
 
 void EntryCollector::GrowIndex(ObjectEntries& object) {
-    object.slots.assign(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
-    for (std::uint32_t index = 0; index < object.entries.size(); ++index) {
-        const std::uint32_t hash = HashOf(object.entries[index].key);
-        object.slots[SlotIndex(object, object.entries[index].key, hash)] = {index, hash};
+    std::vector<Slot> old(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
+    old.swap(object.slots);
+    // The keys differ: each goes to the first free slot from its hash's.
+    const std::size_t mask = object.slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == kNone)
+            continue;
+        std::size_t at = slot.hash & mask;
+        while (object.slots[at].entry != kNone)
+            at = (at + 1) & mask;
+        object.slots[at] = slot;
     }
 }
 
-std::uint32_t EntryCollector::Added(ObjectEntries& object, std::u16string_view key) {
-    // At most half the slots are taken.
-    if ((object.entries.size() + 1) * 2 > object.slots.size())
-        GrowIndex(object);
-    const std::uint32_t hash = HashOf(key);
-    const std::size_t slot = SlotIndex(object, key, hash);
+std::uint32_t EntryCollector::Added(ObjectEntries& object, std::u16string_view key,
+                                    std::size_t slot, std::uint32_t hash) {
     const auto index = static_cast<std::uint32_t>(object.entries.size());
     object.entries.push_back({});
     object.entries.back().key = texts_.Store(key);
@@ -173,12 +176,16 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
 
 CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::u16string_view key, bool list,
                                         const EntryPlace& origin) {
-    const CollectedEntry* const found = Lookup(object, key);
-    std::uint32_t index = found ? static_cast<std::uint32_t>(found - object.entries.data()) : kNone;
+    // At most half the slots are taken.
+    if ((object.entries.size() + 1) * 2 > object.slots.size())
+        GrowIndex(object);
+    const std::uint32_t hash = HashOf(key);
+    const std::size_t slot = SlotIndex(object, key, hash);
+    std::uint32_t index = object.slots[slot].entry;
     std::uint32_t replaced = kNone;
     bool joins = true;
-    if (!found) {
-        index = Added(object, key);
+    if (index == kNone) {
+        index = Added(object, key, slot, hash);
     } else {
         const CollectedEntry& earlier = object.entries[index];
         replaced = Link(earlier.origin, earlier.replaced);

@@ -133,8 +133,9 @@ private:
                                  std::uint32_t hash);
     static std::uint32_t HashOf(std::u16string_view key);
     static const CollectedEntry* Lookup(const ObjectEntries& object, std::u16string_view key);
-    // A new entry under `key`, indexed.
-    std::uint32_t Added(ObjectEntries& object, std::u16string_view key);
+    // A new entry under `key`, indexed in the free slot that `slot` is.
+    std::uint32_t Added(ObjectEntries& object, std::u16string_view key, std::size_t slot,
+                        std::uint32_t hash);
     static void GrowIndex(ObjectEntries& object);
     // Makes `index` a member of the replacing groups whose keys start its key.
     static void JoinGroups(ObjectEntries& object, std::uint32_t index);
