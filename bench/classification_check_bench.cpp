@@ -7,6 +7,8 @@
 #include <malloc.h>
 
 #include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxDumpLines.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmReader.h>
 #include <loom/access/XmdxMemoryReadStream.h>
 #include <loom/access/XmdxWriter.h>
@@ -26,14 +28,13 @@
 #include "classification/ClassificationReports.h"
 #include "loading/Diagnostics.h"
 #include "loading/GbkNames.h"
-#include "tools/kasysconfig/check/XmdxDumpPositions.h"
 
 namespace {
 
 namespace names = kasys::loading;
 using kasys::loading::XmdxPlace;
 
-// Counts the reports and keeps the places of the first thousand, as the
+// Counts the reports and keeps the records of the first thousand, as the
 // check's report lists the first thousand problems of a file.
 class PlaceSink : public kasys::loading::DiagnosticSink {
 public:
@@ -42,14 +43,14 @@ public:
                 const kasys::loading::Subject&,
                 kasys::loading::FunctionRef<kasys::loading::Message()> message) override {
         ++count;
-        if (places.size() < 1000) {
+        if (records.size() < 1000) {
             benchmark::DoNotOptimize(message().text.size());
-            places.push_back(std::get<XmdxPlace>(at));
+            records.push_back(std::get<XmdxPlace>(at).record);
         }
     }
 
     std::size_t count = 0;
-    std::vector<XmdxPlace> places;
+    std::vector<std::uint64_t> records;
 };
 
 const std::vector<std::uint8_t>& Document(std::int64_t count, bool oneId = false) {
@@ -87,8 +88,11 @@ std::unique_ptr<Loaded> Load(loom::access::IRandomReadStream& stream,
 // The dump position of the last category entry: a walk over every element.
 int LastEntryLine(loom::access::IRandomReadStream& stream, std::uint32_t count) {
     loom::access::CXmdxDocumentReader document(&stream);
-    const XmdxPlace last{XmdxPlace::Part::kCategory, count - 1};
-    return kasys::tool::XmdxDumpPositions(document, {last}).Of(last).line;
+    const loom::access::CXmdxElementView root =
+        *loom::access::CXmdxElmReader(document).Get()->GetView();
+    const std::uint64_t last =
+        root.Child(root.FindChild(names::kCategoryElement)).Child(count - 1).Offset();
+    return loom::access::CXmdxDumpLines(document, {last}).Of(last).line;
 }
 
 // Heap that the result of `work` keeps, the document it was read from gone:
@@ -156,7 +160,7 @@ std::size_t CheckWithPositions(loom::access::IRandomReadStream& stream) {
     PlaceSink sink;
     Load(stream, &sink);
     loom::access::CXmdxDocumentReader document(&stream);
-    const kasys::tool::XmdxDumpPositions positions(document, sink.places);
+    const loom::access::CXmdxDumpLines positions(document, sink.records);
     return sink.count;
 }
 

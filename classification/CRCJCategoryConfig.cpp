@@ -77,7 +77,8 @@ void CRCJCategoryConfig::Enter(std::uint32_t number, std::uint32_t hash, const C
     if (!reports)
         return;
     const CString replaced = earlier ? earlier->GetClassifyID() : CString();
-    reports->CategoryEntry(number, code, entries_.At(number).GetClassifyID(),
+    CRCJCategoryItemCfg& entry = entries_.At(number);
+    reports->CategoryEntry(entry.Record(), code, entry.GetClassifyID(),
                            earlier ? &replaced : nullptr, *catalog);
 }
 

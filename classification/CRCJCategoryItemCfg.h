@@ -26,6 +26,8 @@ public:
     void Load(loom::access::IXmdxElementReader* element) override;
     CString GetCode() override;
     CString GetClassifyID() override;
+    // The offset of its element in its document.
+    std::uint32_t Record() const { return record_; }
 
 private:
     kasys::classification::CategoryDocuments* documents_;

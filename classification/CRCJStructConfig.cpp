@@ -10,6 +10,7 @@
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/commkit/FileToolkit.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -23,6 +24,7 @@
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
+#include "classification/CRcjCatalogTree.h"
 #include "classification/ClassificationReports.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/GbkNames.h"
@@ -90,17 +92,22 @@ void ReportMissing(MissingFile fate, const Reporter& reporter) {
     switch (fate) {
         case MissingFile::kNoFolder:
             reporter.Error({}, [] {
-                return "file not found and its folder does not exist: " + LoaderRaises();
+                return RuledMessage(
+                    ReportRule::kUncreatableFile,
+                    "file not found and its folder does not exist: " + LoaderRaises());
             });
             return;
         case MissingFile::kNotCreated:
             reporter.Error({}, [] {
-                return "file not found and cannot be created in its folder: " + LoaderRaises();
+                return RuledMessage(
+                    ReportRule::kUncreatableFile,
+                    "file not found and cannot be created in its folder: " + LoaderRaises());
             });
             return;
         case MissingFile::kCreated:
             reporter.Note({}, [] {
-                return std::string(
+                return RuledMessage(
+                    ReportRule::kMissingFile,
                     "file not found; the loader creates it empty and reads no entries");
             });
             return;
@@ -109,7 +116,9 @@ void ReportMissing(MissingFile fate, const Reporter& reporter) {
 
 void ReportOpenFailure(int error, const Reporter& reporter) {
     reporter.Error({}, [error] {
-        return std::string("cannot be opened (") + std::strerror(error) + "): " + LoaderRaises();
+        return RuledMessage(
+            ReportRule::kUnopenableFile,
+            std::string("cannot be opened (") + std::strerror(error) + "): " + LoaderRaises());
     });
 }
 
@@ -151,16 +160,29 @@ CString ItemAnswer(IRcjCatalogItemCfg& item, const CString& parent, int position
            CString::FromUtf8(ShortestText(item.GetConvertFactor()));
 }
 
-// The catalog items in pre-order (their numbers under "Catalog"), each under
-// its classification ID where a search for it finds that item.
-void ReportCatalogEntries(IRCJCatalogConfig& catalog, const Reporter& reporter) {
+// The numbers of the items whose classification ID an item before them holds:
+// the searches never find them. Ascending.
+std::vector<std::uint32_t> UnfoundItems(const CRcjCatalogTree& tree) {
+    std::vector<std::uint32_t> numbers;
+    tree.ForEachRepeatedClassifyId(
+        [&](std::uint32_t number, std::uint32_t) { numbers.push_back(number); });
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// The catalog items in pre-order (their numbers in the tree), each under its
+// classification ID where a search for it finds that item.
+void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) {
     struct Visit {
         IRcjCatalogItemCfg* item;
         int next;  // the next child to visit
     };
     IRcjCatalogItemCfg* const root = catalog.GetRootItem();
-    if (!root)
+    const CRcjCatalogTree* const tree = catalog.Tree();
+    if (!root || !tree)
         return;
+    const std::vector<std::uint32_t> unfound = UnfoundItems(*tree);
+    auto nextUnfound = unfound.begin();
     std::vector<Visit> path{{root, 0}};
     std::uint32_t number = 0;
     while (!path.empty()) {
@@ -172,25 +194,24 @@ void ReportCatalogEntries(IRCJCatalogConfig& catalog, const Reporter& reporter) 
         const int position = top.next++;
         IRcjCatalogItemCfg* const child = top.item->GetChild(position);
         ++number;
-        const CString id = child->GetClassifyID();
-        IRcjCatalogItemCfg* found = nullptr;
-        if (catalog.FindItemByClassifyID(&found, id) && found == child) {
+        if (nextUnfound != unfound.end() && *nextUnfound == number) {
+            ++nextUnfound;
+        } else {
             const CString parent = path.size() == 1 ? CString() : top.item->GetClassifyID();
-            reporter.Entry(EntryStep::kValue, {u"item", id.view()},
+            reporter.Entry(EntryStep::kValue, {u"item", child->GetClassifyID().view()},
                            ItemAnswer(*child, parent, position).view(),
-                           XmdxPlace{XmdxPlace::Part::kCatalog, number});
+                           XmdxPlace{tree->RecordOf(number)});
         }
         path.push_back({child, 0});
     }
 }
 
 void ReportEntries(const RCJStruct& record, const Reporter& reporter) {
-    ReportCatalogEntries(*record.pCatalog, reporter);
+    ReportCatalogEntries(*static_cast<CRCJCatalogConfig*>(record.pCatalog), reporter);
     static_cast<CRCJCategoryConfig*>(record.pCategory)
-        ->ForEachEntry([&](std::uint32_t position, CRCJCategoryItemCfg& entry) {
+        ->ForEachEntry([&](std::uint32_t, CRCJCategoryItemCfg& entry) {
             reporter.Entry(EntryStep::kValue, {u"category", entry.GetCode().view()},
-                           entry.GetClassifyID().view(),
-                           XmdxPlace{XmdxPlace::Part::kCategory, position});
+                           entry.GetClassifyID().view(), XmdxPlace{entry.Record()});
         });
 }
 
@@ -208,7 +229,10 @@ void CRCJStructConfig::Load() {
         return;
     const OpenFile open(*descriptor);
     if (reporter && open.Status().st_size == 0 && S_ISREG(open.Status().st_mode))
-        reporter.Note({}, [] { return std::string("file is empty; the loader reads no entries"); });
+        reporter.Note({}, [] {
+            return RuledMessage(ReportRule::kEmptyFile,
+                                "file is empty; the loader reads no entries");
+        });
     std::optional<ClassificationReports> reports;
     if (reporter)
         reports.emplace(reporter);
@@ -217,7 +241,10 @@ void CRCJStructConfig::Load() {
         if (reporter.WantsEntries())
             ReportEntries(*record_, reporter);
     } catch (const loom::Exception& error) {
-        reporter.Error({}, [&] { return "not a valid XMDX document: " + ReasonOf(error); });
+        reporter.Error({}, [&] {
+            return RuledMessage(ReportRule::kInvalidXmdx,
+                                "not a valid XMDX document: " + ReasonOf(error));
+        });
         throw;
     }
 }
@@ -251,7 +278,10 @@ std::optional<int> CRCJStructConfig::Open(const CString& file, const Reporter& r
     if (error != 0) {
         close(descriptor);
         if (error == EINVAL)
-            reporter.Error({}, [] { return "not a regular file: " + LoaderRaises(); });
+            reporter.Error({}, [] {
+                return RuledMessage(ReportRule::kNotARegularFile,
+                                    "not a regular file: " + LoaderRaises());
+            });
         else
             ReportOpenFailure(error, reporter);
         Unavailable();

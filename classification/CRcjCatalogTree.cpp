@@ -207,7 +207,8 @@ void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& el
         return;
     for (const Attr number : {Attr::kPrice, Attr::kConvertFactor}) {
         if (attrs.Has(number))
-            reports->Number(item.number_, TextOf(attrs[number]));
+            reports->Number(item.record_, TextOf(attrs[number]),
+                            kasys::classification::CatalogNumber(attrs[number]));
     }
 }
 
@@ -258,6 +259,10 @@ CRcjCatalogItemCfg* CRcjCatalogTree::FindBySummary(std::uint32_t after, std::uin
 
 CString CRcjCatalogTree::ClassifyIdOf(std::uint32_t number) const {
     return Text(Item(number), Attr::kClassifyId);
+}
+
+std::uint32_t CRcjCatalogTree::RecordOf(std::uint32_t number) const {
+    return Item(number).record_;
 }
 
 void CRcjCatalogTree::ForEachRepeatedClassifyId(

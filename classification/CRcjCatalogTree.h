@@ -46,6 +46,8 @@ public:
                                       const CString& summaryName, const CString& unit) const;
 
     CString ClassifyIdOf(std::uint32_t number) const;
+    // The offset of item `number`'s element in its document.
+    std::uint32_t RecordOf(std::uint32_t number) const;
     // Calls visit(number, first) for every item after the first (the root)
     // whose classification ID is not empty and was held by an item before
     // it: `first` is the first in pre-order with that ID, the one searches find.

@@ -1,6 +1,8 @@
 #include "classification/ClassificationReports.h"
 
 #include <loom/Exception.h>
+#include <loom/access/XmdxConverter.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmFind.h>
 #include <loom/access/XmdxElmReader.h>
 
@@ -14,79 +16,64 @@
 #include "loading/ReportMessages.h"
 
 using namespace kasys::loading;
-using Part = XmdxPlace::Part;
 
-namespace {
-
-XmdxPlace CatalogItem(std::uint32_t number) {
-    return {Part::kCatalog, number};
+void ClassificationReports::Number(std::uint32_t record, const CString& text, double read) {
+    if (LosesWhatIsWritten(text, read))
+        lostNumbers_.push_back({record, text, read});
 }
 
-XmdxPlace CategoryEntryAt(std::uint32_t position) {
-    return {Part::kCategory, position};
-}
-
-XmdxPlace RootChild(std::uint32_t position) {
-    return {Part::kRootChild, position};
-}
-
-}  // namespace
-
-void ClassificationReports::Number(std::uint32_t number, const CString& text) {
-    // An absent or empty attribute converts to 0 like any text; only a text
-    // that the conversion reads in part, or not at all, loses what is written.
-    if (!text.IsEmpty() && !IsWholeNumber(text))
-        notNumbers_.push_back({number, text});
-}
-
-void ClassificationReports::CategoryEntry(std::uint32_t position, const CString& code,
+void ClassificationReports::CategoryEntry(std::uint32_t record, const CString& code,
                                           const CString& classifyId, const CString* replaced,
                                           const CRCJCatalogConfig& catalog) {
     // A later entry of a code replaces the one before it; one that maps the
     // code to the same ID loses nothing.
-    if (std::uint32_t* earlier = codePositions_.Find(code)) {
+    if (std::uint32_t* earlier = codeRecords_.Find(code)) {
         if (replaced && *replaced != classifyId)
-            repeatedCodes_.push_back({position, code, *earlier});
-        *earlier = position;
+            repeatedCodes_.push_back({record, code, *earlier});
+        *earlier = record;
     } else {
-        codePositions_.SetAt(code, position);
+        codeRecords_.SetAt(code, record);
     }
     if (!catalog.HoldsClassifyId(classifyId))
-        unknownClassifyIds_.push_back({position, classifyId});
+        unknownClassifyIds_.push_back({record, classifyId});
 }
 
 void ClassificationReports::Report(const CRcjCatalogTree& tree,
                                    loom::access::CXmdxElmReader& root) {
     ReportRepeatedClassifyIds(tree);
-    for (const Finding& finding : notNumbers_)
-        reporter_.Warn(CatalogItem(finding.position),
-                       [&] { return NotANumberMessage(finding.text); });
+    for (const NumberFinding& finding : lostNumbers_)
+        reporter_.Warn(XmdxPlace{finding.record},
+                       [&] { return NumberMessage(finding.text, finding.read); });
     for (const Finding& finding : repeatedCodes_)
         reporter_.Warn(
-            CategoryEntryAt(finding.position),
+            XmdxPlace{finding.record},
             [&] {
-                return WithEarlierLine("category code " + Quoted(finding.text) + " repeats line ",
+                return WithEarlierLine(ReportRule::kRepeatedCategoryCode,
+                                       "category code " + Quoted(finding.text) + " repeats line ",
                                        "; its classification ID replaces the earlier one");
             },
-            CategoryEntryAt(finding.earlier));
+            XmdxPlace{finding.earlier});
     for (const Finding& finding : unknownClassifyIds_)
-        reporter_.Warn(CategoryEntryAt(finding.position), [&] {
-            return "category entry names ID " + Quoted(finding.text) +
-                   " that the catalog does not hold";
+        reporter_.Warn(XmdxPlace{finding.record}, [&] {
+            return RuledMessage(ReportRule::kUnknownClassificationId,
+                                "category entry names ID " + Quoted(finding.text) +
+                                    " that the catalog does not hold");
         });
     ReportRootChildren(root);
+    ReportUndumpable(root);
 }
 
 void ClassificationReports::ReportRepeatedClassifyIds(const CRcjCatalogTree& tree) const {
     tree.ForEachRepeatedClassifyId([&](std::uint32_t number, std::uint32_t first) {
         reporter_.Warn(
-            CatalogItem(number),
+            XmdxPlace{tree.RecordOf(number)},
             [&] {
-                return WithEarlierLine("classification ID " + Quoted(tree.ClassifyIdOf(number)) +
+                return WithEarlierLine(ReportRule::kRepeatedClassificationId,
+                                       "classification ID " + Quoted(tree.ClassifyIdOf(number)) +
                                            " is used again (first at line ",
                                        "); searches return the first in pre-order");
             },
-            CatalogItem(first));
+            XmdxPlace{tree.RecordOf(first)});
     });
 }
 
@@ -94,25 +81,41 @@ void ClassificationReports::ReportRootChildren(loom::access::CXmdxElmReader& roo
     // Of the root's children, the first "Catalog" and the first "Category"
     // are read. The classification looks at no other child, so damage in one
     // is no concern of it: the look ends there.
-    std::map<std::string, std::uint32_t, std::less<>> firstPositions;
+    std::map<std::string, std::uint64_t, std::less<>> firstRecords;
     try {
         loom::access::CXmdxElmFind children(root);
-        for (std::uint32_t position = 0; children.FindNext(); ++position) {
+        while (children.FindNext()) {
             const std::string_view name = children->GetElementName();
+            const XmdxPlace place{children->Get()->GetView()->Offset()};
             if (name != kCatalogElement && name != kCategoryElement) {
-                reporter_.Warn(RootChild(position), [] {
-                    return std::string("element other than \"") + kCatalogElement + "\" and \"" +
-                           kCategoryElement + "\" is ignored";
+                reporter_.Warn(place, [] {
+                    return RuledMessage(ReportRule::kIgnoredElement,
+                                        std::string("element other than \"") + kCatalogElement +
+                                            "\" and \"" + kCategoryElement + "\" is ignored");
                 });
                 continue;
             }
-            const auto [first, added] = firstPositions.try_emplace(std::string(name), position);
+            const auto [first, added] = firstRecords.try_emplace(std::string(name), place.record);
             if (!added)
                 reporter_.Warn(
-                    RootChild(position),
+                    place,
                     [&] { return IgnoredRepeatMessage(CString::FromUtf8(std::string(name))); },
-                    RootChild(first->second));
+                    XmdxPlace{first->second});
         }
+    } catch (const loom::Exception&) {
+    }
+}
+
+void ClassificationReports::ReportUndumpable(const loom::access::CXmdxElmReader& root) const {
+    // The whole file is looked at, as far as it is sound: the dump writes it all.
+    try {
+        loom::access::CXmdxConverter::ForEachDumpFault(
+            *root.Get()->GetView(), [&](const loom::access::CXmdxDumpFault& fault) {
+                reporter_.Warn(XmdxPlace{fault.record}, [&] {
+                    return RuledMessage(ReportRule::kUndumpableElement,
+                                        "xmdx dump refuses the element: " + fault.reason);
+                });
+            });
     } catch (const loom::Exception&) {
     }
 }

@@ -34,7 +34,10 @@ void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, TextArena& texts
     if (rows.reporter || rows.reporter.WantsEntries()) {
         const CString specialty = Attr(row, shapes::kDefaultLibSpecialty.name);
         if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
-            rows.reporter.Warn(&row, [&] { return UnknownMessage("specialty", specialty); });
+            rows.reporter.Warn(&row, [&] {
+                return RuledMessage(ReportRule::kUnknownValue,
+                                    UnknownMessage("specialty", specialty));
+            });
             StoreAttrPair(specialties, texts, row, shapes::kDefaultLibSpecialty.name,
                           shapes::kDefaultLibLibrary.name, GroupRows{});
             return;

@@ -63,7 +63,9 @@ void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLev
             const CString oldName = Attr(entry, kAmountLevelOldName);
             if (AmountLevelKey(oldName) != oldName) {
                 reporter.Warn(&entry, [&] {
-                    return Quoted(oldName) + " has lower-case letters: it never matches";
+                    return RuledMessage(
+                        ReportRule::kNeverMatches,
+                        Quoted(oldName) + " has lower-case letters: it never matches");
                 });
                 StoreAttrPair(amountLevels_, texts_, entry, kAmountLevelOldName,
                               kAmountLevelNewName, GroupRows{});
@@ -94,7 +96,8 @@ void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
         rows.reporter.Warn(&entry, [&] { return RowIgnoredMessage(entry, kOldName); });
     else
         rows.reporter.Warn(&entry, [&] {
-            return TagOf(entry) + " names no unit in " + Quoted(kOldName) + ": ignored";
+            return RuledMessage(ReportRule::kNamesNothing, TagOf(entry) + " names no unit in " +
+                                                               Quoted(kOldName) + ": ignored");
         });
 }
 

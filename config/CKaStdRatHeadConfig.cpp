@@ -18,9 +18,11 @@ namespace {
 
 constexpr int kPrefixLength = 2;
 
-std::string NeverMatchesMessage(const CString& prefix) {
-    return "prefix " + Quoted(prefix) + " never matches: codes are judged by their first " +
-           std::to_string(kPrefixLength) + " characters";
+Message NeverMatchesMessage(const CString& prefix) {
+    return RuledMessage(ReportRule::kNeverMatches,
+                        "prefix " + Quoted(prefix) +
+                            " never matches: codes are judged by their first " +
+                            std::to_string(kPrefixLength) + " characters");
 }
 
 }  // namespace

@@ -77,24 +77,32 @@ void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
         const CString name = item.GetAttrName(index);
         if (name != kName && name != kValue)
             reporter.Warn(&item, [&] {
-                return "attribute " + Quoted(name) + " of " + TagOf(item) +
-                       " is lost at the next write";
+                return RuledMessage(ReportRule::kLostAtNextWrite, "attribute " + Quoted(name) +
+                                                                      " of " + TagOf(item) +
+                                                                      " is lost at the next write");
             });
     }
     for (const char16_t* name : {kName, kValue}) {
         if (const std::optional<std::string> fault = loom::access::XmlTextFault(Attr(item, name)))
             reporter.Warn(&item, [&] {
-                return "attribute " + Quoted(name) + " of " + TagOf(item) + " " + *fault +
-                       ": the next write puts U+FFFD in place of each such character";
+                return RuledMessage(ReportRule::kLostAtNextWrite,
+                                    "attribute " + Quoted(name) + " of " + TagOf(item) + " " +
+                                        *fault +
+                                        ": the next write puts U+FFFD in place of each such "
+                                        "character");
             });
     }
     if (item.GetChildElementCount() > 0)
         reporter.Warn(&item, [&] {
-            return "the child elements of " + TagOf(item) + " are lost at the next write";
+            return RuledMessage(
+                ReportRule::kLostAtNextWrite,
+                "the child elements of " + TagOf(item) + " are lost at the next write");
         });
     if (!item.GetText().IsEmpty())
-        reporter.Warn(&item,
-                      [&] { return "the text of " + TagOf(item) + " is lost at the next write"; });
+        reporter.Warn(&item, [&] {
+            return RuledMessage(ReportRule::kLostAtNextWrite,
+                                "the text of " + TagOf(item) + " is lost at the next write");
+        });
 }
 
 CString CRemeberPathConfig::GetRememberedPath(const CString& name) {

@@ -77,7 +77,10 @@ void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
     for (const CString& piece : pieces) {
         const EResourceType type = TextToEResourceType(piece, 0);
         if (type == ERESOURCE_UNKNOWN)
-            reporter.Warn(resourceOrder, [&] { return UnknownMessage("resource type", piece); });
+            reporter.Warn(resourceOrder, [&] {
+                return RuledMessage(ReportRule::kUnknownValue,
+                                    UnknownMessage("resource type", piece));
+            });
         resourceOrder_.Add(type);
         if (reporter.WantsEntries())
             reporter.Entry(EntryStep::kPart, {kResourceOrder},

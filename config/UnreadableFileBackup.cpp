@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <loom/commkit/FileToolkit.h>
+#include <loom/commkit/RegularFile.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,20 +20,6 @@ bool IsRegularFile(const std::string& name) {
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The whole content of the open file `fd`; false with errno set on failure.
-bool ReadAll(int fd, std::string& bytes) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0 && errno != EINTR)
-            return false;
-        if (got > 0)
-            bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 bool WriteAll(int fd, const std::string& bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -44,11 +31,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// O_NONBLOCK keeps the open from waiting for a named pipe put there since.
-int OpenForReading(const std::string& name) {
-    return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-}
-
 }  // namespace
 
 std::optional<UnreadableFileBackup> UnreadableFileBackup::Of(const CString& path) {
@@ -57,11 +39,9 @@ std::optional<UnreadableFileBackup> UnreadableFileBackup::Of(const CString& path
     if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     UnreadableFileBackup backup(file, status.st_mode & kPermissionBits);
-    const int fd = OpenForReading(file);
-    if (fd < 0 || !ReadAll(fd, backup.bytes_))
-        backup.readError_ = std::strerror(errno);
-    if (fd >= 0)
-        ::close(fd);
+    loom::commkit::CRegularFile in(path);
+    if (!in.ReadAll(backup.bytes_))
+        backup.readError_ = in.GetError().ToUtf8();
     return backup;
 }
 
@@ -87,14 +67,9 @@ std::string UnreadableFileBackup::NameOf(int number) const {
 }
 
 bool UnreadableFileBackup::Holds(const std::string& name) const {
-    if (!IsRegularFile(name))
-        return false;
-    const int fd = OpenForReading(name);
+    loom::commkit::CRegularFile in(CString::FromUtf8(name));
     std::string held;
-    const bool read = fd >= 0 && ReadAll(fd, held);
-    if (fd >= 0)
-        ::close(fd);
-    return read && held == bytes_;
+    return in.ReadAll(held) && held == bytes_;
 }
 
 bool UnreadableFileBackup::Create(const std::string& name) const {

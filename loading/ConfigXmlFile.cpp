@@ -44,22 +44,27 @@ void ReportLoadResult(const loom::access::CXmlLoadResult& result, const Reporter
         case CXmlLoadFailure::kEncoding:
             reporter.Error({}, [&] {
                 if (reason.starts_with(kUnsupportedEncoding))
-                    return "encoding " + reason.substr(kUnsupportedEncoding.size()) +
-                           " is not supported";
-                return reason;
+                    return RuledMessage(ReportRule::kUnsupportedEncoding,
+                                        "encoding " + reason.substr(kUnsupportedEncoding.size()) +
+                                            " is not supported");
+                return RuledMessage(ReportRule::kInvalidText, reason);
             });
             return;
         case CXmlLoadFailure::kInvalidText:
-            reporter.Error(at, [&] { return reason; });
+            reporter.Error(at, [&] { return RuledMessage(ReportRule::kInvalidText, reason); });
             return;
         case CXmlLoadFailure::kSyntax:
-            reporter.Error(at, [&] { return "not well-formed: " + reason; });
+            reporter.Error(at, [&] {
+                return RuledMessage(ReportRule::kNotWellFormed, "not well-formed: " + reason);
+            });
             return;
         case CXmlLoadFailure::kFile:
         case CXmlLoadFailure::kNone:
             break;
     }
-    reporter.Error({}, [&] { return "cannot read file: " + reason; });
+    reporter.Error({}, [&] {
+        return RuledMessage(ReportRule::kUnreadableFile, "cannot read file: " + reason);
+    });
 }
 
 bool IsMissing(int lookUpError) {
@@ -70,7 +75,8 @@ bool IsMissing(int lookUpError) {
 // folder that may not be searched).
 void ReportCannotBeOpened(int lookUpError, const Reporter& reporter) {
     reporter.Error({}, [lookUpError] {
-        return std::string("cannot be opened (") + std::strerror(lookUpError) + ")";
+        return RuledMessage(ReportRule::kUnopenableFile,
+                            std::string("cannot be opened (") + std::strerror(lookUpError) + ")");
     });
 }
 
@@ -82,7 +88,7 @@ void ReportFailure(const loom::access::CXmlDocument& document, const CString& pa
     else if (lookUp != 0)
         ReportCannotBeOpened(lookUp, reporter);
     else if (IsEmptyFile(path))
-        reporter.Error({}, [] { return std::string("file is empty"); });
+        reporter.Error({}, [] { return RuledMessage(ReportRule::kEmptyFile, "file is empty"); });
     else
         ReportLoadResult(document.GetLoadResult(), reporter);
 }
@@ -92,7 +98,8 @@ void ReportFailure(const loom::access::CXmlDocument& document, const CString& pa
 void ReportWellFormednessFaults(const loom::access::CXmlDocument& document,
                                 const Reporter& reporter) {
     for (const loom::access::CXmlFault& fault : document.FindWellFormednessFaults())
-        reporter.Warn(TextPosition{fault.line, fault.column}, [&fault] { return fault.message; });
+        reporter.Warn(TextPosition{fault.line, fault.column},
+                      [&fault] { return RuledMessage(ReportRule::kNotXml10, fault.message); });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "loading/FunctionRef.h"
+#include "loading/ReportRules.h"
 
 namespace loom::access {
 class CXmlElement;
@@ -34,16 +35,11 @@ struct TextPosition {
     int column;
 };
 
-// An element of a classification document as the classification reads it: a
-// child of the document's root by its position, a catalog item by its
-// pre-order number under "Catalog" (the "Catalog" element itself is 0), or a
-// category entry by its position under "Category". XMDX files have no lines:
-// a sink works out where such an element stands.
+// An element of an XMDX document by the offset of its record in the file.
+// XMDX files have no lines: a sink works out where such an element stands
+// (loom::access::CXmdxDumpLines).
 struct XmdxPlace {
-    enum class Part { kRootChild, kCatalog, kCategory };
-
-    Part part;
-    std::uint32_t number;
+    std::uint64_t record;
 
     friend auto operator<=>(const XmdxPlace&, const XmdxPlace&) = default;
 };
@@ -54,12 +50,18 @@ struct XmdxPlace {
 using Subject =
     std::variant<std::monostate, const loom::access::CXmlElement*, TextPosition, XmdxPlace>;
 
-// The text of a report (UTF-8). Where it names the line of the report's
-// earlier element, that line's number goes in at `earlierLineAt`.
+// The text of a report (UTF-8) and its kind. Where it names the line of the
+// report's earlier element, that line's number goes in at `earlierLineAt`.
 struct Message {
     std::string text;
     std::size_t earlierLineAt = std::string::npos;
+    ReportRule rule = ReportRule::kUnclassified;
 };
+
+// `text` as a report of the kind `rule`.
+inline Message RuledMessage(ReportRule rule, std::string text) {
+    return {std::move(text), std::string::npos, rule};
+}
 
 // How an entry report changes what a client reaches under its key path.
 enum class EntryStep {

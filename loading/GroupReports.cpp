@@ -26,7 +26,9 @@ void GroupRows::Keyed(const loom::access::CXmlElement& row, std::u16string_view 
 }
 
 void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
-    reporter_.Warn(&group, [&] { return GroupIgnoredMessage(group, keyAttribute_); });
+    reporter_.Warn(&group, [&] {
+        return RuledMessage(ReportRule::kIgnoredGroup, GroupIgnoredMessage(group, keyAttribute_));
+    });
 }
 
 std::array<std::u16string_view, 3> GroupRows::KeyPath(std::u16string_view key) const {
@@ -44,7 +46,8 @@ GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16s
     if (unreachable_) {
         std::vector<std::string> reasons = unreachable_(group, keyAttribute_, keyText);
         for (std::string& reason : reasons)
-            reporter_.Warn(&group, [&] { return std::move(reason); });
+            reporter_.Warn(
+                &group, [&] { return RuledMessage(ReportRule::kIgnoredGroup, std::move(reason)); });
         if (!reasons.empty())
             return {};
     }

@@ -1,9 +1,14 @@
 #include "loading/NumberText.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace kasys::loading {
 namespace {
+
+// Below this magnitude a double holds every whole number exactly.
+constexpr double kExactWholeNumbers = 9007199254740992.0;  // 2^53
 
 // The white space that the number conversions skip.
 bool IsSpace(char16_t unit) {
@@ -66,6 +71,24 @@ private:
 
 bool IsWholeNumber(const CString& text) {
     return NumberScanner(text.view()).ReadsWhole();
+}
+
+bool LosesWhatIsWritten(const CString& text, double read) {
+    return !text.IsEmpty() && (!IsWholeNumber(text) || std::isinf(read));
+}
+
+std::string NumberText(double number) {
+    if (std::isnan(number))
+        return "NaN";
+    if (std::isinf(number))
+        return number > 0 ? "infinity" : "-infinity";
+    const bool whole = std::trunc(number) == number && std::fabs(number) < kExactWholeNumbers;
+    // Enough for the longest shortest form, "-2.2250738585072014e-308".
+    char buffer[32];
+    const std::to_chars_result written =
+        whole ? std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, written.ptr);
 }
 
 }  // namespace kasys::loading

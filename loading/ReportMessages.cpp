@@ -1,5 +1,7 @@
 #include "loading/ReportMessages.h"
 
+#include "loading/NumberText.h"
+
 namespace kasys::loading {
 namespace {
 
@@ -29,26 +31,27 @@ bool HasAttr(const loom::access::CXmlElement& element, const char16_t* name) {
     return false;
 }
 
-Message WithEarlierLine(std::string before, const std::string& after) {
+Message WithEarlierLine(ReportRule rule, std::string before, const std::string& after) {
     const std::size_t at = before.size();
-    return {std::move(before) + after, at};
+    return {std::move(before) + after, at, rule};
 }
 
 std::string GroupIgnoredMessage(const loom::access::CXmlElement& group, const char16_t* key) {
     return LacksKey(group, key) + ": its rows are ignored";
 }
 
-std::string RowIgnoredMessage(const loom::access::CXmlElement& row, const char16_t* key) {
-    return LacksKey(row, key) + ": ignored";
+Message RowIgnoredMessage(const loom::access::CXmlElement& row, const char16_t* key) {
+    return RuledMessage(ReportRule::kIgnoredRow, LacksKey(row, key) + ": ignored");
 }
 
 Message ReplacedGroupMessage(const CString& key) {
-    return WithEarlierLine("group " + Quoted(key) + " repeats the group of line ",
+    return WithEarlierLine(ReportRule::kReplacedGroup,
+                           "group " + Quoted(key) + " repeats the group of line ",
                            " and replaces it");
 }
 
 Message ReplacedValueMessage(const CString& key) {
-    return WithEarlierLine("key " + Quoted(key) + " repeats line ",
+    return WithEarlierLine(ReportRule::kReplacedValue, "key " + Quoted(key) + " repeats line ",
                            "; its value replaces the earlier one");
 }
 
@@ -56,24 +59,28 @@ std::string UnknownMessage(const char* what, const CString& text) {
     return std::string("unknown ") + what + " " + Quoted(text);
 }
 
-std::string NotANumberMessage(const CString& text) {
-    return Quoted(text) + " is not a number";
+Message NumberMessage(const CString& text, double read) {
+    const bool whole = IsWholeNumber(text);
+    return RuledMessage(whole ? ReportRule::kNumberOutOfRange : ReportRule::kNotANumber,
+                        Quoted(text) + (whole ? " is beyond the range of a number" : " is not a number") +
+                            "; it is read as " + NumberText(read));
 }
 
 Message IgnoredRepeatMessage(const CString& name) {
-    return WithEarlierLine(Quoted(name) + " repeats line ", " and is ignored");
+    return WithEarlierLine(ReportRule::kIgnoredRepeat, Quoted(name) + " repeats line ",
+                           " and is ignored");
 }
 
-std::string IgnoredElementMessage(const loom::access::CXmlElement& element) {
-    return TagOf(element) + " is ignored";
+Message IgnoredElementMessage(const loom::access::CXmlElement& element) {
+    return RuledMessage(ReportRule::kIgnoredElement, TagOf(element) + " is ignored");
 }
 
-std::string MissingFileMessage() {
-    return "file not found; the loader reads no entries";
+Message MissingFileMessage() {
+    return RuledMessage(ReportRule::kMissingFile, "file not found; the loader reads no entries");
 }
 
-std::string MissingRequiredFileMessage() {
-    return "file not found";
+Message MissingRequiredFileMessage() {
+    return RuledMessage(ReportRule::kMissingRequiredFile, "file not found");
 }
 
 }  // namespace kasys::loading

@@ -87,9 +87,12 @@ void ReportUnread(const Reporter& reporter, const Subject& at, const ElementShap
                   const CString& name) {
     const std::string written = "attribute " + Quoted(name) + " is not read";
     if (const AttributeShape* const meant = ClosestRead(shape, name.view()))
-        reporter.Warn(at, [&] { return written + "; did you mean " + Quoted(meant->name) + "?"; });
+        reporter.Warn(at, [&] {
+            return RuledMessage(ReportRule::kMisspeltAttribute,
+                                written + "; did you mean " + Quoted(meant->name) + "?");
+        });
     else
-        reporter.Note(at, [&] { return written; });
+        reporter.Note(at, [&] { return RuledMessage(ReportRule::kUnreadAttribute, written); });
 }
 
 bool IsUnread(const ElementShape& shape, const CString& name) {

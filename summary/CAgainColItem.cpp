@@ -89,18 +89,24 @@ void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter
          {shapes::kRuleSourceModule.name, shapes::kRuleTargetModule.name}) {
         const CString module = Attr(rule, attribute);
         if (TextToEAttType(module, 0) == EATT_UNKNOWN)
-            reporter.Warn(&rule, [&] { return UnknownMessage("calculation module", module); });
+            reporter.Warn(&rule, [&] {
+                return RuledMessage(ReportRule::kUnknownValue,
+                                    UnknownMessage("calculation module", module));
+            });
     }
     const CString adjustment = Attr(rule, shapes::kRuleAdjustment.name);
-    if (!adjustment.IsEmpty() && !IsWholeNumber(adjustment))
-        reporter.Warn(&rule, [&] { return NotANumberMessage(adjustment); });
+    if (LosesWhatIsWritten(adjustment, adjustment_))
+        reporter.Warn(&rule, [&] { return NumberMessage(adjustment, adjustment_); });
     // The empty text splits into no variable at all; a variable that even the
     // empty text mentions is mentioned by every text.
     if (variables_.GetSize() == 0)
-        reporter.Warn(&rule, [] { return std::string("rule without variables never matches"); });
+        reporter.Warn(&rule, [] {
+            return RuledMessage(ReportRule::kNeverMatches, "rule without variables never matches");
+        });
     else if (MentionsAVariable(CString()))
         reporter.Warn(&rule, [] {
-            return "an empty piece of " + Quoted(shapes::kRuleVariables.name) +
-                   " makes the rule match every text";
+            return RuledMessage(ReportRule::kMatchesEverything,
+                                "an empty piece of " + Quoted(shapes::kRuleVariables.name) +
+                                    " makes the rule match every text");
         });
 }

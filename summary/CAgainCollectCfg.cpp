@@ -40,8 +40,10 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
     ForEachChild(root, [&](CXmlElement& group) {
         const CString templateType = Attr(group, shapes::kTemplateType.name);
         if (templateType.IsEmpty()) {
-            reporter.Warn(&group,
-                          [&] { return GroupIgnoredMessage(group, shapes::kTemplateType.name); });
+            reporter.Warn(&group, [&] {
+                return RuledMessage(ReportRule::kIgnoredGroup,
+                                    GroupIgnoredMessage(group, shapes::kTemplateType.name));
+            });
             return;
         }
         ForEachChild(&group, [&](CXmlElement& rule) {

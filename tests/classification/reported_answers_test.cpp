@@ -4,8 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxElementView.h>
+#include <loom/access/XmdxElmReader.h>
+#include <loom/access/XmdxMemoryReadStream.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "classification/CRCJStructConfig.h"
 #include "loading/GbkNames.h"
@@ -18,8 +25,24 @@ namespace kasys::test {
 namespace {
 
 namespace names = kasys::loading;
-using Part = loading::XmdxPlace::Part;
 using testing::ElementsAre;
+
+// The offsets of the element records of an XMDX document, in pre-order.
+std::vector<std::uint64_t> RecordsInPreOrder(const std::vector<std::uint8_t>& bytes) {
+    loom::access::CXmdxMemoryReadStream stream(bytes.data(), bytes.size());
+    loom::access::CXmdxDocumentReader document(&stream);
+    const loom::access::CXmdxElmReader root(document);
+    std::vector<std::uint64_t> records;
+    std::vector<loom::access::CXmdxElementView> pending{*root.Get()->GetView()};
+    while (!pending.empty()) {
+        const loom::access::CXmdxElementView element = pending.back();
+        pending.pop_back();
+        records.push_back(element.Offset());
+        for (std::uint32_t i = element.ChildCount(); i > 0; --i)
+            pending.push_back(element.Child(i - 1));
+    }
+    return records;
+}
 
 Element Item(const char16_t* id, const char16_t* name, std::vector<Element> children = {},
              const char16_t* price = u"1") {
@@ -45,21 +68,26 @@ protected:
               {},
               {Entry(u"X", u"01"), Entry(u"X", u"02"), Entry(u"Y", u"99")}}}};
         const std::vector<std::uint8_t> bytes = Compile(document);
+        records_ = RecordsInPreOrder(bytes);
         folder_.Write("材机分类/材机分类配置.xmdx", std::string(bytes.begin(), bytes.end()));
         config_ = LoadReported<CRCJStructConfig>(folder_.path(), sink_);
         ASSERT_NE(config_->GetStruct(), nullptr);
     }
 
-    const RecordedReport& ReportAt(Part part, std::uint32_t number) const {
+    // The element `number` of the document in pre-order (the root 0, "Catalog"
+    // 1, its items 2 to 4, "Category" 5, its entries 6 to 8).
+    loading::XmdxPlace ElementAt(std::size_t number) const { return {records_.at(number)}; }
+
+    const RecordedReport& ReportAt(std::size_t number) const {
         const auto found =
-            std::find_if(sink_.reports.begin(), sink_.reports.end(), [&](const auto& report) {
-                return report.place == loading::XmdxPlace{part, number};
-            });
+            std::find_if(sink_.reports.begin(), sink_.reports.end(),
+                         [&](const auto& report) { return report.place == ElementAt(number); });
         EXPECT_NE(found, sink_.reports.end());
         return *found;
     }
 
     TempDir folder_;
+    std::vector<std::uint64_t> records_;
     RecordingSink sink_;
     std::unique_ptr<CRCJStructConfig> config_;
 };
@@ -68,36 +96,36 @@ TEST_F(ClassificationReportedAnswers, ReportsEachFindingOnceAtItsElement) {
     EXPECT_THAT(sink_.Messages(),
                 ElementsAre("classification ID \"01\" is used again (first at line 0); searches "
                             "return the first in pre-order",
-                            "\"480元\" is not a number",
+                            "\"480元\" is not a number; it is read as 480",
                             "category code \"X\" repeats line 0; its classification ID replaces "
                             "the earlier one",
                             "category entry names ID \"99\" that the catalog does not hold"));
 }
 
 TEST_F(ClassificationReportedAnswers, ARepeatedIdFindsTheFirstItemReportedAsEarlier) {
-    const RecordedReport& repeat = ReportAt(Part::kCatalog, 3);
-    EXPECT_EQ(repeat.earlier, (loading::XmdxPlace{Part::kCatalog, 1}));
+    const RecordedReport& repeat = ReportAt(4);
+    EXPECT_EQ(repeat.earlier, ElementAt(2));
     IRcjCatalogItemCfg* item = nullptr;
     ASSERT_TRUE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"01"));
     EXPECT_EQ(item->GetName(), u"钢材");
 }
 
 TEST_F(ClassificationReportedAnswers, APriceReportedNotANumberIsReadAsItsNumericStart) {
-    ReportAt(Part::kCatalog, 2);
+    ReportAt(3);
     IRcjCatalogItemCfg* item = nullptr;
     ASSERT_TRUE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"02"));
     EXPECT_EQ(item->GetPrice(), 480.0);
 }
 
 TEST_F(ClassificationReportedAnswers, ACodeReportedReplacedAnswersWithTheLaterId) {
-    EXPECT_EQ(ReportAt(Part::kCategory, 1).earlier, (loading::XmdxPlace{Part::kCategory, 0}));
+    EXPECT_EQ(ReportAt(7).earlier, ElementAt(6));
     IRCJCategoryItemCfg* entry = nullptr;
     ASSERT_TRUE(config_->GetStruct()->pCategory->FindByCode(u"X", &entry));
     EXPECT_EQ(entry->GetClassifyID(), u"02");
 }
 
 TEST_F(ClassificationReportedAnswers, AnIdReportedUnknownIsNotInTheCatalog) {
-    ReportAt(Part::kCategory, 2);
+    ReportAt(8);
     IRcjCatalogItemCfg* item = nullptr;
     EXPECT_FALSE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"99"));
 }

@@ -12,3 +12,15 @@ add_test(NAME install_client_plugin COMMAND ${CMAKE_COMMAND}
   -DSANITIZE=${KASYS_SANITIZE}
   -P ${CMAKE_CURRENT_LIST_DIR}/InstallAndLoadClient.cmake)
 set_tests_properties(install_client_plugin PROPERTIES LABELS install)
+
+# The Debian packages of the build, unpacked into a fresh root
+# (see BuildAndInstallPackages.cmake).
+add_test(NAME debian_packages COMMAND ${CMAKE_COMMAND}
+  -DBUILD_DIR=${PROJECT_BINARY_DIR}
+  -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+  -DVERSION=${PROJECT_VERSION}
+  -DWORK_DIR=${PROJECT_BINARY_DIR}/package-test
+  -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+  -DSANITIZE=${KASYS_SANITIZE}
+  -P ${CMAKE_CURRENT_LIST_DIR}/BuildAndInstallPackages.cmake)
+set_tests_properties(debian_packages PROPERTIES LABELS install SKIP_REGULAR_EXPRESSION "SKIPPED:")

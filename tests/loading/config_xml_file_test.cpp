@@ -35,6 +35,10 @@ const std::vector<FileCase> kFileCases = {
      0, "encoding \"latin9\" is not supported"},
     {"DeclarationContradictsMark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"GBK\"?><a/>",
      Severity::kError, 0, 0, "encoding \"GBK\" declared in a file with a UTF-8 mark"},
+    {"Utf16DeclaredWithoutMark", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+     Severity::kError, 0, 0,
+     "encoding \"UTF-16\" declared in a file that is not UTF-16 (no UTF-16 byte-order mark, and "
+     "the declaration in single bytes)"},
     {"InvalidUtf8", "<a>\n  <b x=\"\xC0\xAF\"/></a>", Severity::kError, 2, 9,
      "invalid UTF-8 byte sequence"},
     {"TagsMismatch", "<a>\n<b>\n</a>", Severity::kError, 3, 3,

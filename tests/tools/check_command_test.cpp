@@ -501,6 +501,95 @@ TEST(CheckCommand, ListsAThousandProblemsOfAFileAndCountsTheRest) {
         "value replaces the earlier one");
 }
 
+// The text form shows what the files hold with their control characters
+// escaped, as the paths file's messages do; JSON escapes them its own way.
+TEST(CheckCommand, EscapesControlCharactersOfTheFiles) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kColumnFieldFile, std::ios::trunc)
+        << "<m><类型 Type=\"其他\">\n<列 Col=\"a\x1B[31m\x07\" Field=\"F\"/>\n"
+           "<列 Col=\"a\x1B[31m\x07\" Field=\"G\"/>\n</类型></m>";
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << std::string("<?xml version=\"1.0\" encoding=\"UTF-8\0\"?>\n<u/>", 45);
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out.find_first_of(std::string("\x1B\x07\0", 3)), std::string::npos);
+    EXPECT_THAT(TableLines(result.out, copy.Root()),
+                testing::IsSupersetOf(
+                    {"基本配置/单位下拉菜单配置.xml:0:0: error: encoding \"UTF-8\\x00\" is not "
+                     "supported",
+                     "基本配置/列名属性名对应配置.xml:3:1: warning: key \"a\\x1B[31m\\x07\" "
+                     "repeats line 2; its value replaces the earlier one"}));
+    EXPECT_THAT(Answer(copy.Check(true)), testing::HasSubstr(R"(\"a\u001b[31m\u0007\")"));
+}
+
+// A file whose declaration names an encoding that its bytes cannot be in is
+// told so, not that the encoding is not read.
+TEST(CheckCommand, SaysWhenAFileIsNotInTheUtf16ItDeclares) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"utf-16le\"?>\n<u/>";
+    EXPECT_THAT(TableLines(copy.Check().out, copy.Root()),
+                ElementsAreArray({"基本配置/单位下拉菜单配置.xml:0:0: error: encoding \"utf-16le\" "
+                                  "declared in a file that is not UTF-16 (no UTF-16 byte-order "
+                                  "mark, and the declaration in single bytes)"}));
+}
+
+// " a0=\"x\" a1=\"x\" …": `count` attributes of an element.
+std::string ManyAttributes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"x\"";
+    return text;
+}
+
+// An element of tens of thousands of attributes is looked at once each: a
+// group without its key among them, and a remembered path whose every other
+// attribute is lost at the next write (a walk from the first attribute for
+// each one took seconds here). Every attribute is also one that no loader
+// reads: those notes are listed apart, so that they crowd out no warning.
+TEST(CheckCommand, ElementsOfManyAttributesAreReported) {
+    constexpr int kAttributes = 40000;
+    const CheckedCopy copy("", {});
+    const std::string attributes = ManyAttributes(kAttributes);
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << "<units>\n<Group" << attributes << ">\n<Unit Name=\"m\"/></Group>\n</units>";
+    std::ofstream(copy.Root() / kRememberedPathFile, std::ios::trunc)
+        << "<root>\n<Item Name=\"n\" Value=\"v\"" << attributes << "/>\n</root>";
+    const std::vector<std::string> lines = TableLines(copy.Check().out, copy.Root());
+    ASSERT_EQ(lines.size(), 1002u + 2002u);
+    const std::string unlisted = std::to_string(kAttributes - 1000);
+    EXPECT_EQ(lines[0], "基本配置/单位下拉菜单配置.xml:0:0: note: " + unlisted +
+                            " more notes of this file are not listed");
+    EXPECT_EQ(lines[1],
+              "基本配置/单位下拉菜单配置.xml:2:1: warning: <Group> without \"Name\": its "
+              "rows are ignored");
+    EXPECT_EQ(lines[2], "基本配置/单位下拉菜单配置.xml:2:8: note: attribute \"a0\" is not read");
+    EXPECT_EQ(lines[1002], "基本配置/记忆路径配置.xml:0:0: note: " + unlisted +
+                               " more notes of this file are not listed");
+    EXPECT_EQ(lines[1003], "基本配置/记忆路径配置.xml:0:0: warning: " + unlisted +
+                               " more problems of this file are not listed");
+    EXPECT_EQ(lines[2003],
+              "基本配置/记忆路径配置.xml:2:1: warning: attribute \"a999\" of <Item> "
+              "is lost at the next write");
+    EXPECT_EQ(lines.back(),
+              "基本配置/记忆路径配置.xml:2:8907: note: attribute \"a999\" is not read");
+}
+
+// A file of notes alone past the limit has its count as a note, and the check
+// stays clean.
+TEST(CheckCommand, NotesPastTheLimitAreCountedByANote) {
+    const CheckedCopy copy("", {});
+    std::ofstream(copy.Root() / kUnitFile, std::ios::trunc)
+        << "<units>\n<Group Name=\"g\"" << ManyAttributes(1001)
+        << ">\n<Unit Name=\"m\"/></Group>\n</units>";
+    const ToolResult result = copy.Check();
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const std::vector<std::string> lines = TableLines(result.out, copy.Root());
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[0],
+              "基本配置/单位下拉菜单配置.xml:0:0: note: 1 more notes of this file are not listed");
+}
+
 constexpr int kDepth = 1000000;
 
 std::string Nested(int opened, int closed) {

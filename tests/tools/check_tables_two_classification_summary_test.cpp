@@ -195,13 +195,19 @@ const std::vector<FixtureCase> kFixtureCases = {
       "基本配置/标准定额编号前缀.xml:5:3: warning: prefix \"A12\" never matches: codes are judged "
       "by their first 2 characters"}},
     {"not-a-number",
-     {"材机分类/材机分类配置.xmdx:3:3: warning: \"无\" is not a number",
-      "材机分类/材机分类配置.xmdx:5:5: warning: \"12元\" is not a number",
-      "材机分类/材机分类配置.xmdx:5:5: warning: \"1,000\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:4:5: warning: \"1.5x\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:5:5: warning: \"abc\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:6:5: warning: \"1e\" is not a number",
-      "二次汇总/资源二次汇总配置.xml:7:5: warning: \".\" is not a number"}},
+     {"材机分类/材机分类配置.xmdx:3:3: warning: \"无\" is not a number; it is read as 0",
+      "材机分类/材机分类配置.xmdx:5:5: warning: \"12元\" is not a number; it is read as 12",
+      "材机分类/材机分类配置.xmdx:5:5: warning: \"1,000\" is not a number; it is read as 1",
+      "材机分类/材机分类配置.xmdx:7:5: warning: \"1e309\" is beyond the range of a number; it "
+      "is read as infinity",
+      "材机分类/材机分类配置.xmdx:7:5: warning: \"-1e309\" is beyond the range of a number; it "
+      "is read as -infinity",
+      "二次汇总/资源二次汇总配置.xml:4:5: warning: \"1.5x\" is not a number; it is read as 1.5",
+      "二次汇总/资源二次汇总配置.xml:5:5: warning: \"abc\" is not a number; it is read as 0",
+      "二次汇总/资源二次汇总配置.xml:6:5: warning: \"1e\" is not a number; it is read as 1",
+      "二次汇总/资源二次汇总配置.xml:7:5: warning: \".\" is not a number; it is read as 0",
+      "二次汇总/资源二次汇总配置.xml:14:5: warning: \"1e309\" is beyond the range of a number; "
+      "it is read as infinity"}},
     {"rule-without-variables",
      {"二次汇总/资源二次汇总配置.xml:4:5: warning: rule without variables never matches",
       "二次汇总/资源二次汇总配置.xml:5:5: warning: rule without variables never matches",
@@ -265,7 +271,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
         xmdx +
             ":6:7: warning: classification ID \"0101\" is used again (first at line 5); "
             "searches return the first in pre-order",
-        xmdx + ":9:7: warning: \"480元\" is not a number",
+        xmdx + ":9:7: warning: \"480元\" is not a number; it is read as 480",
         xmdx +
             ":15:5: warning: category code \"02010001\" repeats line 14; its classification "
             "ID replaces the earlier one",
@@ -292,7 +298,7 @@ TEST(CheckTablesTwoClassificationSummaryTest, BrokenSampleShowsEachExample) {
         "基本配置/关联库规则配置.xml:6:3: warning: <规则> names no library in \"DesLib\": "
         "ignored",
         summary + ":5:5: warning: unknown calculation module \"人材机\"",
-        summary + ":5:5: warning: \"0.35元\" is not a number",
+        summary + ":5:5: warning: \"0.35元\" is not a number; it is read as 0.35",
         summary + ":6:5: warning: rule without variables never matches",
         summary + ":8:3: warning: <模板> without \"模板类型\": its rows are ignored",
         summary + ":8:7: note: attribute \"类型\" is not read",
@@ -323,6 +329,48 @@ TEST(CheckTablesTwoClassificationSummaryTest, BothFormVersionsReportTheSame) {
     }
     EXPECT_EQ(lines[0].size(), 5u);
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+// Elements that `xmdx dump` cannot write so that it compiles back are named
+// at their lines of the dump, in the parts the classification reads and in
+// those it ignores.
+TEST(CheckTablesTwoClassificationSummaryTest, ClassificationNamesElementsThatDumpRefuses) {
+    loom::access::CXmdxWriter writer;
+    writer.BeginElement("Root", 3);
+    writer.BeginElement(names::kCatalogElement, 1);
+    writer.AddAttribute(names::kNameAttr, u"c");
+    writer.BeginElement("Item", 0);
+    writer.AddAttribute(names::kClassifyIdAttr, u"01");
+    writer.AddAttribute(names::kNameAttr, std::u16string(u"a\0b", 3));
+    writer.EndElement();
+    writer.EndElement();
+    writer.BeginElement(names::kCategoryElement, 2);
+    for (const std::u16string code : {u"A", u"\xD800"}) {
+        writer.BeginElement("Entry", 0);
+        writer.AddAttribute(names::kCodeAttr, code);
+        writer.AddAttribute(names::kClassifyIdAttr, u"01");
+        writer.EndElement();
+    }
+    writer.EndElement();
+    writer.BeginElement("1x", 0);
+    writer.EndElement();
+    writer.EndElement();
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    const TempDir root;
+    const fs::path file = root.path() / kClassificationFile;
+    fs::create_directories(file.parent_path());
+    WriteFile(file, std::string(bytes.begin(), bytes.end()));
+    const std::string at = kClassificationFile + ":";
+    EXPECT_EQ(
+        LinesAbout(root.path(), Check(root.path()), {kClassificationFile}),
+        (std::vector<std::string>{
+            at + "4:5: warning: xmdx dump refuses the element: attribute \"名称\" holds U+0000, "
+                 "which XML 1.0 does not allow",
+            at + "8:5: warning: xmdx dump refuses the element: attribute \"编号\" holds U+D800 (a "
+                 "lone surrogate), which XML 1.0 does not allow",
+            at + "10:3: warning: element other than \"Catalog\" and \"Category\" is ignored",
+            at + "10:3: warning: xmdx dump refuses the element: the element name \"1x\" is not an "
+                 "XML name: U+0031 cannot be character 1 of a name"}));
 }
 
 struct FileStateCase {

@@ -158,6 +158,29 @@ TEST_F(ClassificationFixtureTest, CatalogCutByDepthMarksTheItemsWithChildrenBelo
     EXPECT_EQ(text.out, " [R] m\n   [A] m (2 children not shown)\n   [B] m\n");
 }
 
+// Whole numbers print as integers in both forms; a number beyond a double
+// answers as the loader reads it (JSON has no infinity: null).
+TEST_F(ClassificationFixtureTest, WholeNumbersPrintAsIntegers) {
+    Element catalog = Item(u"R", {Item(u"A"), Item(u"B")});
+    catalog.name = names::kCatalogElement;
+    catalog.children[0].attributes.emplace_back(names::kPriceAttr, u"1000000");
+    catalog.children[0].attributes.emplace_back(names::kConvertFactorAttr, u"2e7");
+    catalog.children[1].attributes.emplace_back(names::kPriceAttr, u"1e309");
+    catalog.children[1].attributes.emplace_back(names::kConvertFactorAttr, u"-0.5e1");
+    WriteClassification(Bytes(Element{"root", {}, {catalog}}));
+    ExpectAnswers(
+        folder_.path(),
+        {{"whole",
+          {"find-id", "A"},
+          R"({"found":true,"item":{"id":"A","name":"","summary":"","unit":"m","price":1000000,"convertUnit":"","factor":20000000}})"},
+         {"beyond a double",
+          {"find-id", "B"},
+          R"({"found":true,"item":{"id":"B","name":"","summary":"","unit":"m","price":null,"convertUnit":"","factor":-5}})"}});
+    const ToolResult text = RunTool({"--config", folder_.path().string(), "find-id", "A"});
+    EXPECT_NE(text.out.find("\n  price: 1000000\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n  factor: 20000000\n"), std::string::npos) << text.out;
+}
+
 TEST_F(ClassificationFixtureTest, MissingFileIsCreatedAndReadsEmpty) {
     fs::create_directories(folder_.path() / "材机分类");
     ExpectAnswers(folder_.path(), {{"count", {"category-count"}, R"({"count":0})"},

@@ -29,14 +29,16 @@ TEST_P(JsonNumber, PrintsTheShortestExactForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonNumber,
-    testing::Values(NumberCase{"Integer", 3, "3"}, NumberCase{"Negative", -12.5, "-12.5"},
-                    NumberCase{"Zero", 0, "0"}, NumberCase{"Tenth", 0.1, "0.1"},
-                    NumberCase{"SumOfTenths", 0.1 + 0.2, "0.30000000000000004"},
-                    NumberCase{"Third", 1.0 / 3, "0.3333333333333333"},
-                    NumberCase{"Large", 1e21, "1e+21"},
-                    NumberCase{"SmallestSubnormal", 5e-324, "5e-324"},
-                    NumberCase{"Largest", std::numeric_limits<double>::max(),
-                               "1.7976931348623157e+308"}),
+    testing::Values(
+        NumberCase{"Integer", 3, "3"}, NumberCase{"Negative", -12.5, "-12.5"},
+        NumberCase{"Zero", 0, "0"}, NumberCase{"Tenth", 0.1, "0.1"},
+        NumberCase{"SumOfTenths", 0.1 + 0.2, "0.30000000000000004"},
+        NumberCase{"Third", 1.0 / 3, "0.3333333333333333"}, NumberCase{"Million", 1e6, "1000000"},
+        NumberCase{"NegativeWhole", -2e7, "-20000000"}, NumberCase{"NegativeZero", -0.0, "-0"},
+        NumberCase{"LargestExactWhole", 9007199254740991.0, "9007199254740991"},
+        NumberCase{"BeyondTheExactWholes", 1e16, "1e+16"}, NumberCase{"Large", 1e21, "1e+21"},
+        NumberCase{"SmallestSubnormal", 5e-324, "5e-324"},
+        NumberCase{"Largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"}),
     [](const testing::TestParamInfo<NumberCase>& info) { return info.param.label; });
 
 TEST(JsonNumber, NonFiniteIsNull) {

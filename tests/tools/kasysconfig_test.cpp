@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         // "--" ends the options, so that a group that starts with "-" can be asked.
         AnswerCase{
             "DoubleDashEndsTheOptions", {"units", "--", "--json"}, "no unit group \"--json\"\n"},
+        AnswerCase{"DoubleDashBeforeAnOptionLikeName",
+                   {"path-get", "--", "-n"},
+                   "no path remembered under \"-n\"\n"},
+        AnswerCase{"EmptyValueAfterDoubleDashIsAnArgument",
+                   {"units", "--", "--json="},
+                   "no unit group \"--json=\"\n"},
         AnswerCase{"SingleDashIsAnArgument", {"units", "-"}, "no unit group \"-\"\n"},
         AnswerCase{"NegativeNumberIsAnArgument", {"units", "-5"}, "no unit group \"-5\"\n"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.label; });
@@ -241,6 +250,22 @@ TEST(Kasysconfig, AnAnswerThatCannotBeWrittenFailsWithAMessage) {
     }
 }
 
+// A log target that takes no message (a full disk; standard error on one)
+// fails the run instead of losing every message without a word.
+TEST(Kasysconfig, ALogThatCannotBeWrittenFails) {
+    const ToolResult file = RunTool({"--log", "/dev/full", "units"});
+    EXPECT_EQ(file.exitCode, 3);
+    EXPECT_EQ(file.out, "");
+    EXPECT_EQ(file.err,
+              "kasysconfig: cannot write the log to /dev/full: No space left on device\n");
+
+    const std::string command = "'" + ToolPath() + "' --plugin '" + BuiltPluginPath() +
+                                "' --log - units >/dev/null 2>/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << command;
+}
+
 TEST(Kasysconfig, DefaultConfigurationIsTheSample) {
     const ToolResult result = RunTool({"--json", "units", "人工"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -288,13 +313,76 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OnlyOptions", {"--json"}, "no command given", ""},
         UsageCase{"UnknownCommand", {"unit"}, "unknown command unit", ""},
         UsageCase{"UnknownOption", {"--jsn", "units"}, "unknown option --jsn", "units [GROUP]"},
-        UsageCase{
-            "UnknownOptionOfTheCommand", {"check", "--strict"}, "unknown option --strict", "check"},
+        UsageCase{"UnknownOptionOfTheCommand",
+                  {"check", "--strict"},
+                  "unknown option --strict",
+                  "check [--format gcc|sarif]"},
         UsageCase{"OptionWithoutValue", {"--config"}, "option --config needs a value", ""},
         UsageCase{"OptionWithoutValueAfterTheCommand",
                   {"catalog", "--depth"},
                   "option --depth needs a value",
                   "catalog [--depth N]"},
+        // "--opt=" with nothing after it takes no value at all, never the
+        // next argument.
+        UsageCase{"EmptyValueAfterEquals",
+                  {"--log=", "summary", "units"},
+                  "option --log needs a value",
+                  "units [GROUP]"},
+        UsageCase{"EmptyConfigAfterEquals",
+                  {"--config=", KASYS_SOURCE_DIR, "category-count"},
+                  "option --config needs a value",
+                  "category-count"},
+        UsageCase{"EmptyFlagValueAfterEquals",
+                  {"units", "--json="},
+                  "option --json needs a value",
+                  "units [GROUP]"},
+        UsageCase{"EmptyValueOfTheCommandAfterEquals",
+                  {"catalog", "--depth=", "1"},
+                  "option --depth needs a value",
+                  "catalog [--depth N]"},
+        UsageCase{"EmptyValueAtTheEnd",
+                  {"catalog", "--depth="},
+                  "option --depth needs a value",
+                  "catalog [--depth N]"},
+        UsageCase{"EmptyDepth",
+                  {"catalog", "--depth", ""},
+                  "--depth: \"\" is not a number of levels (0 or more)",
+                  "catalog [--depth N]"},
+        UsageCase{"NegativeDepth",
+                  {"catalog", "--depth", "-1"},
+                  "--depth: \"-1\" is not a number of levels (0 or more)",
+                  "catalog [--depth N]"},
+        UsageCase{"NegativeDepthAfterEquals",
+                  {"catalog", "--depth=-3"},
+                  "--depth: \"-3\" is not a number of levels (0 or more)",
+                  "catalog [--depth N]"},
+        // An option where a required argument should be is named as such,
+        // whether the command requires an argument or not.
+        UsageCase{"OptionInPlaceOfARequiredArgument",
+                  {"path-get", "-n"},
+                  "unknown option -n",
+                  "path-get NAME"},
+        UsageCase{"OptionInPlaceOfTheSecondArgument",
+                  {"related", "北京定额", "--to"},
+                  "unknown option --to",
+                  "related RESLIB DESLIB"},
+        UsageCase{"OptionWhereNoArgumentIsRequired",
+                  {"units", "-x"},
+                  "unknown option -x",
+                  "units [GROUP]"},
+        // A text that is not UTF-8 would reach the configuration altered.
+        UsageCase{"ArgumentThatIsNotUtf8",
+                  {"path-set", "n", "/data/caf\xE9"},
+                  "argument \"/data/caf\\xE9\" is not UTF-8",
+                  ""},
+        UsageCase{"OptionValueThatIsNotUtf8",
+                  {"--config=/tmp/\xC0\xAF", "units"},
+                  "argument \"--config=/tmp/\\xC0\\xAF\" is not UTF-8",
+                  ""},
+        UsageCase{"SurrogateInAnArgument",
+                  {"units", "\xED\xA0\x80"},
+                  "argument \"\\xED\\xA0\\x80\" is not UTF-8",
+                  ""},
         UsageCase{"TooManyArguments",
                   {"units", "默认", "材料"},
                   "unexpected argument 材料",

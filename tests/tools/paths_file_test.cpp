@@ -58,6 +58,20 @@ const std::vector<LineCase> kLineCases = {
     {"JunkInAnUnknownKey", "\x07键\x9b=别处/\n", "line 1: unknown key \"\\x07键\xef\xbf\xbd\""},
     {"ControlBeyondAscii", "基本配置\xc2\x9b别处\n",
      "line 1: expected key=path, found \"基本配置\\u009B别处\""},
+    // The file system would take the path as cut at the NUL.
+    {"NulInAPath", std::string("# 本机\n基本配置=/data/别\0处/\n", 37),
+     "line 2: the path holds a NUL character: \"基本配置=/data/别\\x00处/\""},
+    // Lone CRs end lines as LFs do.
+    {"CarriageReturnLineEnds", "# 本机\r基本配置=别处/\r基本配制=别处/\r",
+     "line 3: unknown key \"基本配制\" (the keys: "},
+    {"UnknownKeyAfterCrLf", "# 本机\r\n\r\n基本配制=别处/\r\n", "line 3: unknown key \"基本配制\""},
+    // What an editor writes as "Unicode" is named as such.
+    {"Utf16LittleEndianWithMark", std::string("\xFF\xFE=\0a\0", 6),
+     "the file is UTF-16 LE; key=path lines are read as UTF-8"},
+    {"Utf16BigEndianWithMark", std::string("\xFE\xFF\0=\0a", 6),
+     "the file is UTF-16 BE; key=path lines are read as UTF-8"},
+    {"Utf16LittleEndianWithoutMark", std::string("a\0=\0", 4),
+     "the file is UTF-16 LE; key=path lines are read as UTF-8"},
 };
 
 class PathsFileLine : public testing::TestWithParam<LineCase> {};
@@ -96,6 +110,21 @@ TEST(PathsFile, ThatCannotBeReadNamesItselfAndTheReason) {
         EXPECT_EQ(result.exitCode, 3) << file;
         EXPECT_EQ(result.err, "kasysconfig: " + file.string() + ": " + reason + "\n");
     }
+}
+
+// A file with CR line ends is read line by line: the check places its
+// warning on the line of the folder text, which holds no CR.
+TEST(PathsFile, CarriageReturnLineEndsAreLineEnds) {
+    TempDir folder;
+    fs::create_directory(folder.path() / "别处");
+    const fs::path paths =
+        folder.Write("paths.txt", "# 本机\r基本配置 = " + (folder.path() / "别处").string() + "\r");
+    const ToolResult result = RunTool(
+        {"--config", KASYS_SOURCE_DIR "/examples/config", "--paths", paths.string(), "check"});
+    EXPECT_THAT(result.out, testing::StartsWith(paths.string() + ":2:1: warning: the folder \"" +
+                                                (folder.path() / "别处").string() +
+                                                "\" of 基本配置 does not end in a separator"));
+    EXPECT_EQ(result.out.find('\r'), std::string::npos);
 }
 
 TEST(PathsFile, KnownKeysAreApplied) {

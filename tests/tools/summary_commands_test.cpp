@@ -85,9 +85,12 @@ TEST_F(SummaryCommandsTest, WrongUseIsAUsageError) {
          {std::vector<std::string>{"summary-rule", "清单计价.分部分项工程量清单", "脚手架", "措施"},
           std::vector<std::string>{"summary-rule", "清单计价.分部分项工程量清单", "脚手架"},
           std::vector<std::string>{"summary-rule", "a", "b", "分部分项", "extra"},
+          // The empty module is as unknown as any other text.
+          std::vector<std::string>{"summary-rule", "清单计价.分部分项工程量清单", "脚手架", ""},
           std::vector<std::string>{"labor-root", "extra"}}) {
         const ToolResult result = RunJson(folder_.path(), command);
         EXPECT_EQ(result.exitCode, 2) << command.back() << ": " << result.err;
+        EXPECT_NE(result.err.find("usage: "), std::string::npos) << command.back();
         EXPECT_TRUE(result.out.empty()) << result.out;
     }
 }

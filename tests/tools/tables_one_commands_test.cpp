@@ -148,15 +148,46 @@ TEST_F(FixtureCommands, MissingColumnFileExitsWithItsPath) {
     EXPECT_EQ(result.out, "");
 }
 
-// A resource type that the application library does not know is asked as it
-// is, as a client would ask it, with a warning that names it.
+// A resource type that the application library does not know, the empty one
+// too, is asked as it is, as a client would ask it, with a warning that names
+// it. The empty specialty is asked as the unknown one, without a word.
 TEST_F(FixtureCommands, UnknownResourceTypeIsAskedWithAWarning) {
-    const ToolResult result = Ask(folder_.path(), {"default-lib", "人工费", "--spec", "土建"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(Answer(result), R"({"found":false,"lib":""})");
-    EXPECT_THAT(result.err, testing::StartsWith("kasysconfig: warning: unknown resource type "
-                                                "\"人工费\" (known: 人工, 材料, "));
-    EXPECT_EQ(Ask(folder_.path(), {"default-lib", "材料", "--spec", "土建"}).err, "");
+    struct WarningCase {
+        const char* label;
+        std::vector<std::string> command;
+        std::string json;
+        std::string warned;  // the resource type named; empty: no warning
+    };
+    const std::vector<WarningCase> cases = {
+        {"DefaultLibUnknown",
+         {"default-lib", "人工费", "--spec", "土建"},
+         R"({"found":false,"lib":""})",
+         "人工费"},
+        {"DefaultLibEmpty",
+         {"default-lib", "", "--spec", "土建"},
+         R"({"found":false,"lib":""})",
+         ""},
+        {"DefaultLibEmptyWithoutProject", {"default-lib", ""}, R"({"found":false,"lib":""})", ""},
+        {"FindOrderUnknown", {"find-order", "人工费"}, R"({"found":false})", "人工费"},
+        {"FindOrderEmpty", {"find-order", ""}, R"({"found":false})", ""},
+    };
+    for (const WarningCase& c : cases) {
+        const ToolResult result = Ask(folder_.path(), c.command);
+        EXPECT_EQ(result.exitCode, 0) << c.label << ": " << result.err;
+        EXPECT_EQ(Answer(result), c.json) << c.label;
+        EXPECT_THAT(result.err,
+                    testing::StartsWith("kasysconfig: warning: unknown resource type \"" +
+                                        c.warned + "\" (known: 人工, 材料, "))
+            << c.label;
+    }
+    for (const std::vector<std::string>& known :
+         {std::vector<std::string>{"default-lib", "材料", "--spec", "土建"},
+          {"default-lib", "材料", "--spec", ""},
+          {"find-order", "材料", "--spec", ""}}) {
+        const ToolResult result = Ask(folder_.path(), known);
+        EXPECT_EQ(result.exitCode, 0) << testing::PrintToString(known);
+        EXPECT_EQ(result.err, "") << testing::PrintToString(known);
+    }
 }
 
 // Without --json a look-up says plainly what it did not find, and shows what

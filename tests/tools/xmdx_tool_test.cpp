@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -11,8 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxElementView.h>
+#include <loom/access/XmdxElmReader.h>
+#include <loom/access/XmdxMemoryReadStream.h>
+#include <loom/access/XmdxWriter.h>
 
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
@@ -35,6 +43,23 @@ std::string ReadFile(const fs::path& path) {
 
 std::string Quoted(const std::string& text) {
     return "'" + text + "'";
+}
+
+// The code page 936 bytes of a UTF-8 text; bytes that are not UTF-8 are kept.
+std::string Gbk(const std::string& utf8) {
+    iconv_t toGbk = iconv_open("GBK", "UTF-8");
+    std::string out(4 * utf8.size() + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    const bool converted =
+        iconv(toGbk, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(toGbk);
+    if (!converted)
+        return utf8;
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return out;
 }
 
 class XmdxToolTest : public ::testing::Test {
@@ -105,6 +130,23 @@ TEST_F(XmdxToolTest, NameOutsideCodePage936FailsNamingIt) {
     EXPECT_FALSE(fs::exists(temp_.path() / "bad.xmdx"));
 }
 
+// Tens of thousands of attributes of one element convert in time proportional
+// to them (a walk from the first attribute for each took seconds here).
+TEST_F(XmdxToolTest, ElementOfManyAttributesRoundTrips) {
+    std::string attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"" + std::to_string(i % 7) + "\"";
+    const std::string xml = "<材料" + attributes + "/>\n";
+    const fs::path source = temp_.Write("many.xml", xml);
+    const fs::path compiled = temp_.path() / "many.xmdx";
+    const XmdxRun compile =
+        Xmdx("compile " + Quoted(source.string()) + " " + Quoted(compiled.string()));
+    ASSERT_EQ(compile.exitCode, 0) << compile.err;
+    const XmdxRun dump = Xmdx("dump " + Quoted(compiled.string()));
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml);
+}
+
 TEST_F(XmdxToolTest, UnreadableInputFails) {
     const fs::path damaged = temp_.Write("damaged.xmdx", "XMDX\x01\x00\x00\x00\x10");
     const XmdxRun dump = Xmdx("dump " + Quoted(damaged.string()));
@@ -116,6 +158,121 @@ TEST_F(XmdxToolTest, UnreadableInputFails) {
             .exitCode,
         1);
     EXPECT_EQ(Xmdx("dump " + Quoted((temp_.path() / "absent.xmdx").string())).exitCode, 1);
+}
+
+// A document of a root and one child, written straight as XMDX, so that it
+// may hold what no XML text gives.
+struct UndumpableCase {
+    const char* what;
+    std::string rootName;
+    std::string childName;  // no child when empty and `attrName` is empty
+    std::string attrName;   // of the child's attribute, or of the root's
+    std::u16string value;   // the attribute's value
+    bool onRoot;            // the attribute is the root's
+    int line;               // of the refused element in the dump
+    std::string reason;
+};
+
+void PrintTo(const UndumpableCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string Written(const UndumpableCase& c) {
+    loom::access::CXmdxWriter writer;
+    writer.BeginElement(c.rootName, c.onRoot ? 0 : 1);
+    if (c.onRoot) {
+        writer.AddAttribute(c.attrName, c.value);
+    } else {
+        writer.BeginElement(c.childName, 0);
+        writer.AddAttribute(c.attrName, c.value);
+        writer.EndElement();
+    }
+    writer.EndElement();
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The offset of the record of the root (line 2 of the dump) or of its child.
+std::uint64_t RecordOnLine(const std::string& bytes, int line) {
+    loom::access::CXmdxMemoryReadStream stream(bytes.data(), bytes.size());
+    loom::access::CXmdxDocumentReader document(&stream);
+    const loom::access::CXmdxElmReader root(document);
+    const loom::access::CXmdxElementView& view = *root.Get()->GetView();
+    return line == 2 ? view.Offset() : view.Child(0).Offset();
+}
+
+const std::vector<UndumpableCase> kUndumpable = {
+    {"NulInAValue", "材料", "钢筋", "单位", std::u16string(u"t\0x", 3), false, 3,
+     "attribute \"单位\" holds U+0000, which XML 1.0 does not allow"},
+    {"LoneSurrogate", "材料", "钢筋", "单位", u"t\xD800", false, 3,
+     "attribute \"单位\" holds U+D800 (a lone surrogate), which XML 1.0 does not allow"},
+    {"ControlCharacter", "材料", "", "a", u"\x01", true, 2,
+     "attribute \"a\" holds U+0001, which XML 1.0 does not allow"},
+    {"EmptyElementName", "材料", "", "a", u"x", false, 3,
+     "the element name is empty, which no XML name is"},
+    {"EmptyRootNameWithAttributes", "", "", "a", u"x", true, 2,
+     "the element name is empty, which no XML name is"},
+    {"EmptyAttributeName", "材料", "钢筋", "", u"x", false, 3,
+     "the attribute name is empty, which no XML name is"},
+    {"LessThanInAName", "材料", "a<b", "a", u"x", false, 3,
+     "the element name \"a<b\" is not an XML name: U+003C cannot be character 2 of a name"},
+    {"QuoteInAName", "材料", "钢筋", "a\"b", u"x", false, 3,
+     "the attribute name \"a\"b\" is not an XML name: U+0022 cannot be character 2 of a name"},
+    {"BlankInAName", "材 料", "钢筋", "a", u"x", false, 2,
+     "the element name \"材 料\" is not an XML name: U+0020 cannot be character 2 of a name"},
+    {"NulInAName", "材料", "钢筋", std::string("a\0b", 3), u"x", false, 3,
+     "the attribute name \"a\\x00b\" is not an XML name: U+0000 cannot be character 2 of a "
+     "name"},
+    {"DigitFirst", "材料", "1a", "a", u"x", false, 3,
+     "the element name \"1a\" is not an XML name: U+0031 cannot be character 1 of a name"},
+    {"BytesThatAreNotGbk", "材料", "\x81", "a", u"x", false, 3,
+     "the element name holds bytes that are not code page 936 (GBK)"},
+};
+
+class XmdxUndumpableTest : public XmdxToolTest,
+                           public ::testing::WithParamInterface<UndumpableCase> {};
+
+// What the dump cannot write so that it compiles back is refused, with the
+// record's offset, its line in the dump and the reason, and nothing is written.
+TEST_P(XmdxUndumpableTest, DumpRefusesNamingTheRecordAndTheReason) {
+    const UndumpableCase& c = GetParam();
+    // The names of the case in code page 936, as compile would write them.
+    UndumpableCase gbk = c;
+    for (std::string* name : {&gbk.rootName, &gbk.childName, &gbk.attrName})
+        *name = Gbk(*name);
+    const std::string bytes = Written(gbk);
+    const fs::path file = temp_.Write("undumpable.xmdx", bytes);
+    const XmdxRun dump = Xmdx("dump " + Quoted(file.string()));
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_EQ(dump.err,
+              "xmdx: " + file.string() + ": XMDX: the element on line " + std::to_string(c.line) +
+                  " of the dump cannot be written as XML that compiles back to it: " + c.reason +
+                  " (at offset " + std::to_string(RecordOnLine(bytes, c.line)) + ")\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, XmdxUndumpableTest, ::testing::ValuesIn(kUndumpable),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// What XML can hold of the same kinds is written and compiles back to the
+// same bytes: a pair of surrogates, U+FFFD, the characters that are escaped,
+// names of a colon, a dot, a hyphen and digits after the first character.
+TEST_F(XmdxToolTest, DumpOfUnusualButSoundTextsCompilesBack) {
+    loom::access::CXmdxWriter writer;
+    writer.BeginElement(Gbk("材料:类"), 1);
+    writer.AddAttribute("_a.b-1", u"\U00020000\uFFFD&<>\"\t\n\r'");
+    writer.BeginElement(Gbk("钢筋"), 0);
+    writer.AddAttribute(Gbk("单位"), std::u16string(u"\x7F\x80\xFF"));
+    writer.EndElement();
+    writer.EndElement();
+    const std::vector<std::uint8_t> written = writer.Finish();
+    const fs::path file = temp_.Write("sound.xmdx", std::string(written.begin(), written.end()));
+    const XmdxRun dump = Xmdx("dump " + Quoted(file.string()));
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const fs::path xml = temp_.Write("sound.xml", dump.out);
+    const fs::path again = temp_.path() / "again.xmdx";
+    ASSERT_EQ(Xmdx("compile " + Quoted(xml.string()) + " " + Quoted(again.string())).exitCode, 0);
+    EXPECT_EQ(ReadFile(again), ReadFile(file));
 }
 
 // The output of `xmdx compile in.xml OUTPUT`, spelled in some way that names
@@ -223,7 +380,8 @@ TEST_F(XmdxToolTest, CompileRefusesAnInputThatIsNotARegularFile) {
     const fs::path output = temp_.path() / "out.xmdx";
     const XmdxRun run = Xmdx("compile " + Quoted(fifo.string()) + " " + Quoted(output.string()));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    // A file that was never read has no line and column to name.
+    EXPECT_EQ(run.err, "xmdx: " + fifo.string() + ": not a regular file\n");
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -250,6 +408,21 @@ TEST(XmdxCommandLine, VersionIsTheProjects) {
     EXPECT_EQ(result.out, "xmdx 1.0.0.1\n");
 }
 
+// A full disk behind standard output: what was asked for is lost, and the
+// program says so.
+TEST(XmdxCommandLine, HelpOrVersionThatCannotBeWrittenFails) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--version"},
+                                                 {"dump", "--help"},
+                                                 {"compile", "-h"}}) {
+        std::vector<std::string> argv = {XmdxPath()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ToolResult result = RunProgram(argv, ErrorOutput::kPipe, "/dev/full");
+        EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(args);
+        EXPECT_EQ(result.err, "xmdx: standard output cannot be written\n");
+    }
+}
+
 // The message names what is wrong, and only the usage of the command concerned
 // follows it.
 TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
@@ -268,6 +441,15 @@ TEST(XmdxCommandLine, UsageErrorNamesTheArgumentAndShowsTheCommandsUsage) {
         {{"compile", "onlyone"}, "xmdx: OUT.xmdx is required\n" + compile},
         {{"compile", "a", "b", "--format-version", "3"},
          "xmdx: --format-version: 3 not in {1,2}\n" + compile},
+        {{"compile", "--format-version=", "1", "a", "b"},
+         "xmdx: option --format-version needs a value\n" + compile},
+        {{"compile", "a", "b", "--format-version="},
+         "xmdx: option --format-version needs a value\n" + compile},
+        {{"dump", "-n"}, "xmdx: unknown option -n\n" + dump},
+        {{"dump", "caf\xE9.xmdx"}, "xmdx: argument \"caf\\xE9.xmdx\" is not UTF-8\n" + program},
+        {{"dump", ""}, "xmdx: IN.xmdx: the file name is empty\n" + dump},
+        {{"compile", "", "b"}, "xmdx: IN.xml: the file name is empty\n" + compile},
+        {{"compile", "a", ""}, "xmdx: OUT.xmdx: the file name is empty\n" + compile},
         {{"dump", "a", "b"}, "xmdx: unexpected argument b\n" + dump},
         {{"dump", "--to", "a"}, "xmdx: unknown option --to\n" + dump},
     };

@@ -1,5 +1,8 @@
 #include "tools/cli/CommandLine.h"
 
+#include <atl/CString.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "tools/cli/HelpFormatter.h"
@@ -7,8 +10,44 @@
 namespace kasys::cli {
 namespace {
 
+constexpr const char* kManualPageFlag = "--manual-page";
+constexpr const char* kBashCompletionFlag = "--bash-completion";
+
 bool LooksLikeOption(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
+}
+
+// An argument is a text of the configuration or a path: one that is not
+// UTF-8 would reach them altered.
+void RefuseTextsThatAreNotUtf8(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (!IsUtf8(arg))
+            throw UsageError("argument \"" + PrintableUtf8(arg) + "\" is not UTF-8");
+    }
+}
+
+bool IsOptionOf(const CLI::App& app, const std::string& name) {
+    if (app.get_option_no_throw(name))
+        return true;
+    const std::vector<const CLI::App*> commands = app.get_subcommands({});
+    return std::any_of(commands.begin(), commands.end(), [&](const CLI::App* command) {
+        return command->get_option_no_throw(name) != nullptr;
+    });
+}
+
+// "--opt=" with nothing after it: CLI11 would take the next argument as the
+// value. Arguments after "--" are no options.
+void RefuseEmptyValues(const CLI::App& app, const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return;
+        if (arg.starts_with("--") && arg.size() > 3 && arg.back() == '=' &&
+            arg.find('=') == arg.size() - 1) {
+            const std::string name = arg.substr(0, arg.size() - 1);
+            if (IsOptionOf(app, name))
+                throw UsageError("option " + name + " needs a value");
+        }
+    }
 }
 
 // CLI11 keeps what no option, argument or command took (and the "--" that
@@ -52,12 +91,51 @@ std::string MismatchMessage(const CLI::App& app, const std::vector<std::string>&
     return error.what();
 }
 
+Request ReadArguments(CLI::App& app, const std::vector<std::string>& args) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return Request::kHelp;
+    } catch (const CLI::CallForAllHelp&) {
+        return Request::kHelp;
+    } catch (const CLI::CallForVersion&) {
+        return Request::kVersion;
+    } catch (const CLI::ArgumentMismatch& error) {
+        throw UsageError(MismatchMessage(app, args, error));
+    } catch (const CLI::RequiredError& error) {
+        // "-n" in place of a required NAME is an unknown option, as it is
+        // where nothing is required.
+        RefuseLeftOvers(app);
+        throw UsageError(error.what());
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
+    if (app.count(kManualPageFlag) > 0)
+        return Request::kManualPage;
+    if (app.count(kBashCompletionFlag) > 0)
+        return Request::kBashCompletion;
+    RefuseEmptyValues(app, args);
+    RefuseLeftOvers(app);
+    if (&ChosenCommand(app) == &app)
+        throw UsageError("no command given");
+    return Request::kRun;
+}
+
 }  // namespace
 
 void SetUpProgram(CLI::App& app) {
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", KASYS_VERSION, "print the version and exit");
     app.set_help_flag("-h,--help", "print this help and exit");
+    // Hidden (no group): they are for the build, not for users.
+    app.add_flag(kManualPageFlag)
+        ->description("write the manual page (man(7)) and exit")
+        ->group("");
+    app.add_flag(kBashCompletionFlag)
+        ->description("write the bash completion script and exit")
+        ->group("");
     // Inherited by the commands: a program option after a command reaches the
     // program, and what nothing takes is left over instead of refused, so
     // that RefuseLeftOvers can name it.
@@ -72,25 +150,15 @@ void SetUpCommand(CLI::App& command) {
 }
 
 Request Parse(CLI::App& app, const std::vector<std::string>& args) {
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    RefuseTextsThatAreNotUtf8(args);
     try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        return Request::kHelp;
-    } catch (const CLI::CallForAllHelp&) {
-        return Request::kHelp;
-    } catch (const CLI::CallForVersion&) {
-        return Request::kVersion;
-    } catch (const CLI::ArgumentMismatch& error) {
-        throw UsageError(MismatchMessage(app, args, error));
-    } catch (const CLI::ParseError& error) {
-        throw UsageError(error.what());
+        return ReadArguments(app, args);
+    } catch (const UsageError&) {
+        // Where "--opt=" took the next argument, what went wrong after it
+        // follows from that.
+        RefuseEmptyValues(app, args);
+        throw;
     }
-    RefuseLeftOvers(app);
-    if (&ChosenCommand(app) == &app)
-        throw UsageError("no command given");
-    return Request::kRun;
 }
 
 const CLI::App& ChosenCommand(const CLI::App& app) {
@@ -112,7 +180,11 @@ std::string HelpOfChosen(const CLI::App& app) {
 }
 
 std::string VersionText(const CLI::App& app) {
-    return app.get_name() + " " + KASYS_VERSION + "\n";
+    return app.get_name() + " " + VersionNumber() + "\n";
+}
+
+std::string VersionNumber() {
+    return KASYS_VERSION;
 }
 
 }  // namespace kasys::cli

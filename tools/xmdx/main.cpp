@@ -24,8 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/BashCompletion.h"
 #include "tools/cli/CommandLine.h"
+#include "tools/cli/ManualPage.h"
 #include "tools/cli/TerminalProgress.h"
+#include "tools/cli/ValueCompletion.h"
 
 namespace {
 
@@ -43,6 +46,18 @@ constexpr const char* kExitStatus =
     "Exit status: 0 done, 1 the input could not be read or converted or the\n"
     "output not written, 2 usage error.";
 constexpr const char* kFooter = "\n\nRun \"xmdx COMMAND --help\" for the arguments of a command.";
+
+constexpr const char* kUnwritableOutput = "standard output cannot be written";
+
+// What the manual page says beyond the help.
+const kasys::cli::ManualText kManual{
+    "convert between XML and the XMDX document form",
+    {},
+    {{"xmdx dump 材机分类/材机分类配置.xmdx", "the classification file as indented XML"},
+     {"xmdx compile 分类.xml 材机分类/材机分类配置.xmdx",
+      "write the XMDX form of the XML document, replacing the file whole"},
+     {"xmdx compile --format-version 1 分类.xml 分类.xmdx", "the same in the form's version 1"}},
+    {"kasysconfig(1)"}};
 
 // The input could not be read or converted, or the output not written.
 [[noreturn]] void Fail(const std::string& message) {
@@ -92,8 +107,18 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
         WriteFile(out, {});
         return;
     }
-    Fail(in + ": " + result.description.ToUtf8() + " (line " + std::to_string(result.line) +
-         ", column " + std::to_string(result.column) + ")");
+    // A file that could not be read at all has no place to name.
+    const std::string place = result.line > 0
+                                  ? " (line " + std::to_string(result.line) + ", column " +
+                                        std::to_string(result.column) + ")"
+                                  : "";
+    Fail(in + ": " + result.description.ToUtf8() + place);
+}
+
+// Writes `text` to standard output; false when it cannot be written whole.
+bool PrintOut(const std::string& text) {
+    std::cout << text;
+    return static_cast<bool>(std::cout.flush());
 }
 
 void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
@@ -103,11 +128,11 @@ void Dump(const std::string& in, kasys::cli::TerminalProgress& progress) {
     progress.Show("xmdx: reading " + in);
     loom::access::CFileDataReadStream stream(file.GetHandle());
     loom::access::CXmdxDocumentReader document(&stream);
-    const std::string text = loom::access::CXmdxConverter::Dump(document);
+    // The text goes out as it is made, perhaps to the same terminal.
     progress.Clear();
-    std::cout << text;
+    loom::access::CXmdxConverter::Dump(document, std::cout);
     if (!std::cout.flush())
-        Fail("standard output cannot be written");
+        Fail(kUnwritableOutput);
 }
 
 struct Arguments {
@@ -119,17 +144,28 @@ struct Arguments {
 // The work of the command chosen, once the arguments are read.
 using Work = std::function<void(kasys::cli::TerminalProgress&)>;
 
+// A file argument: the empty text names no file.
+std::string FileName(const std::string& path) {
+    return path.empty() ? "the file name is empty" : "";
+}
+
 void AddCommands(CLI::App& app, Arguments& args, Work& work) {
+    const CLI::Validator fileName(FileName, "");
     CLI::App* const compile =
         app.add_subcommand("compile", "write the XMDX form of an XML document");
     kasys::cli::SetUpCommand(*compile);
     compile->footer(kExitStatus);
-    compile->add_option("IN.xml", args.in, "the XML document")->required();
-    compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)")->required();
-    compile
-        ->add_option("--format-version", args.version,
-                     "the form's major version: 2 (compact, the default) or 1")
-        ->check(CLI::IsMember({1, 2}).description(""))
+    kasys::cli::CompletesFiles(compile->add_option("IN.xml", args.in, "the XML document"))
+        ->required()
+        ->check(fileName);
+    kasys::cli::CompletesFiles(
+        compile->add_option("OUT.xmdx", args.out, "the XMDX file written (replaced whole)"))
+        ->required()
+        ->check(fileName);
+    kasys::cli::OneOf(
+        compile->add_option("--format-version", args.version,
+                            "the form's major version: 2 (compact, the default) or 1"),
+        {"1", "2"})
         ->type_name("1|2");
     compile->callback([&] {
         work = [&](auto& progress) { Compile(args.in, args.out, args.version, progress); };
@@ -138,7 +174,9 @@ void AddCommands(CLI::App& app, Arguments& args, Work& work) {
     CLI::App* const dump = app.add_subcommand("dump", "print an XMDX document as UTF-8 XML");
     kasys::cli::SetUpCommand(*dump);
     dump->footer(kExitStatus);
-    dump->add_option("IN.xmdx", args.in, "the XMDX document")->required();
+    kasys::cli::CompletesFiles(dump->add_option("IN.xmdx", args.in, "the XMDX document"))
+        ->required()
+        ->check(fileName);
     dump->callback([&] { work = [&](auto& progress) { Dump(args.in, progress); }; });
 }
 
@@ -162,6 +200,14 @@ int Convert(const Work& work, const std::string& in) {
     }
 }
 
+// The help or the version on standard output.
+int Answer(const std::string& text) {
+    if (PrintOut(text))
+        return kDone;
+    std::cerr << "xmdx: " << kUnwritableOutput << "\n";
+    return kFailed;
+}
+
 int Run(const std::vector<std::string>& argv) {
     CLI::App app(kDescription, "xmdx");
     kasys::cli::SetUpProgram(app);
@@ -172,11 +218,13 @@ int Run(const std::vector<std::string>& argv) {
     try {
         switch (kasys::cli::Parse(app, argv)) {
             case kasys::cli::Request::kHelp:
-                std::cout << kasys::cli::HelpOfChosen(app);
-                return kDone;
+                return Answer(kasys::cli::HelpOfChosen(app));
             case kasys::cli::Request::kVersion:
-                std::cout << kasys::cli::VersionText(app);
-                return kDone;
+                return Answer(kasys::cli::VersionText(app));
+            case kasys::cli::Request::kManualPage:
+                return Answer(kasys::cli::ManualPage(app, kManual));
+            case kasys::cli::Request::kBashCompletion:
+                return Answer(kasys::cli::BashCompletion(app));
             case kasys::cli::Request::kRun:
                 break;
         }

@@ -1,5 +1,6 @@
 #include "atl/CString.h"
 
+#include <cstdio>
 #include <cwctype>
 
 namespace {
@@ -85,6 +86,22 @@ bool IsLoneSurrogateAt(std::string_view utf8, std::size_t pos) {
     return pos + 2 < utf8.size() && static_cast<unsigned char>(utf8[pos]) == 0xED &&
            static_cast<unsigned char>(utf8[pos + 1]) >= 0xA0 && IsContinuation(utf8[pos + 1]) &&
            IsContinuation(utf8[pos + 2]);
+}
+
+// Whether the code point that DecodeUtf8 read from `sequence` is what the
+// bytes say: a U+FFFD that stands for malformed bytes is not.
+bool IsWellFormed(char32_t code, std::string_view sequence) {
+    return code != kReplacement || sequence == "\xEF\xBF\xBD";
+}
+
+bool IsControl(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+void AppendEscaped(std::string& out, const char* form, unsigned value) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, form, value);
+    out += escaped;
 }
 
 // Texts up to this many bytes are decoded on the stack, so that the result is
@@ -249,4 +266,34 @@ CString& CString::TrimRight() {
         --last;
     text_.erase(last);
     return *this;
+}
+
+bool IsUtf8(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t code = DecodeUtf8(utf8, pos);
+        if (!IsWellFormed(code, utf8.substr(start, pos - start)))
+            return false;
+    }
+    return true;
+}
+
+std::string PrintableUtf8(std::string_view utf8) {
+    std::string printable;
+    printable.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t code = DecodeUtf8(utf8, pos);
+        const std::string_view sequence = utf8.substr(start, pos - start);
+        if (!IsWellFormed(code, sequence)) {
+            for (const char byte : sequence)
+                AppendEscaped(printable, "\\x%02X", static_cast<unsigned char>(byte));
+        } else if (IsControl(code)) {
+            AppendEscaped(printable, code < 0x80 ? "\\x%02X" : "\\u%04X",
+                          static_cast<unsigned>(code));
+        } else {
+            printable += sequence;
+        }
+    }
+    return printable;
 }

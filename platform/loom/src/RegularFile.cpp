@@ -43,6 +43,23 @@ void* CRegularFile::GetHandle() const {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd_));
 }
 
+bool CRegularFile::ReadAll(std::string& bytes) {
+    if (fd_ < 0)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got > 0)
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR) {
+            Fail("cannot read the file", errno);
+            return false;
+        }
+    }
+}
+
 void CRegularFile::Fail(const char* what, int error) {
     Fail((std::string(what) + ": " + std::generic_category().message(error)).c_str());
 }

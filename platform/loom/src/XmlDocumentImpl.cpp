@@ -15,6 +15,9 @@ namespace {
 using loom::commkit::CAtomicFileWriter;
 
 constexpr char kNewRootName[] = "root";
+// Counts and look-ups by index walk this many attributes of an element; an
+// element with more gets an index of its attributes.
+constexpr int kWalkedAttributes = 8;
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kIndent[] = "  ";
 // Deeper documents are written without indentation, which would otherwise grow
@@ -194,6 +197,57 @@ TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element,
     return positions->At(static_cast<std::size_t>(nameOffset + fromName));
 }
 
+int CXmlDocumentImpl::CountAttributes(const CXmlElement& element) {
+    int count = 0;
+    for (pugi::xml_attribute attribute = NodeOf(element).first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        if (++count > kWalkedAttributes)
+            return static_cast<int>(IndexedAttributes(element).attributes.size());
+    }
+    return count;
+}
+
+pugi::xml_attribute CXmlDocumentImpl::AttributeAt(const CXmlElement& element, int index) {
+    if (index < 0)
+        return {};
+    if (index >= kWalkedAttributes) {
+        const std::vector<pugi::xml_attribute_struct*>& all = IndexedAttributes(element).attributes;
+        return static_cast<std::size_t>(index) < all.size() ? pugi::xml_attribute(all[index])
+                                                            : pugi::xml_attribute();
+    }
+    pugi::xml_attribute attribute = NodeOf(element).first_attribute();
+    for (int i = 0; attribute && i < index; ++i)
+        attribute = attribute.next_attribute();
+    return attribute;
+}
+
+pugi::xml_attribute CXmlDocumentImpl::AppendAttribute(const CXmlElement& element,
+                                                      const char* name) {
+    const pugi::xml_attribute attribute = NodeOf(element).append_attribute(name);
+    if (CXmlAttrIndex* index = element.attributes_.load(std::memory_order_relaxed))
+        index->attributes.push_back(attribute.internal_object());
+    return attribute;
+}
+
+const CXmlAttrIndex& CXmlDocumentImpl::IndexedAttributes(const CXmlElement& element) {
+    if (const CXmlAttrIndex* index = element.attributes_.load(std::memory_order_acquire))
+        return *index;
+    return DocumentOf(element).IndexAttributes(element);
+}
+
+const CXmlAttrIndex& CXmlDocumentImpl::IndexAttributes(const CXmlElement& element) {
+    const std::lock_guard lock(mutex_);
+    if (const CXmlAttrIndex* index = element.attributes_.load(std::memory_order_relaxed))
+        return *index;  // another thread made it meanwhile
+    CXmlAttrIndex& index = *attrIndexes_.emplace_back(std::make_unique<CXmlAttrIndex>());
+    for (pugi::xml_attribute attribute = NodeOf(element).first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        index.attributes.push_back(attribute.internal_object());
+    }
+    element.attributes_.store(&index, std::memory_order_release);
+    return index;
+}
+
 int CXmlDocumentImpl::Load(ByteBuffer bytes) {
     XmlTextDecoder::Result decoded = XmlTextDecoder::Decode(std::move(bytes));
     if (!decoded.ok)
@@ -258,6 +312,7 @@ void CXmlDocumentImpl::Clear() {
     root_ = nullptr;
     lists_.Clear();
     addedRuns_.clear();
+    attrIndexes_.clear();
     handles_.Clear();
     document_.reset();
     file_.reset();

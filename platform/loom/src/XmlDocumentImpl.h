@@ -20,6 +20,11 @@
 
 namespace loom::access {
 
+// The attributes of one element in document order (CXmlElement::attributes_).
+struct CXmlAttrIndex {
+    std::vector<pugi::xml_attribute_struct*> attributes;
+};
+
 // The state behind a CXmlDocument: the pugixml tree, the element handles and
 // child lists handed out so far, the outcome of the last load, and where the
 // loaded text came from (to tell source positions on demand).
@@ -55,6 +60,11 @@ public:
     static TextPositions::Position PositionOf(const CXmlElement& element);
     // The position `fromName` bytes after the element's name (0: none).
     static TextPositions::Position PositionOf(const CXmlElement& element, std::ptrdiff_t fromName);
+    static int CountAttributes(const CXmlElement& element);
+    // The attribute at `index` in document order, or an empty one.
+    static pugi::xml_attribute AttributeAt(const CXmlElement& element, int index);
+    // Appends a new attribute to the element's own.
+    static pugi::xml_attribute AppendAttribute(const CXmlElement& element, const char* name);
     CXmlElement* AppendChild(CXmlElements& list);
 
     static pugi::xml_node NodeOf(const CXmlElement& element) {
@@ -74,6 +84,9 @@ private:
     static CXmlDocumentImpl& DocumentOf(const CXmlElement& element);
     CXmlElements& BuildChildren(CXmlElement& element);
     CXmlElement* NewHandle(pugi::xml_node node);
+    // The element's attributes side by side, made on the first call.
+    static const CXmlAttrIndex& IndexedAttributes(const CXmlElement& element);
+    const CXmlAttrIndex& IndexAttributes(const CXmlElement& element);
     bool IsBuilt(const CXmlElements* list) const { return list != &unbuilt_; }
     std::optional<XmlTextDecoder::Result> DecodeSourceAgain() const;
     const TextPositions* Positions();
@@ -83,6 +96,7 @@ private:
     SlabArena<CXmlElement> handles_;
     SlabArena<CXmlElements, 256> lists_;
     std::vector<std::unique_ptr<std::vector<CXmlElement*>>> addedRuns_;  // CXmlElements::added_
+    std::vector<std::unique_ptr<CXmlAttrIndex>> attrIndexes_;            // CXmlElement::attributes_
     CXmlElement* root_ = nullptr;
     CXmlLoadResult result_;
     CXmlSaveResult saveResult_;
@@ -90,7 +104,8 @@ private:
     // asked for) or a copy of the caller's buffer.
     std::optional<FileSnapshot> file_;
     std::optional<ByteBuffer> buffer_;
-    std::mutex mutex_;  // guards what reads build lazily: lists, handles, positions
+    std::mutex
+        mutex_;  // guards what reads build lazily: lists, handles, attribute indexes, positions
     std::atomic<bool> positionsTried_ = false;
     std::optional<TextPositions> positions_;
 };

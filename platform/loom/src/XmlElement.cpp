@@ -27,19 +27,11 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name)
     return node.attribute(StoredName(name).c_str());
 }
 
-// The attribute at `index` in document order, or an empty one.
-pugi::xml_attribute AttributeAt(pugi::xml_node node, int index) {
-    pugi::xml_attribute attribute = index >= 0 ? node.first_attribute() : pugi::xml_attribute();
-    for (int i = 0; attribute && i < index; ++i)
-        attribute = attribute.next_attribute();
-    return attribute;
-}
-
 // Where the name of the attribute at `index` stands in the loaded text: the
 // parser leaves the names where they lie, after the element's own name.
 TextPositions::Position AttrPosition(const CXmlElement& element, int index) {
     const pugi::xml_node node = CXmlDocumentImpl::NodeOf(element);
-    const pugi::xml_attribute attribute = AttributeAt(node, index);
+    const pugi::xml_attribute attribute = CXmlDocumentImpl::AttributeAt(element, index);
     if (!attribute || attribute.name() <= node.name())
         return {};
     return CXmlDocumentImpl::PositionOf(element, attribute.name() - node.name());
@@ -89,25 +81,20 @@ void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
     pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
     pugi::xml_attribute attribute = FindAttribute(node, NameView(name));
     if (!attribute)
-        attribute = node.append_attribute(Utf8(name).c_str());
+        attribute = CXmlDocumentImpl::AppendAttribute(*this, Utf8(name).c_str());
     attribute.set_value(Utf8(value).c_str());
 }
 
 int CXmlElement::GetAttrCount() const {
-    int count = 0;
-    for (pugi::xml_attribute attribute = CXmlDocumentImpl::NodeOf(*this).first_attribute();
-         attribute; attribute = attribute.next_attribute()) {
-        ++count;
-    }
-    return count;
+    return CXmlDocumentImpl::CountAttributes(*this);
 }
 
 CString CXmlElement::GetAttrName(int index) const {
-    return Text(AttributeAt(CXmlDocumentImpl::NodeOf(*this), index).name());
+    return Text(CXmlDocumentImpl::AttributeAt(*this, index).name());
 }
 
 CString CXmlElement::GetAttrValueAt(int index) const {
-    return Text(AttributeAt(CXmlDocumentImpl::NodeOf(*this), index).value());
+    return Text(CXmlDocumentImpl::AttributeAt(*this, index).value());
 }
 
 CString CXmlElement::GetText() const {

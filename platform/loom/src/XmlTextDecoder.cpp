@@ -60,6 +60,13 @@ XmlTextDecoder::Result XmlTextDecoder::Decode(ByteBuffer source) {
         return AsUtf8(std::move(source));
     if (IsOneOf(declared, {"GB2312", "GBK", "GB18030"}))
         return Transcoded(Gb18030Decoder::Decode(source.data(), source.size()), "GB18030", 0);
+    // The declaration was read one byte a character: whatever the file is, it
+    // is not the UTF-16 that it declares.
+    if (IsOneOf(declared, {"UTF-16", "UTF-16LE", "UTF-16BE"})) {
+        return Refuse("encoding " + Quoted(declared) +
+                      " declared in a file that is not UTF-16 (no UTF-16 byte-order mark, and "
+                      "the declaration in single bytes)");
+    }
     return Refuse("unsupported encoding " + Quoted(declared));
 }
 

@@ -91,7 +91,9 @@ std::optional<std::string> CharacterFault(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::string> NameFault(std::string_view name) {
+}  // namespace
+
+std::optional<std::string> XmlWriteCheck::NameFault(std::string_view name) {
     if (name.empty())
         return "is empty, which no XML name is";
     int index = 1;
@@ -103,6 +105,8 @@ std::optional<std::string> NameFault(std::string_view name) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // "/a/b[2]/c": the names from the root down; an element that shares its name
 // with a sibling gets its position among them.
@@ -135,10 +139,10 @@ std::optional<std::string> RepeatedAttribute(pugi::xml_node element) {
 }
 
 std::optional<std::string> ElementFault(pugi::xml_node element) {
-    if (auto fault = NameFault(element.name()))
+    if (auto fault = XmlWriteCheck::NameFault(element.name()))
         return "the element name " + *fault;
     for (pugi::xml_attribute attribute : element.attributes()) {
-        if (auto fault = NameFault(attribute.name()))
+        if (auto fault = XmlWriteCheck::NameFault(attribute.name()))
             return "the attribute name " + *fault;
         if (auto fault = CharacterFault(attribute.value()))
             return "attribute \"" + std::string(attribute.name()) + "\" " + *fault;
@@ -205,7 +209,10 @@ std::optional<std::size_t> FirstForbidden(std::u16string_view units, std::size_t
 }  // namespace
 
 std::optional<std::string> XmlTextFault(const CString& text) {
-    const std::u16string_view units = text.view();
+    return XmlWriteCheck::TextFault(text.view());
+}
+
+std::optional<std::string> XmlWriteCheck::TextFault(std::u16string_view units) {
     const std::optional<std::size_t> at = FirstForbidden(units);
     if (!at)
         return std::nullopt;

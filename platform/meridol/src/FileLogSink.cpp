@@ -18,8 +18,12 @@ FileLogSink::FileLogSink(const CString& path) : file_(std::fopen(path.ToUtf8().c
 void FileLogSink::write(const CString& logger, int level, const CString& message) {
     const std::string line = FormatLogLine(logger, level, message);
     std::lock_guard guard(lock_);
-    std::fwrite(line.data(), 1, line.size(), file_.get());
-    std::fflush(file_.get());
+    WriteLogLine(file_.get(), line, writeError_);
+}
+
+CString FileLogSink::writeError() const {
+    std::lock_guard guard(lock_);
+    return writeError_;
 }
 
 }  // namespace meridol::framework

@@ -21,6 +21,8 @@ void ManifestFormCheck::FailInStartTag(const ManifestText& text, pugi::xml_node 
 }
 
 void ManifestFormCheck::FailMarkup(const ManifestText& text, std::size_t tag) {
+    if (tag < text.Characters().size() && text.Characters().substr(tag).starts_with(u"<![CDATA["))
+        text.Fail(u"CDATA sections are not supported", tag);
     text.Fail(u"declarations, comments and processing instructions are not supported", tag);
 }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -82,8 +81,31 @@ bool ReadWholeFile(const CString& file, std::string& bytes, CString& error) {
     return true;
 }
 
-bool IsControl(char16_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+// "UTF-16 LE" or "UTF-16 BE" for a text that starts with that form's
+// byte-order mark, or whose first character has a zero byte beside a
+// non-zero one; null for any other.
+const char* Utf16FormOf(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return nullptr;
+    const bool firstZero = bytes[0] == '\0';
+    const bool secondZero = bytes[1] == '\0';
+    if (bytes.starts_with("\xFF\xFE") || (secondZero && !firstZero))
+        return "UTF-16 LE";
+    if (bytes.starts_with("\xFE\xFF") || (firstZero && !secondZero))
+        return "UTF-16 BE";
+    return nullptr;
+}
+
+// The line at the front of `rest`, taken off it. A line ends at LF, CR LF or
+// a lone CR (a file from an old Mac editor).
+std::string_view NextLine(std::string_view& rest) {
+    const std::size_t end = rest.find_first_of("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    if (end == std::string_view::npos)
+        rest = {};
+    else
+        rest.remove_prefix(rest.substr(end).starts_with("\r\n") ? end + 2 : end + 1);
+    return line;
 }
 
 // One line; false with `error` set when it is malformed. Blank and comment
@@ -109,6 +131,12 @@ bool ParseLine(std::string_view line, const CString& file, int lineNumber,
             OverrideLinePrefix(file, lineNumber) + u"empty key in \"" + PrintableText(text) + u"\"";
         return false;
     }
+    // The operating system would take the path as cut at the NUL.
+    if (path.Find(u'\0') >= 0) {
+        error = OverrideLinePrefix(file, lineNumber) + u"the path holds a NUL character: \"" +
+                PrintableText(text) + u"\"";
+        return false;
+    }
     overrides.push_back(PathOverride{key, ResolveAgainst(FolderOf(file), path), lineNumber});
     return true;
 }
@@ -120,19 +148,7 @@ CString OverrideLinePrefix(const CString& file, int line) {
 }
 
 CString PrintableText(const CString& text) {
-    CString printable;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
-        if (!IsControl(c)) {
-            printable += c;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, c < 0x80 ? "\\x%02X" : "\\u%04X",
-                      static_cast<unsigned>(c));
-        printable += CString::FromUtf8(escaped);
-    }
-    return printable;
+    return CString::FromUtf8(PrintableUtf8(text.ToUtf8()));
 }
 
 bool ReadPathOverrides(const CString& file, std::vector<PathOverride>& overrides, CString& error) {
@@ -142,11 +158,13 @@ bool ReadPathOverrides(const CString& file, std::vector<PathOverride>& overrides
     std::string_view rest(bytes);
     if (rest.starts_with(kUtf8ByteOrderMark))
         rest.remove_prefix(kUtf8ByteOrderMark.size());
+    else if (const char* form = Utf16FormOf(rest)) {
+        error = SystemPath(file) + u": the file is " + CString::FromUtf8(form) +
+                u"; key=path lines are read as UTF-8";
+        return false;
+    }
     for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!ParseLine(line, file, lineNumber, overrides, error))
+        if (!ParseLine(NextLine(rest), file, lineNumber, overrides, error))
             return false;
     }
     return true;

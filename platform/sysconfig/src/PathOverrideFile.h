@@ -10,9 +10,10 @@ struct PathOverride {
     int line;      // 1-based
 };
 
-// The overrides of a `key=path` file (UTF-8, byte-order mark allowed, LF or
-// CR LF line ends). False, with `error` naming the file and the line, when the
-// file is not a regular file, cannot be read or a line is malformed.
+// The overrides of a `key=path` file (UTF-8, byte-order mark allowed, LF,
+// CR LF or CR line ends). False, with `error` naming the file and the line,
+// when the file is not a regular file, cannot be read, is UTF-16, or a line
+// is malformed or its path holds a NUL.
 bool ReadPathOverrides(const CString& file, std::vector<PathOverride>& overrides, CString& error);
 
 // "<file>: line N: ", the start of a message about a line of the file.

@@ -238,4 +238,37 @@ TEST(CStringTest, ComparesCodeUnitsOrdinally) {
     EXPECT_GT(CString(u"\uFF5A").Compare(CString(u"\U0001F600")), 0);
 }
 
+struct PrintableCase {
+    const char* label;
+    std::string utf8;
+    bool wellFormed;
+    std::string printable;
+};
+
+class PrintableUtf8Test : public testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableUtf8Test, EscapesControlsAndMalformedBytes) {
+    EXPECT_EQ(IsUtf8(GetParam().utf8), GetParam().wellFormed);
+    EXPECT_EQ(PrintableUtf8(GetParam().utf8), GetParam().printable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintableUtf8Test,
+    testing::Values(
+        PrintableCase{"Empty", "", true, ""},
+        PrintableCase{"Plain", "caf\xC3\xA9 \xE6\x9D\x90", true, "caf\xC3\xA9 \xE6\x9D\x90"},
+        PrintableCase{"FourBytes", "\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},
+        PrintableCase{"ReplacementCharacterAsWritten", "\xEF\xBF\xBD", true, "\xEF\xBF\xBD"},
+        PrintableCase{"Escape", "a\x1B[31mb", true, "a\\x1B[31mb"},
+        PrintableCase{"BellAndDelete", "\x07\x7F", true, "\\x07\\x7F"},
+        PrintableCase{"Nul", std::string("a\0b", 3), true, "a\\x00b"},
+        PrintableCase{"CarriageReturn", "a\rb", true, "a\\x0Db"},
+        PrintableCase{"C1Control", "\xC2\x9B", true, "\\u009B"},
+        PrintableCase{"LoneLatin1Byte", "caf\xE9", false, "caf\\xE9"},
+        PrintableCase{"Overlong", "\xC0\xAF", false, "\\xC0\\xAF"},
+        PrintableCase{"Surrogate", "\xED\xA0\x80", false, "\\xED\\xA0\\x80"},
+        PrintableCase{"CutShort", "\xE6\x9D", false, "\\xE6\\x9D"},
+        PrintableCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"}),
+    [](const testing::TestParamInfo<PrintableCase>& info) { return info.param.label; });
+
 }  // namespace

@@ -96,4 +96,23 @@ TEST(RegularFile, ClosesItsDescriptor) {
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
 }
 
+// The whole file, past every buffer's worth, and nothing from a file that
+// could not be opened.
+TEST(RegularFile, ReadsAllThatIsLeft) {
+    ScratchFolder folder;
+    std::string content(200000, 'x');
+    content[0] = '<';
+    content.back() = '>';
+    CRegularFile file(Wide(folder.Write("大.xml", content)));
+    std::string bytes = "kept ";
+    ASSERT_TRUE(file.ReadAll(bytes)) << file.GetError().ToUtf8();
+    EXPECT_EQ(bytes, "kept " + content);
+
+    CRegularFile missing(Wide(folder.path() / "没有.xml"));
+    std::string none;
+    EXPECT_FALSE(missing.ReadAll(none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(missing.GetError().ToUtf8().rfind("cannot open the file", 0), 0u);
+}
+
 }  // namespace

@@ -23,11 +23,15 @@ using loom::access::CXmlElements;
 constexpr int kThreads = 8;
 
 // A document of `groups` groups, each with items that carry attributes and a
-// text, and one nested level below every item.
+// text, and one nested level below every item. The groups carry enough
+// attributes that their look-ups by index go through an index of them.
 std::string Document(int groups, int items) {
     std::string text = "<分类配置 版本=\"1\">\n";
     for (int g = 0; g < groups; ++g) {
-        text += "  <分组 编号=\"" + std::to_string(g) + "\">\n";
+        text += "  <分组 编号=\"" + std::to_string(g) + "\"";
+        for (int a = 0; a < 20; ++a)
+            text += " 属性" + std::to_string(a) + "=\"" + std::to_string(g * a) + "\"";
+        text += ">\n";
         for (int i = 0; i < items; ++i) {
             const std::string id = std::to_string(g) + "-" + std::to_string(i);
             text += "    <材料 编号=\"" + id + "\" 单位=\"t\">钢筋" + id + "<规格 直径=\"" +

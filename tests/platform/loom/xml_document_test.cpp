@@ -140,6 +140,44 @@ TEST(Attributes, SetReplacesInPlaceOrAppends) {
     EXPECT_EQ(root->GetElementName(), u"条目");
 }
 
+// An element of many attributes counts and finds them by index as one of a
+// few does, before and after one is added, and answers outside them empty.
+TEST(Attributes, ManyAreReadByIndexAndAppendedTo) {
+    std::string text = "<项";
+    for (int i = 0; i < 100; ++i)
+        text += " a" + std::to_string(i) + "=\"" + std::to_string(100 - i) + "\"";
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, text + "/>");
+    for (const int index : {99, 0, 8, 7, 50, 9})
+        EXPECT_EQ(root->GetAttrName(index).ToUtf8(), "a" + std::to_string(index));
+    EXPECT_EQ(root->GetAttrValueAt(30), u"70");
+    ASSERT_EQ(root->GetAttrCount(), 100);
+    root->SetAttrValue(u"a5", u"五");
+    root->SetAttrValue(u"新", u"一百");
+    ASSERT_EQ(root->GetAttrCount(), 101);
+    EXPECT_EQ(root->GetAttrValueAt(5), u"五");
+    EXPECT_EQ(root->GetAttrName(100), u"新");
+    EXPECT_EQ(root->GetAttrValueAt(100), u"一百");
+    EXPECT_EQ(root->GetAttrName(101), u"");
+    EXPECT_EQ(root->GetAttrValueAt(-1), u"");
+}
+
+// The same before the first look-up past the first few: an attribute added
+// then is counted once.
+TEST(Attributes, ManyAreCountedAfterAnAppend) {
+    std::string text = "<项";
+    for (int i = 0; i < 9; ++i)
+        text += " a" + std::to_string(i) + "=\"x\"";
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, text + "/>");
+    root->SetAttrValue(u"b", u"y");
+    ASSERT_EQ(root->GetAttrCount(), 10);
+    EXPECT_EQ(root->GetAttrName(9), u"b");
+    root->SetAttrValue(u"c", u"z");
+    ASSERT_EQ(root->GetAttrCount(), 11);
+    EXPECT_EQ(root->GetAttrName(10), u"c");
+}
+
 // Any UTF-16 text set on an element reads back unchanged, lone surrogates
 // included (a save refuses them, but they are not replaced meanwhile).
 TEST(Attributes, KeepEveryCodeUnitOfTheirTexts) {

@@ -3,15 +3,21 @@
 // order of their accessors, reporting to the check's report; they create and
 // change nothing.
 
+#include <CLI/CLI.hpp>
+
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "loading/LoadContext.h"
 #include "shell/CConfigObjectFactory.h"
+#include "tools/cli/CommandLine.h"
 #include "tools/cli/TerminalProgress.h"
+#include "tools/cli/ValueCompletion.h"
 #include "tools/kasysconfig/check/CheckProgress.h"
 #include "tools/kasysconfig/check/CheckReport.h"
 #include "tools/kasysconfig/check/FolderTexts.h"
+#include "tools/kasysconfig/check/SarifLog.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -43,7 +49,14 @@ void CheckEveryFile(const ConfigObjectFactory& objects, CheckReport& report) {
     LoadChecked(report, objects.MakeAgainCollectCfg());
 }
 
-CommandResult Check(CommandContext& context) {
+// The forms of the report without --json: the compiler's lines, or a SARIF log.
+constexpr const char* kGccFormat = "gcc";
+constexpr const char* kSarifFormat = "sarif";
+
+CommandResult Check(CommandContext& context, const std::string& format) {
+    const bool sarif = format == kSarifFormat;
+    if (sarif && context.json)
+        throw UsageError("--format sarif and --json each choose the form of the report; give one");
     CheckReport report;
     {
         cli::TerminalProgress progress(context.progress);
@@ -57,14 +70,22 @@ CommandResult Check(CommandContext& context) {
     ReportFoldersWithoutSeparator(context.paths, report);
 
     CommandResult result;
-    result.text = report.Text();
+    result.text =
+        sarif ? SarifLog(report, context.paths.GetRoot(), cli::VersionNumber()).Serialize() + "\n"
+              : report.Text();
     result.json = report.ToJson();
     result.exitStatus = report.ExitStatus();
     return result;
 }
 
-CommandRun DeclareCheck(CLI::App&) {
-    return Check;
+CommandRun DeclareCheck(CLI::App& command) {
+    auto format = std::make_shared<std::string>(kGccFormat);
+    cli::OneOf(command.add_option("--format", *format,
+                                  "the form of the report: gcc (file:line:column: severity:\n"
+                                  "message lines, the default) or sarif (SARIF 2.1.0)"),
+               {kGccFormat, kSarifFormat})
+        ->type_name("gcc|sarif");
+    return [format](CommandContext& context) { return Check(context, *format); };
 }
 
 const CommandRegistration kCheck{

@@ -1,7 +1,8 @@
 #include "tools/kasysconfig/check/CheckReport.h"
 
-#include "tools/kasysconfig/check/XmdxDumpPositions.h"
 #include "tools/kasysconfig/program/ShownPath.h"
+
+#include <loom/access/XmdxDumpLines.h>
 
 #include <algorithm>
 #include <tuple>
@@ -52,25 +53,31 @@ void CheckReport::AddFile(const CString& path) {
     files_.push_back(path);
 }
 
-bool CheckReport::MakeRoom(const CString& file) {
-    Tally& tally = tallies_[file];
+bool CheckReport::MakeRoom(const CString& file, CheckSeverity severity) {
+    // Notes are counted apart, so that they never keep a warning or an error
+    // from being listed, and their count is a note too.
+    const bool note = severity == CheckSeverity::kNote;
+    Tally& tally = tallies_[{file, note}];
     if (tally.listed < listedPerFile_) {
         ++tally.listed;
         return true;
     }
     if (tally.unlisted++ == 0) {
         tally.summary = problems_.size();
-        problems_.push_back(CheckProblem{file, 0, 0, CheckSeverity::kWarning, std::string()});
+        problems_.push_back(CheckProblem{file, 0, 0,
+                                         note ? CheckSeverity::kNote : CheckSeverity::kWarning,
+                                         std::string(), loading::ReportRule::kUnlistedProblems});
     }
-    problems_[tally.summary].message =
-        std::to_string(tally.unlisted) + " more problems of this file are not listed";
+    problems_[tally.summary].message = std::to_string(tally.unlisted) +
+                                       (note ? " more notes" : " more problems") +
+                                       " of this file are not listed";
     return false;
 }
 
 void CheckReport::Add(CheckSeverity severity, const CString& file, int line, int column,
-                      std::string message) {
-    if (MakeRoom(file))
-        problems_.push_back(CheckProblem{file, line, column, severity, std::move(message)});
+                      std::string message, loading::ReportRule rule) {
+    if (MakeRoom(file, severity))
+        problems_.push_back(CheckProblem{file, line, column, severity, std::move(message), rule});
 }
 
 void CheckReport::OpenFile(const CString& path) {
@@ -81,10 +88,11 @@ void CheckReport::OpenFile(const CString& path) {
 void CheckReport::Report(loading::Severity severity, const loading::Subject& at,
                          const loading::Subject& earlier,
                          loading::FunctionRef<loading::Message()> message) {
-    if (!MakeRoom(openFile_))
+    if (!MakeRoom(openFile_, severity))
         return;
     CheckProblem& problem = problems_.emplace_back(CheckProblem{openFile_, 0, 0, severity, {}});
     loading::Message text = message();
+    problem.rule = text.rule;
     if (const auto* place = std::get_if<loading::XmdxPlace>(&at)) {
         const auto* earlierPlace = std::get_if<loading::XmdxPlace>(&earlier);
         unplaced_[openFile_].push_back({problems_.size() - 1, *place,
@@ -100,19 +108,19 @@ void CheckReport::Report(loading::Severity severity, const loading::Subject& at,
 
 void CheckReport::PlaceClassificationReports() {
     for (auto& [file, reports] : unplaced_) {
-        std::vector<loading::XmdxPlace> wanted;
+        std::vector<std::uint64_t> wanted;
         for (const Unplaced& report : reports) {
-            wanted.push_back(report.at);
+            wanted.push_back(report.at.record);
             if (report.earlier)
-                wanted.push_back(*report.earlier);
+                wanted.push_back(report.earlier->record);
         }
-        const XmdxDumpPositions positions = XmdxDumpPositions::OfFile(file, std::move(wanted));
+        const auto positions = loom::access::CXmdxDumpLines::OfFile(file, std::move(wanted));
         for (Unplaced& report : reports) {
             CheckProblem& problem = problems_[report.problem];
-            const XmdxDumpPositions::Position at = positions.Of(report.at);
+            const loom::access::CXmdxDumpLines::Position at = positions.Of(report.at.record);
             problem.line = at.line;
             problem.column = at.column;
-            const int earlierLine = report.earlier ? positions.Of(*report.earlier).line : 0;
+            const int earlierLine = report.earlier ? positions.Of(report.earlier->record).line : 0;
             problem.message = WithLine(std::move(report.message), earlierLine);
         }
     }
@@ -121,7 +129,8 @@ void CheckReport::PlaceClassificationReports() {
 
 void CheckReport::AddRaised(const std::string& message) {
     if (!HasError(openFile_))
-        Add(CheckSeverity::kError, openFile_, 0, 0, "the loader raises \"" + message + "\"");
+        Add(CheckSeverity::kError, openFile_, 0, 0, "the loader raises \"" + message + "\"",
+            loading::ReportRule::kLoaderRaises);
 }
 
 bool CheckReport::HasError(const CString& file) const {
@@ -158,9 +167,11 @@ std::vector<const CheckProblem*> CheckReport::InFileOrder() const {
 std::string CheckReport::Text() const {
     std::string text;
     for (const CheckProblem* problem : InFileOrder()) {
-        text += ShownPath(problem->file) + ":" + std::to_string(problem->line) + ":" +
-                std::to_string(problem->column) + ": " + SeverityText(problem->severity) + ": " +
-                problem->message + "\n";
+        // What a file holds reaches a terminal escaped: an ESC or a BEL in a
+        // group's name would act there instead of being shown.
+        text += PrintableUtf8(ShownPath(problem->file)) + ":" + std::to_string(problem->line) +
+                ":" + std::to_string(problem->column) + ": " + SeverityText(problem->severity) +
+                ": " + PrintableUtf8(problem->message) + "\n";
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loading/Diagnostics.h"
@@ -27,6 +28,7 @@ struct CheckProblem {
     int column;  // 1-based; 0 when the problem concerns the whole file
     CheckSeverity severity;
     std::string message;  // UTF-8
+    loading::ReportRule rule = loading::ReportRule::kUnclassified;
 };
 
 // Collects what the loaders report (a diagnostic sink) and gives it as lines,
@@ -43,8 +45,8 @@ public:
 
     // Each file looked at, in the order looked at (missing ones too).
     void AddFile(const CString& path);
-    void Add(CheckSeverity severity, const CString& file, int line, int column,
-             std::string message);
+    void Add(CheckSeverity severity, const CString& file, int line, int column, std::string message,
+             loading::ReportRule rule = loading::ReportRule::kUnclassified);
 
     // The loaders' reports: on the file opened last. Elements of an XML
     // document stand at their start tags; the places of classification
@@ -62,8 +64,11 @@ public:
 
     const std::vector<CString>& Files() const { return files_; }
     const std::vector<CheckProblem>& Problems() const { return problems_; }
+    // The problems in the order of Text.
+    std::vector<const CheckProblem*> InFileOrder() const;
 
-    // One "file:line:column: severity: message" line per problem; nothing when
+    // One "file:line:column: severity: message" line per problem, control
+    // characters written as \xNN (PrintableUtf8); nothing when
     // there is none. Problems come in the order of their files (those of files
     // never added first), and within a file by line and column (whole-file
     // problems first).
@@ -78,7 +83,7 @@ private:
     struct Tally {
         std::size_t listed = 0;
         std::size_t unlisted = 0;
-        std::size_t summary = 0;  // index of the warning that counts the unlisted ones
+        std::size_t summary = 0;  // index of the report that counts the unlisted ones
     };
 
     // A listed report on a classification element, not yet placed.
@@ -91,8 +96,8 @@ private:
 
     bool HasError(const CString& file) const;
     // Whether a further problem of `file` is listed; counts it otherwise.
-    bool MakeRoom(const CString& file);
-    std::vector<const CheckProblem*> InFileOrder() const;
+    // Notes and the other problems are listed up to the limit each.
+    bool MakeRoom(const CString& file, CheckSeverity severity);
     // The place of `file` in the order of Text: a file that no loader opened
     // (the overrides file of a path that the loaders cannot use) comes first,
     // then the files in the order looked at.
@@ -101,7 +106,7 @@ private:
     std::size_t listedPerFile_;
     std::vector<CString> files_;
     std::vector<CheckProblem> problems_;
-    std::map<CString, Tally> tallies_;
+    std::map<std::pair<CString, bool>, Tally> tallies_;  // by file and whether of notes
     CString openFile_;
     std::map<CString, std::vector<Unplaced>> unplaced_;
 };

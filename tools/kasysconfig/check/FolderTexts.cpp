@@ -64,7 +64,7 @@ void ReportFoldersWithoutSeparator(CBaseSysPathConfig& paths, CheckReport& repor
             continue;
         const CBaseSysPathConfig::Origin origin = paths.OriginOf(key);
         report.Add(CheckSeverity::kWarning, origin.file, origin.line, origin.line ? 1 : 0,
-                   GluedMessage(key, folder, glued));
+                   GluedMessage(key, folder, glued), loading::ReportRule::kFolderWithoutSeparator);
     }
 }
 

@@ -165,10 +165,19 @@ CommandResult CategoryCount(CommandContext& context) {
     return result;
 }
 
+// --depth: a count of levels. The conversion to a count would read the empty
+// text as 0 and a negative one wrapped round to a huge count.
+std::string LevelCount(const std::string& text) {
+    if (!text.empty() && text.front() != '-')
+        return {};
+    return Quoted(text) + " is not a number of levels (0 or more)";
+}
+
 CommandRun DeclareCatalog(CLI::App& command) {
     auto depth = std::make_shared<std::size_t>(kUnlimitedDepth);
     command.add_option("--depth", *depth, "levels shown below the root (default: all)")
-        ->type_name("N");
+        ->type_name("N")
+        ->check(CLI::Validator(LevelCount, ""));
     return [depth](CommandContext& context) { return Catalog(context, *depth); };
 }
 
@@ -192,15 +201,15 @@ CommandRun DeclareCategoryCount(CLI::App&) {
     return CategoryCount;
 }
 
-const CommandRegistration kCatalog{{"catalog", "classification catalog tree", DeclareCatalog}};
+const CommandRegistration kCatalog{{"catalog", "classification catalog tree", DeclareCatalog, kLookUp}};
 const CommandRegistration kFindId{
-    {"find-id", "catalog item of a classification ID", DeclareFindId}};
+    {"find-id", "catalog item of a classification ID", DeclareFindId, kLookUp}};
 const CommandRegistration kFindSummary{
-    {"find-summary", "catalog item of a summary name and unit", DeclareFindSummary}};
+    {"find-summary", "catalog item of a summary name and unit", DeclareFindSummary, kLookUp}};
 const CommandRegistration kCategory{
-    {"category", "classification ID of a material or machine code", DeclareCategory}};
+    {"category", "classification ID of a material or machine code", DeclareCategory, kLookUp}};
 const CommandRegistration kCategoryCount{
-    {"category-count", "number of codes in the category table", DeclareCategoryCount}};
+    {"category-count", "number of codes in the category table", DeclareCategoryCount, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -67,9 +67,9 @@ CommandRun DeclareFieldToCol(CLI::App& command) {
 }
 
 const CommandRegistration kColToField{
-    {"col-to-field", "field name of a column name", DeclareColToField}};
+    {"col-to-field", "field name of a column name", DeclareColToField, kLookUp}};
 const CommandRegistration kFieldToCol{
-    {"field-to-col", "column name of a field name", DeclareFieldToCol}};
+    {"field-to-col", "column name of a field name", DeclareFieldToCol, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

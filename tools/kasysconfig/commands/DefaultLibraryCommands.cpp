@@ -43,14 +43,15 @@ CommandResult DefaultLib(CommandContext& context, const DefaultLibArgs& args) {
 
 CommandRun DeclareDefaultLib(CLI::App& command) {
     auto args = std::make_shared<DefaultLibArgs>();
-    command.add_option("TYPE", args->resourceType, "a resource type, e.g. 材料")->required();
-    command.add_option("--spec", args->spec, "the project's specialty, e.g. 土建")
+    TakesResourceType(command.add_option("TYPE", args->resourceType, "a resource type, e.g. 材料"))
+        ->required();
+    TakesSpecialty(command.add_option("--spec", args->spec, "the project's specialty, e.g. 土建"))
         ->type_name("SPEC");
     return [args](CommandContext& context) { return DefaultLib(context, *args); };
 }
 
 const CommandRegistration kDefaultLib{
-    {"default-lib", "default resource library of a resource type", DeclareDefaultLib}};
+    {"default-lib", "default resource library of a resource type", DeclareDefaultLib, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -104,19 +104,20 @@ CommandResult FindOrder(CommandContext& context, const FindOrderArgs& args) {
 
 CommandRun DeclareFindOrder(CLI::App& command) {
     auto args = std::make_shared<FindOrderArgs>();
-    command.add_option("TYPE", args->resourceType, "a resource type: 材料, 定额 or 清单")
+    TakesResourceType(
+        command.add_option("TYPE", args->resourceType, "a resource type: 材料, 定额 or 清单"))
         ->required();
-    command
-        .add_option("--project", args->project,
-                    "the project type, e.g. 建筑工程 (for 定额 and 清单)")
+    TakesProjectType(command.add_option("--project", args->project,
+                                        "the project type, e.g. 建筑工程 (for 定额 and 清单)"))
         ->type_name("PROJECT");
-    command.add_option("--spec", args->spec, "the specialty, e.g. 土建 (for 材料 and 清单)")
+    TakesSpecialty(
+        command.add_option("--spec", args->spec, "the specialty, e.g. 土建 (for 材料 and 清单)"))
         ->type_name("SPEC");
     return [args](CommandContext& context) { return FindOrder(context, *args); };
 }
 
 const CommandRegistration kFindOrder{
-    {"find-order", "resource search order of a resource type", DeclareFindOrder}};
+    {"find-order", "resource search order of a resource type", DeclareFindOrder, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -39,7 +39,7 @@ CommandRun DeclareColumns(CLI::App& command) {
 }
 
 const CommandRegistration kColumns{
-    {"columns", "column configuration of a list type and keyword", DeclareColumns}};
+    {"columns", "column configuration of a list type and keyword", DeclareColumns, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

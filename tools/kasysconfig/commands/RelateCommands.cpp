@@ -33,7 +33,7 @@ CommandRun DeclareRelated(CLI::App& command) {
 }
 
 const CommandRegistration kRelated{
-    {"related", "whether DESLIB is related to RESLIB", DeclareRelated}};
+    {"related", "whether DESLIB is related to RESLIB", DeclareRelated, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tools/cli/ValueCompletion.h"
 #include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
@@ -50,11 +51,12 @@ CommandRun DeclarePathGet(CLI::App& command) {
 CommandRun DeclarePathSet(CLI::App& command) {
     auto args = std::make_shared<PathArgs>();
     command.add_option("NAME", args->name, kNameDescription)->required();
-    command.add_option("VALUE", args->value, "the path to remember")->required();
+    cli::CompletesFiles(command.add_option("VALUE", args->value, "the path to remember"))
+        ->required();
     return [args](CommandContext& context) { return PathSet(context, *args); };
 }
 
-const CommandRegistration kPathGet{{"path-get", "path remembered under a name", DeclarePathGet}};
+const CommandRegistration kPathGet{{"path-get", "path remembered under a name", DeclarePathGet, kLookUp}};
 const CommandRegistration kPathSet{
     {"path-set", "remember a path under a name (rewrites the file)", DeclarePathSet}};
 

@@ -24,7 +24,7 @@ CommandRun DeclareStdCode(CLI::App& command) {
 }
 
 const CommandRegistration kStdCode{
-    {"std-code", "whether a quota code has a standard prefix", DeclareStdCode}};
+    {"std-code", "whether a quota code has a standard prefix", DeclareStdCode, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

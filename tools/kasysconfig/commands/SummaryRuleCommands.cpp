@@ -59,7 +59,9 @@ CommandRun DeclareSummaryRule(CLI::App& command) {
         ->required();
     command.add_option("TEXT", args->text, "the text a rule's variables are looked for in")
         ->required();
-    command.add_option("MODULE", args->module, "the calculation module, e.g. 分部分项")->required();
+    TakesCalculationModule(
+        command.add_option("MODULE", args->module, "the calculation module, e.g. 分部分项"))
+        ->required();
     return [args](CommandContext& context) { return SummaryRule(context, *args); };
 }
 
@@ -68,9 +70,9 @@ CommandRun DeclareLaborRoot(CLI::App&) {
 }
 
 const CommandRegistration kSummaryRule{
-    {"summary-rule", "first secondary summary rule that matches", DeclareSummaryRule}};
+    {"summary-rule", "first secondary summary rule that matches", DeclareSummaryRule, kLookUp}};
 const CommandRegistration kLaborRoot{
-    {"labor-root", "root of the labour secondary summary document", DeclareLaborRoot}};
+    {"labor-root", "root of the labour secondary summary document", DeclareLaborRoot, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

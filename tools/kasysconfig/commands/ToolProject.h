@@ -6,6 +6,7 @@
 
 #include <atl/CString.h>
 #include <dezevuzuzid/Enums.h>
+#include <CLI/CLI.hpp>
 
 #include <optional>
 #include <string>
@@ -53,21 +54,33 @@ private:
 };
 
 // The value of an enumeration text (UTF-8) as the configuration files write
-// it, e.g. "建筑工程". The empty text is the unknown value 0; any other text
-// that the enumeration does not know is a UsageError naming the known texts.
+// it, e.g. "建筑工程"; a text that the enumeration does not know is a
+// UsageError naming the known texts. The empty text of a project type or a
+// specialty is the unknown value 0, whose text (the empty one) a project's
+// selector is formed of; a calculation module has no such use: a query
+// converts no text of its own, and a rule's module of 0 stands for a text
+// that was missing or unknown.
 EProjectType ParseProjectType(const std::string& text);
 ESpecType ParseSpecType(const std::string& text);
 EAttType ParseAttType(const std::string& text);
 
 // The value of a resource type text. The configuration objects take the text
 // itself and convert it as they need; one that the application library does
-// not know is asked all the same, and `warning` tells which known texts there
-// are.
+// not know, the empty one too (it converts to 0, which no query answers), is
+// asked all the same, and `warning` tells which known texts there are.
 struct ResourceTypeArgument {
     EResourceType value;
     std::optional<std::string> warning;
 };
 ResourceTypeArgument ReadResourceType(const std::string& text);
+
+// Marks `option` as taking a resource type (project type, specialty,
+// calculation module): the shell completes the texts that the application
+// knows. Returns `option`.
+CLI::Option* TakesResourceType(CLI::Option* option);
+CLI::Option* TakesProjectType(CLI::Option* option);
+CLI::Option* TakesSpecialty(CLI::Option* option);
+CLI::Option* TakesCalculationModule(CLI::Option* option);
 
 // The display texts of enumeration values, as the configuration files write
 // them; the empty text for the unknown value.

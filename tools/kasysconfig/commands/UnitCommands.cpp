@@ -45,7 +45,7 @@ CommandRun DeclareUnits(CLI::App& command) {
     return [group](CommandContext& context) { return Units(context, *group); };
 }
 
-const CommandRegistration kUnits{{"units", "unit drop-down list of a group", DeclareUnits}};
+const CommandRegistration kUnits{{"units", "unit drop-down list of a group", DeclareUnits, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

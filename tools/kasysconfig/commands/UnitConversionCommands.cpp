@@ -50,9 +50,9 @@ CommandRun DeclareAmountUnit(CLI::App& command) {
 }
 
 const CommandRegistration kConvertUnit{
-    {"convert-unit", "a text with its unit names made standard", DeclareConvertUnit}};
+    {"convert-unit", "a text with its unit names made standard", DeclareConvertUnit, kLookUp}};
 const CommandRegistration kAmountUnit{
-    {"amount-unit", "standard name of an amount-level unit", DeclareAmountUnit}};
+    {"amount-unit", "standard name of an amount-level unit", DeclareAmountUnit, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

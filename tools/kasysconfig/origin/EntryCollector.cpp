@@ -1,5 +1,6 @@
 #include "tools/kasysconfig/origin/EntryCollector.h"
 
+#include <loom/access/XmdxDumpLines.h>
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <map>
 #include <variant>
 
-#include "tools/kasysconfig/check/XmdxDumpPositions.h"
 #include "tools/kasysconfig/program/ShownPath.h"
 
 namespace kasys::tool {
@@ -21,19 +21,20 @@ bool Live(const CollectedEntry* entry) {
     return entry && !entry->dropped;
 }
 
-// An element of a classification document, not placed yet: its part and
-// number stand in the line (negative) and the column.
+// An element of a classification document, not placed yet: the offset of its
+// record stands in the line (negative) and the column.
 EntryPlace UnplacedXmdx(const loading::XmdxPlace& place) {
-    return {0, -1 - static_cast<std::int32_t>(place.part), static_cast<std::int32_t>(place.number)};
+    return {0, -1 - static_cast<std::int32_t>(place.record >> 31),
+            static_cast<std::int32_t>(place.record & 0x7fffffff)};
 }
 
 bool IsUnplacedXmdx(const EntryPlace& place) {
     return place.line < 0;
 }
 
-loading::XmdxPlace XmdxOf(const EntryPlace& place) {
-    return {static_cast<loading::XmdxPlace::Part>(-1 - place.line),
-            static_cast<std::uint32_t>(place.column)};
+std::uint64_t RecordOf(const EntryPlace& place) {
+    return (static_cast<std::uint64_t>(-1 - place.line) << 31) |
+           static_cast<std::uint64_t>(place.column);
 }
 
 }  // namespace
@@ -262,14 +263,14 @@ void EntryCollector::PlaceClassificationEntries() {
     for (PlaceLink& link : places_)
         collect(link.place);
     for (auto& [file, places] : unplaced) {
-        std::vector<loading::XmdxPlace> wanted;
-        wanted.reserve(places.size());
+        std::vector<std::uint64_t> records;
+        records.reserve(places.size());
         for (const EntryPlace* place : places)
-            wanted.push_back(XmdxOf(*place));
-        const XmdxDumpPositions positions =
-            XmdxDumpPositions::OfFile(openedPaths_[file], std::move(wanted));
+            records.push_back(RecordOf(*place));
+        const auto lines =
+            loom::access::CXmdxDumpLines::OfFile(openedPaths_[file], std::move(records));
         for (EntryPlace* place : places) {
-            const XmdxDumpPositions::Position at = positions.Of(XmdxOf(*place));
+            const loom::access::CXmdxDumpLines::Position at = lines.Of(RecordOf(*place));
             place->line = at.line;
             place->column = at.column;
         }

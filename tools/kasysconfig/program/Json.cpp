@@ -2,22 +2,18 @@
 
 #include <atl/CString.h>
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "loading/NumberText.h"
+
 namespace kasys::tool {
 namespace {
 
+// JSON has no infinities and no NaN.
 std::string NumberText(double number) {
-    if (!std::isfinite(number))
-        return "null";
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (error != std::errc())
-        throw std::logic_error("number does not fit its buffer");
-    return std::string(buffer, end);
+    return std::isfinite(number) ? loading::NumberText(number) : "null";
 }
 
 void AppendEscapedCharacter(std::string& out, unsigned char c) {

@@ -47,7 +47,8 @@ public:
     // Appends to an array; the value must be an array.
     Json& Append(Json value);
 
-    // Compact JSON; numbers in the shortest form that reads back exactly.
+    // Compact JSON; whole numbers below 2^53 in magnitude as integers, other
+    // numbers in the shortest form that reads back exactly.
     std::string Serialize() const;
     // Short readable text: "key: value" lines for an object, nested values
     // indented. Recursive: for the shallow answers of the commands.

@@ -18,8 +18,17 @@ std::shared_ptr<meridol::framework::LogSink> SinkFor(const std::string& target) 
 }  // namespace
 
 LogInstallation::LogInstallation(const std::optional<std::string>& target)
-    : errors_(std::make_shared<PluginErrorLog>(target ? SinkFor(*target) : nullptr)) {
+    : target_(target),
+      errors_(std::make_shared<PluginErrorLog>(target ? SinkFor(*target) : nullptr)) {
     meridol::framework::LoggerFactory::setSink(errors_);
+}
+
+std::optional<std::string> LogInstallation::LostMessages() const {
+    const CString error = errors_->writeError();
+    if (error.IsEmpty())
+        return std::nullopt;
+    const std::string where = *target_ == "-" ? "standard error" : *target_;
+    return "cannot write the log to " + where + ": " + error.ToUtf8();
 }
 
 LogInstallation::~LogInstallation() {

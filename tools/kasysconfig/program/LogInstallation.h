@@ -20,8 +20,13 @@ public:
     LogInstallation& operator=(const LogInstallation&) = delete;
 
     const PluginErrorLog& PluginErrors() const { return *errors_; }
+    // What says that messages were lost, naming the target and the reason
+    // ("cannot write the log to standard error: No space left on device");
+    // nothing while every message reached the target.
+    std::optional<std::string> LostMessages() const;
 
 private:
+    std::optional<std::string> target_;
     std::shared_ptr<PluginErrorLog> errors_;
 };
 

@@ -13,6 +13,10 @@ void PluginErrorLog::write(const CString& logger, int level, const CString& mess
     errors_.push_back(message.ToUtf8());
 }
 
+CString PluginErrorLog::writeError() const {
+    return next_ ? next_->writeError() : CString();
+}
+
 std::size_t PluginErrorLog::Count() const {
     const std::lock_guard guard(mutex_);
     return errors_.size();

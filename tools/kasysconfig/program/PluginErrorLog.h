@@ -23,6 +23,8 @@ public:
         : next_(std::move(next)) {}
 
     void write(const CString& logger, int level, const CString& message) override;
+    // That of `next`.
+    CString writeError() const override;
 
     // How many errors the plug-in has logged so far.
     std::size_t Count() const;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "tools/kasysconfig/program/Command.h"
@@ -81,6 +82,7 @@ CommandResult RunCommand(const CommandRun& run, CommandContext& context) {
 
 // Loads the plug-in, runs the command and unloads the plug-in again before
 // the answer is printed, so that the log holds the whole life of the plug-in.
+// A log that lost messages fails the run: nobody would learn of them.
 CommandResult RunHosted(const ProgramOptions& options, const CommandRun& run) {
     const LogInstallation logging(options.log);
     PluginHost host(options.config.value_or(DefaultConfigRoot()), options.paths,
@@ -94,6 +96,8 @@ CommandResult RunHosted(const ProgramOptions& options, const CommandRun& run) {
                            options.showOrigin};
     CommandResult result = RunCommand(run, context);
     host.Unload();
+    if (const std::optional<std::string> lost = logging.LostMessages())
+        throw CommandFailure(*lost);
     return result;
 }
 
@@ -115,6 +119,12 @@ int RunProgram(const std::vector<std::string>& args) {
                 return kAnswered;
             case cli::Request::kVersion:
                 Print(line.Version());
+                return kAnswered;
+            case cli::Request::kManualPage:
+                Print(line.ManualPage());
+                return kAnswered;
+            case cli::Request::kBashCompletion:
+                Print(line.BashCompletion());
                 return kAnswered;
             case cli::Request::kRun:
                 break;

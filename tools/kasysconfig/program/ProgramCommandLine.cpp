@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/cli/BashCompletion.h"
+#include "tools/cli/ManualPage.h"
+#include "tools/cli/ValueCompletion.h"
+
 namespace kasys::tool {
 namespace {
 
@@ -23,8 +27,24 @@ constexpr const char* kProgramFooter =
 
 constexpr const char* kCommandFooter =
     "The options of every command, before or after it: --config DIR,\n"
-    "--paths FILE, --plugin FILE, --json, --show-origin, --log FILE|-\n"
-    "(\"kasysconfig --help\").";
+    "--paths FILE, --plugin FILE, --json, --log FILE|- (\"kasysconfig --help\").";
+
+// What the manual page says beyond the help.
+const cli::ManualText kManual{
+    "query and check the configuration of the KaSystemConfig plug-in",
+    {{"lib/KaSystemConfig.so",
+      "the plug-in library that is loaded, beside the program's bin/ folder"},
+     {"share/kasysconfig/config/",
+      "the sample configuration, beside the program's bin/ folder: the default --config"}},
+    {{"kasysconfig summary", "each configuration object of the sample configuration"},
+     {"kasysconfig --json units 材料", "the unit drop-down list of the group 材料, as JSON"},
+     {"kasysconfig --config /data/config check",
+      "what the loaders would ignore or fail on in /data/config, one line a problem"},
+     {"kasysconfig --config /data/config check --format sarif > check.sarif",
+      "the same as a SARIF 2.1.0 log, for CI and code review tools"},
+     {"kasysconfig find-order 清单 --project 建筑工程 --spec 土建",
+      "the resource search order of bills for a project"}},
+    {"xmdx(1)"}};
 
 // --config: a folder that exists, as the plug-in finds nothing anywhere else.
 std::string ExistingFolder(const std::string& path) {
@@ -44,24 +64,22 @@ ProgramCommandLine::ProgramCommandLine() : app_(kDescription, "kasysconfig") {
 }
 
 void ProgramCommandLine::AddProgramOptions() {
-    app_.add_option("--config", options_.config,
-                    "configuration root, an existing folder (default: the\n"
-                    "sample configuration)")
+    cli::CompletesFolders(app_.add_option("--config", options_.config,
+                                          "configuration root, an existing folder (default: the\n"
+                                          "sample configuration)"))
         ->type_name("DIR")
         ->check(CLI::Validator(ExistingFolder, ""));
-    app_.add_option("--paths", options_.paths, "key=path lines that override the host's path table")
+    cli::CompletesFiles(app_.add_option("--paths", options_.paths,
+                                        "key=path lines that override the host's path table"))
         ->type_name("FILE");
-    app_.add_option("--plugin", options_.plugin,
-                    "the plug-in library (default: lib/KaSystemConfig.so\n"
-                    "beside bin/)")
+    cli::CompletesFiles(app_.add_option("--plugin", options_.plugin,
+                                        "the plug-in library (default: lib/KaSystemConfig.so\n"
+                                        "beside bin/)"))
         ->type_name("FILE");
     app_.add_flag("--json", options_.json, "the answer as one JSON object on one line");
-    app_.add_flag("--show-origin", options_.showOrigin,
-                  "with a look-up: where each part of the answer comes from\n"
-                  "(file:line:column; \"origin\" and \"replaces\" in JSON)");
-    app_.add_option("--log", options_.log,
-                    "append every host log message to FILE\n"
-                    "(-: standard error)")
+    cli::CompletesFiles(app_.add_option("--log", options_.log,
+                                        "append every host log message to FILE\n"
+                                        "(-: standard error)"))
         ->type_name("FILE|-");
 }
 
@@ -72,6 +90,14 @@ void ProgramCommandLine::AddCommands() {
         command->footer(kCommandFooter);
         runs_.emplace_back(command, spec.declare(*command));
     }
+}
+
+std::string ProgramCommandLine::ManualPage() {
+    return cli::ManualPage(app_, kManual);
+}
+
+std::string ProgramCommandLine::BashCompletion() {
+    return cli::BashCompletion(app_);
 }
 
 cli::Request ProgramCommandLine::Parse(const std::vector<std::string>& args) {

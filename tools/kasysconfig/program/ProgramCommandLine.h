@@ -36,6 +36,9 @@ public:
     // For a usage error: the usage line of the chosen command, or of the program.
     std::string Usage() const { return cli::UsageOfChosen(app_); }
     std::string Version() const { return cli::VersionText(app_); }
+    // The manual page and the bash completion script of the program.
+    std::string ManualPage();
+    std::string BashCompletion();
 
 private:
     void AddProgramOptions();

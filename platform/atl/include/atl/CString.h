@@ -99,3 +99,13 @@ private:
 inline std::string ToUtf8(const CString& text) {
     return text.ToUtf8();
 }
+
+// Whether `utf8` is well-formed UTF-8: no overlong form, no surrogate code
+// point, nothing above U+10FFFF, no sequence cut short.
+__attribute__((visibility("default"))) bool IsUtf8(std::string_view utf8);
+
+// `utf8` for a message on a terminal: a control character (U+0000 to U+001F,
+// U+007F to U+009F) is written as \xNN (\u00NN beyond ASCII), and each byte
+// of what is not well-formed UTF-8 as \xNN, so that nothing of a file or of an
+// argument reaches a terminal raw.
+__attribute__((visibility("default"))) std::string PrintableUtf8(std::string_view utf8);

@@ -10,11 +10,9 @@ namespace {
 
 const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
-// Converts all of `input`; on a sequence the target cannot take, calls
-// `onInvalid` (which may append a replacement) and skips one input byte, or
-// gives up when `onInvalid` is null. False when it gave up.
-template <class OnInvalid>
-bool Convert(iconv_t descriptor, std::string_view input, std::string& output, OnInvalid onInvalid) {
+// Converts all of `input`; false when it holds a sequence that the target
+// cannot take.
+bool Convert(iconv_t descriptor, std::string_view input, std::string& output) {
     iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
@@ -24,12 +22,8 @@ bool Convert(iconv_t descriptor, std::string_view input, std::string& output, On
         std::size_t outLeft = sizeof buffer;
         const std::size_t result = iconv(descriptor, &in, &inLeft, &out, &outLeft);
         output.append(buffer, static_cast<std::size_t>(out - buffer));
-        if (result != static_cast<std::size_t>(-1) || errno == E2BIG)
-            continue;
-        if (!onInvalid(output))
+        if (result == static_cast<std::size_t>(-1) && errno != E2BIG)
             return false;
-        ++in;
-        --inLeft;
     }
     return true;
 }
@@ -61,21 +55,17 @@ const std::optional<std::string>& CGbkCodec::Encode(const CString& text) {
     // longer reads back the same.
     const bool wellFormed = CString::FromUtf8(utf8) == text;
     std::string gbk;
-    if (wellFormed && Convert(toGbk_, utf8, gbk, [](std::string&) { return false; })) {
+    if (wellFormed && Convert(toGbk_, utf8, gbk)) {
         entry->second = std::move(gbk);
     }
     return entry->second;
 }
 
-const std::string& CGbkCodec::DecodeToUtf8(std::string_view gbk) {
-    auto [entry, added] = decoded_.try_emplace(std::string(gbk));
-    if (!added)
-        return entry->second;
-    Convert(fromGbk_, gbk, entry->second, [](std::string& output) {
-        output += "\xEF\xBF\xBD";
-        return true;
-    });
-    return entry->second;
+std::optional<std::string> CGbkCodec::DecodeToUtf8(std::string_view gbk) {
+    std::string utf8;
+    if (!Convert(fromGbk_, gbk, utf8))
+        return std::nullopt;
+    return utf8;
 }
 
 }  // namespace loom::access

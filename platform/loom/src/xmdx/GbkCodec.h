@@ -11,8 +11,8 @@
 
 namespace loom::access {
 
-// Conversions between texts and code page 936 (GBK) through iconv, with a
-// cache: documents repeat the same few names many times.
+// Conversions between texts and code page 936 (GBK) through iconv; encoding
+// keeps a cache, as documents repeat the same few names many times.
 class CGbkCodec {
 public:
     // Throws loom::Exception when the C library has no GBK conversion.
@@ -23,14 +23,13 @@ public:
 
     // The GBK bytes of `text`; nothing when code page 936 cannot hold it.
     const std::optional<std::string>& Encode(const CString& text);
-    // UTF-8 of GBK bytes; a byte sequence that is not GBK becomes U+FFFD.
-    const std::string& DecodeToUtf8(std::string_view gbk);
+    // The UTF-8 of GBK bytes; nothing when they hold a sequence that is not GBK.
+    std::optional<std::string> DecodeToUtf8(std::string_view gbk);
 
 private:
     iconv_t toGbk_;
     iconv_t fromGbk_;
     std::unordered_map<std::u16string, std::optional<std::string>> encoded_;
-    std::unordered_map<std::string, std::string> decoded_;
 };
 
 }  // namespace loom::access

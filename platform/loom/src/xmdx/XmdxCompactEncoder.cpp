@@ -1,9 +1,7 @@
 #include "xmdx/XmdxCompactEncoder.h"
 
-#include <algorithm>
 #include <limits>
 
-#include "loom/access/XmdxMemoryReadStream.h"
 #include "xmdx/XmdxImage.h"
 
 namespace loom::access {
@@ -35,9 +33,9 @@ std::uint32_t Checked(std::uint64_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-bool FitsOneByte(const CXmdxElementView::RawAttr& attr) {
-    for (std::uint32_t i = 0; i < attr.units; ++i) {
-        if (attr.value[2 * i + 1] != 0)
+bool FitsOneByte(std::u16string_view value) {
+    for (const char16_t unit : value) {
+        if (unit > 0xFF)
             return false;
     }
     return true;
@@ -45,106 +43,76 @@ bool FitsOneByte(const CXmdxElementView::RawAttr& attr) {
 
 }  // namespace
 
-std::vector<std::uint8_t> CXmdxCompactEncoder::Encode(const std::vector<std::uint8_t>& written) {
-    CXmdxMemoryReadStream stream(written.data(), written.size());
-    const CXmdxImage image(stream);
-    CXmdxCompactEncoder encoder;
-    encoder.Gather(
-        CXmdxElementView(image, image.RootOffset(), CXmdxImage::kHeaderSize, image.Size()));
-    encoder.Measure();
-    return encoder.Write();
+void CXmdxCompactEncoder::BeginElement(std::string_view name) {
+    const std::uint32_t parent = open_.empty() ? kNone : open_.back();
+    if (parent != kNone)
+        ++elements_[parent].childCount;
+    const auto number = static_cast<std::uint32_t>(elements_.size());
+    elements_.push_back({NameNumber(name), parent, 0, 0, attrs_.size(), attrs_.size(), 0});
+    open_.push_back(number);
 }
 
-void CXmdxCompactEncoder::Gather(const CXmdxElementView& root) {
-    struct Level {
-        CXmdxElementView element;
-        std::uint32_t number;
-        std::uint32_t next;
-    };
-    Add(root, kNone);
-    std::vector<Level> open{{root, 0, 0}};
-    while (!open.empty()) {
-        Level& top = open.back();
-        if (top.next == top.element.ChildCount()) {
-            open.pop_back();
-            continue;
-        }
-        const CXmdxElementView child = top.element.Child(top.next++);
-        const auto number = static_cast<std::uint32_t>(elements_.size());
-        Add(child, open.back().number);
-        if (child.ChildCount() > 0)
-            open.push_back({child, number, 0});
+void CXmdxCompactEncoder::AddAttribute(std::string_view name, std::u16string_view value) {
+    Element& element = elements_[open_.back()];
+    AppendVarint(attrs_, NameNumber(name));
+    AddValue(value);
+    ++element.attrCount;
+    element.attrEnd = attrs_.size();
+}
+
+void CXmdxCompactEncoder::AddValue(std::u16string_view value) {
+    const bool narrow = FitsOneByte(value);
+    AppendVarint(attrs_, Checked(std::uint64_t{value.size()} << 1 | (narrow ? 0 : 1)));
+    for (const char16_t unit : value) {
+        attrs_.push_back(static_cast<std::uint8_t>(unit));
+        if (!narrow)
+            attrs_.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
 }
 
-void CXmdxCompactEncoder::Add(const CXmdxElementView& element, std::uint32_t parent) {
-    const std::uint32_t name = NameNumber(element.Name());
-    element.ForEachRawAttr([this](const CXmdxElementView::RawAttr& attr) {
-        AppendVarint(attrs_, NameNumber(attr.name));
-        AddValue(attr);
-    });
-    elements_.push_back(
-        {name, parent, element.AttrCount(), element.ChildCount(), attrs_.size(), 0});
-}
-
-void CXmdxCompactEncoder::AddValue(const CXmdxElementView::RawAttr& attr) {
-    const bool narrow = FitsOneByte(attr);
-    AppendVarint(attrs_, Checked(std::uint64_t{attr.units} << 1 | (narrow ? 0 : 1)));
-    if (!narrow) {
-        attrs_.insert(attrs_.end(), attr.value, attr.value + std::size_t{2} * attr.units);
-        return;
-    }
-    for (std::uint32_t i = 0; i < attr.units; ++i)
-        attrs_.push_back(attr.value[2 * i]);
+void CXmdxCompactEncoder::EndElement() {
+    Element& element = elements_[open_.back()];
+    open_.pop_back();
+    element.size += VarintSize(element.name) + VarintSize(element.attrCount) +
+                    VarintSize(element.childCount) + (element.attrEnd - element.attrBegin);
+    Checked(element.size);
+    if (element.parent != kNone)
+        elements_[element.parent].size += VarintSize(element.size) + element.size;
 }
 
 std::uint32_t CXmdxCompactEncoder::NameNumber(std::string_view name) {
-    const auto [found, added] =
-        numbers_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-    if (added)
-        names_.push_back(name);
-    return found->second;
+    const auto found = numbers_.find(name);
+    if (found != numbers_.end())
+        return found->second;
+    const auto number = static_cast<std::uint32_t>(names_.size());
+    names_.push_back(&numbers_.emplace(std::string(name), number).first->first);
+    return number;
 }
 
-void CXmdxCompactEncoder::Measure() {
-    // Children come after their parent: going backwards, each element's size
-    // is complete when it is reached and is added to its parent's.
-    for (std::size_t i = elements_.size(); i-- > 0;) {
-        Element& element = elements_[i];
-        const std::uint64_t attrBegin = i == 0 ? 0 : elements_[i - 1].attrEnd;
-        element.size += VarintSize(element.name) + VarintSize(element.attrCount) +
-                        VarintSize(element.childCount) + (element.attrEnd - attrBegin);
-        Checked(element.size);
-        if (element.parent != kNone)
-            elements_[element.parent].size += VarintSize(element.size) + element.size;
-    }
-}
-
-std::vector<std::uint8_t> CXmdxCompactEncoder::Write() const {
+std::vector<std::uint8_t> CXmdxCompactEncoder::Finish() const {
     std::vector<std::uint8_t> out = {
         'X', 'M', 'D', 'X', CXmdxImage::kVersion2, 0, CXmdxImage::kMinorVersion, 0};
     std::vector<std::uint8_t> table;
     AppendVarint(table, names_.size());
-    for (std::string_view name : names_) {
-        AppendVarint(table, name.size());
-        table.insert(table.end(), name.begin(), name.end());
+    for (const std::string* name : names_) {
+        AppendVarint(table, name->size());
+        table.insert(table.end(), name->begin(), name->end());
     }
     const std::uint32_t root = Checked(CXmdxImage::kHeaderSize + table.size());
-    Checked(root + VarintSize(elements_[0].size) + elements_[0].size);
+    const std::uint64_t end = Checked(root + VarintSize(elements_[0].size) + elements_[0].size);
     for (const std::uint32_t field : {root, static_cast<std::uint32_t>(CXmdxImage::kHeaderSize)}) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(field >> (8 * i)));
     }
+    out.reserve(end);
     out.insert(out.end(), table.begin(), table.end());
-    std::uint64_t attrBegin = 0;
     for (const Element& element : elements_) {
         AppendVarint(out, element.size);
         AppendVarint(out, element.name);
         AppendVarint(out, element.attrCount);
         AppendVarint(out, element.childCount);
-        out.insert(out.end(), attrs_.begin() + static_cast<std::ptrdiff_t>(attrBegin),
+        out.insert(out.end(), attrs_.begin() + static_cast<std::ptrdiff_t>(element.attrBegin),
                    attrs_.begin() + static_cast<std::ptrdiff_t>(element.attrEnd));
-        attrBegin = element.attrEnd;
     }
     return out;
 }

@@ -6,18 +6,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include "loom/access/XmdxElementView.h"
-
 namespace loom::access {
 
-// Re-encodes a version 1 document as version 2 (docs/xmdx-format.md): the
-// same elements and attributes in the same order, every name once in the
-// name table, counts and sizes as variable-length integers, values of one
-// byte a code unit where every unit allows it. Works without recursion.
+// Builds a version 2 document (docs/xmdx-format.md) element by element in
+// document order, as CXmdxWriter is called: every name once in the name
+// table, in the order first met, counts and sizes as variable-length
+// integers, values of one byte a code unit where every unit allows it. A
+// record starts with the size of its subtree, so the records are kept apart
+// from their sizes until the document is complete; each element's size is
+// complete when it ends and is added to its parent's. The caller checks the
+// order of the calls.
 class CXmdxCompactEncoder {
 public:
-    // The version 2 bytes of the non-empty version 1 document `written`.
-    static std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& written);
+    void BeginElement(std::string_view name);
+    void AddAttribute(std::string_view name, std::u16string_view value);
+    void EndElement();
+    // The document's bytes, once the root has ended.
+    std::vector<std::uint8_t> Finish() const;
 
 private:
     struct Element {
@@ -25,20 +30,26 @@ private:
         std::uint32_t parent;
         std::uint32_t attrCount;
         std::uint32_t childCount;
-        std::uint64_t attrEnd;  // where its attributes end in attrs_
-        std::uint64_t size;     // the bytes of its record after its size
+        std::uint64_t attrBegin;  // where its attributes lie in attrs_
+        std::uint64_t attrEnd;
+        std::uint64_t size;  // the bytes of its record after its size
     };
 
-    void Gather(const CXmdxElementView& root);
-    void Add(const CXmdxElementView& element, std::uint32_t parent);
-    void AddValue(const CXmdxElementView::RawAttr& attr);
-    std::uint32_t NameNumber(std::string_view name);
-    void Measure();
-    std::vector<std::uint8_t> Write() const;
+    // Hashing and comparing names as views, so that a look-up copies nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
 
-    std::unordered_map<std::string_view, std::uint32_t> numbers_;
-    std::vector<std::string_view> names_;
-    std::vector<Element> elements_;  // in document order
+    std::uint32_t NameNumber(std::string_view name);
+    void AddValue(std::u16string_view value);
+
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
+    std::vector<const std::string*> names_;  // the keys of numbers_, by number
+    std::vector<Element> elements_;          // in document order
+    std::vector<std::uint32_t> open_;        // the elements begun and not ended
     std::vector<std::uint8_t> attrs_;
 };
 

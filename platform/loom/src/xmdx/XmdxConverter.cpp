@@ -1,43 +1,69 @@
 #include "loom/access/XmdxConverter.h"
 
-#include <memory>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "StoredText.h"
+#include "XmlDocumentImpl.h"
+#include "XmlWriteCheck.h"
 #include "loom/Exception.h"
-#include "loom/access/XmdxElmFind.h"
+#include "loom/access/XmdxElementView.h"
 #include "loom/access/XmdxElmReader.h"
 #include "loom/access/XmdxWriter.h"
 #include "loom/access/XmlDocument.h"
 #include "xmdx/GbkCodec.h"
+#include "xmdx/XmdxDumpNames.h"
+#include "xmdx/XmdxDumpWalk.h"
+#include "xmdx/XmdxImage.h"
 
 namespace loom::access {
 
 namespace {
-
-// Indentation of the dump stops growing at this depth, so that a deep
-// document gives output proportional to its size.
-constexpr std::size_t kMaxIndentDepth = 32;
 
 struct CompileFrame {
     CXmlElements* children;
     unsigned next;
 };
 
-[[noreturn]] void Unencodable(const char* what, const CString& name, const CXmlElement& element) {
-    const std::string message = std::string(what) + " \"" + name.ToUtf8() + "\" (line " +
-                                std::to_string(element.GetSourceLine()) +
+[[noreturn]] void Unencodable(const char* what, std::string_view stored,
+                              const CXmlElement& element) {
+    const std::string message = std::string(what) + " \"" + StoredText::Decode(stored).ToUtf8() +
+                                "\" (line " + std::to_string(element.GetSourceLine()) +
                                 ") cannot be written in code page 936 (GBK)";
     throw loom::Exception(CString::FromUtf8(message).GetString(), nullptr);
 }
 
-const std::string& EncodeName(CGbkCodec& codec, const char* what, const CString& name,
-                              const CXmlElement& element) {
-    const std::optional<std::string>& gbk = codec.Encode(name);
-    if (!gbk)
-        Unencodable(what, name, element);
-    return *gbk;
-}
+// The names of the XML document in code page 936, each distinct name
+// converted once, looked up in the document's own form without a copy.
+class CompileNames {
+public:
+    const std::string& Gbk(const char* what, std::string_view stored, const CXmlElement& element) {
+        auto found = names_.find(stored);
+        if (found == names_.end())
+            found = names_.emplace(stored, codec_.Encode(StoredText::Decode(stored))).first;
+        if (!found->second)
+            Unencodable(what, stored, element);
+        return *found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+
+    CGbkCodec codec_;
+    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> names_;
+};
 
 std::uint32_t CountChildren(CXmlElements& children) {
     std::uint32_t count = 0;
@@ -46,96 +72,193 @@ std::uint32_t CountChildren(CXmlElements& children) {
     return count;
 }
 
-CompileFrame WriteElement(CXmdxWriter& writer, CGbkCodec& codec, CXmlElement& element) {
+// Writes the element and its attributes, read once each in the document's
+// own form; `value` is room for the values' code units.
+CompileFrame WriteElement(CXmdxWriter& writer, CompileNames& names, CXmlElement& element,
+                          std::u16string& value) {
     CXmlElements* children = element.GetChildElements(1);
-    writer.BeginElement(EncodeName(codec, "element name", element.GetElementName(), element),
-                        CountChildren(*children));
-    for (int i = 0; i < element.GetAttrCount(); ++i) {
-        writer.AddAttribute(EncodeName(codec, "attribute name", element.GetAttrName(i), element),
-                            element.GetAttrValueAt(i).view());
+    const pugi::xml_node node = CXmlDocumentImpl::NodeOf(element);
+    writer.BeginElement(names.Gbk("element name", node.name(), element), CountChildren(*children));
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const std::string_view stored = attribute.value();
+        value.resize(stored.size());
+        value.resize(StoredText::DecodeTo(stored, value.data()));
+        writer.AddAttribute(names.Gbk("attribute name", attribute.name(), element), value);
     }
     return {children, 0};
 }
 
-void AppendEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
-                out += c;
-        }
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
-// One open element of the dump: its reader and the walk over its children.
-struct DumpFrame {
-    explicit DumpFrame(IXmdxElementReader* element) : reader(element), children(reader) {}
-    CXmdxElmReader reader;
-    CXmdxElmFind children;
-};
+// `& < > "` and tab, line feed and carriage return as references, so that
+// a value reads back as it was written.
+void AppendEscaped(std::string& out, char32_t c) {
+    switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            AppendUtf8(out, c);
+    }
+}
 
-class DumpWriter {
+std::uint32_t UnitAt(const CXmdxElementView::RawAttr& attr, std::uint32_t i) {
+    return attr.wide ? attr.value[2 * i] | attr.value[2 * i + 1] << 8 : attr.value[i];
+}
+
+// The value of an attribute that XML 1.0 can hold, escaped.
+void AppendValue(std::string& out, const CXmdxElementView::RawAttr& attr) {
+    for (std::uint32_t i = 0; i < attr.units; ++i) {
+        char32_t c = UnitAt(attr, i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < attr.units) {
+            const std::uint32_t low = UnitAt(attr, i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        AppendEscaped(out, c);
+    }
+}
+
+// Finds the elements that the dump cannot write as XML which compiles back
+// to the same document: a name that is no XML name or does not read back
+// through code page 936, or a value that XML 1.0 cannot hold.
+class DumpFaultFinder {
 public:
-    explicit DumpWriter(std::string& out) : out_(out) {}
+    DumpFaultFinder(XmdxDumpNames& names, const std::function<void(const CXmdxDumpFault&)>& visit)
+        : names_(names), visit_(visit) {}
 
-    void Open(const CXmdxElmReader& element, std::size_t depth) {
-        Indent(depth);
-        out_ += '<';
-        out_ += codec_.DecodeToUtf8(element.GetElementName());
-        element.Get()->ForEachAttr([this](std::string_view name, const CString& value) {
-            out_ += ' ';
-            out_ += codec_.DecodeToUtf8(name);
-            out_ += "=\"";
-            AppendEscaped(out_, value.ToUtf8());
-            out_ += '"';
+    void Open(const CXmdxElementView& element, std::size_t /*depth*/, int line) {
+        if (std::optional<std::string> reason = FaultOf(element))
+            visit_({element.Offset(), line, std::move(*reason)});
+    }
+    void Close(const CXmdxElementView&, std::size_t, int) {}
+
+private:
+    std::optional<std::string> FaultOf(const CXmdxElementView& element) {
+        if (const auto& fault = names_.Of(element.Name()).fault)
+            return "the element name " + *fault;
+        std::optional<std::string> found;
+        element.ForEachRawAttr([&](const CXmdxElementView::RawAttr& attr) {
+            if (!found)
+                found = AttributeFault(attr);
         });
-        out_ += element.GetChildCount() == 0 ? "/>\n" : ">\n";
+        return found;
     }
 
-    void Close(const CXmdxElmReader& element, std::size_t depth) {
-        Indent(depth);
-        out_ += "</";
-        out_ += codec_.DecodeToUtf8(element.GetElementName());
-        out_ += ">\n";
+    std::optional<std::string> AttributeFault(const CXmdxElementView::RawAttr& attr) {
+        const XmdxDumpNames::Name& name = names_.Of(attr.name);
+        if (name.fault)
+            return "the attribute name " + *name.fault;
+        units_.resize(attr.units);
+        CXmdxElementView::CopyUnits(attr, units_.data());
+        if (std::optional<std::string> fault = XmlWriteCheck::TextFault(units_))
+            return "attribute \"" + name.utf8 + "\" " + *fault;
+        return std::nullopt;
+    }
+
+    XmdxDumpNames& names_;
+    const std::function<void(const CXmdxDumpFault&)>& visit_;
+    std::u16string units_;
+};
+
+// Writes the dump of a document that holds no fault, in pieces of about
+// kPiece bytes.
+class DumpWriter {
+public:
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    DumpWriter(XmdxDumpNames& names, std::ostream& out) : names_(names), out_(out) {
+        text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    }
+
+    void Open(const CXmdxElementView& element, std::size_t depth, int /*line*/) {
+        text_.append(XmdxDumpWalk::IndentOf(depth), ' ');
+        text_ += '<';
+        text_ += names_.Of(element.Name()).utf8;
+        element.ForEachRawAttr([this](const CXmdxElementView::RawAttr& attr) {
+            text_ += ' ';
+            text_ += names_.Of(attr.name).utf8;
+            text_ += "=\"";
+            AppendValue(text_, attr);
+            text_ += '"';
+        });
+        text_ += element.ChildCount() == 0 ? "/>\n" : ">\n";
+        FlushFull();
+    }
+
+    void Close(const CXmdxElementView& element, std::size_t depth, int /*line*/) {
+        text_.append(XmdxDumpWalk::IndentOf(depth), ' ');
+        text_ += "</";
+        text_ += names_.Of(element.Name()).utf8;
+        text_ += ">\n";
+        FlushFull();
+    }
+
+    void Flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
     }
 
 private:
-    void Indent(std::size_t depth) { out_.append(2 * std::min(depth, kMaxIndentDepth), ' '); }
+    void FlushFull() {
+        if (text_.size() >= kPiece)
+            Flush();
+    }
 
-    std::string& out_;
-    CGbkCodec codec_;
+    XmdxDumpNames& names_;
+    std::ostream& out_;
+    std::string text_;
 };
 
-bool IsEmptyElement(const IXmdxElementReader& element) {
-    return element.GetName().empty() && element.GetAttrCount() == 0 && element.GetChildCount() == 0;
+// The root of the document, read in place.
+CXmdxElementView RootOf(const CXmdxElmReader& root) {
+    return *root.Get()->GetView();
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root, std::uint16_t version) {
-    CGbkCodec codec;
+    CompileNames names;
+    std::u16string value;
     CXmdxWriter writer(version);
-    std::vector<CompileFrame> open{WriteElement(writer, codec, root)};
+    std::vector<CompileFrame> open{WriteElement(writer, names, root, value)};
     while (!open.empty()) {
         CompileFrame& top = open.back();
         if (top.next == top.children->GetCount()) {
@@ -144,35 +267,40 @@ std::vector<std::uint8_t> CXmdxConverter::Compile(CXmlElement& root, std::uint16
             continue;
         }
         if (CXmlElement* child = top.children->GetAt(top.next++)) {
-            open.push_back(WriteElement(writer, codec, *child));
+            open.push_back(WriteElement(writer, names, *child, value));
         }
     }
     return writer.Finish();
 }
 
+void CXmdxConverter::ForEachDumpFault(const CXmdxElementView& root,
+                                      const std::function<void(const CXmdxDumpFault&)>& visit) {
+    XmdxDumpNames names;
+    DumpFaultFinder finder(names, visit);
+    XmdxDumpWalk::Walk(root, finder);
+}
+
+void CXmdxConverter::Dump(CXmdxDocumentReader& document, std::ostream& out) {
+    const CXmdxElmReader rootReader(document);
+    const CXmdxElementView root = RootOf(rootReader);
+    XmdxDumpNames names;
+    const std::function<void(const CXmdxDumpFault&)> refuse = [](const CXmdxDumpFault& fault) {
+        CXmdxImage::Fail(
+            "the element on line " + std::to_string(fault.line) +
+                " of the dump cannot be written as XML that compiles back to it: " + fault.reason,
+            fault.record);
+    };
+    DumpFaultFinder finder(names, refuse);
+    XmdxDumpWalk::Walk(root, finder);
+    DumpWriter writer(names, out);
+    XmdxDumpWalk::Walk(root, writer);
+    writer.Flush();
+}
+
 std::string CXmdxConverter::Dump(CXmdxDocumentReader& document) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    auto root = std::make_unique<DumpFrame>(document.CreateRootReader());
-    if (IsEmptyElement(*root->reader.Get()))
-        return out;
-    DumpWriter writer(out);
-    std::vector<std::unique_ptr<DumpFrame>> open;
-    writer.Open(root->reader, 0);
-    if (root->reader.GetChildCount() > 0)
-        open.push_back(std::move(root));
-    while (!open.empty()) {
-        DumpFrame& top = *open.back();
-        if (!top.children.FindNext()) {
-            writer.Close(top.reader, open.size() - 1);
-            open.pop_back();
-            continue;
-        }
-        auto child = std::make_unique<DumpFrame>(top.children->Detach());
-        writer.Open(child->reader, open.size());
-        if (child->reader.GetChildCount() > 0)
-            open.push_back(std::move(child));
-    }
-    return out;
+    std::ostringstream out;
+    Dump(document, out);
+    return std::move(out).str();
 }
 
 }  // namespace loom::access

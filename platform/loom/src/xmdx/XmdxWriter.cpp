@@ -20,7 +20,11 @@ namespace {
 CXmdxWriter::CXmdxWriter(std::uint16_t version) : version_(version) {
     if (version != kVersion1 && version != kVersion2)
         Misuse("no format version " + std::to_string(version), 0);
+    if (version == kVersion2)
+        compact_ = std::make_unique<CXmdxCompactEncoder>();
 }
+
+CXmdxWriter::~CXmdxWriter() = default;
 
 std::uint32_t CXmdxWriter::CheckedOffset(std::uint64_t value) const {
     if (value > std::numeric_limits<std::uint32_t>::max()) {
@@ -51,6 +55,25 @@ void CXmdxWriter::BeginElement(std::string_view name, std::uint32_t childCount) 
         if (rootWritten_)
             Misuse("a second root element", bytes_.size());
         rootWritten_ = true;
+    } else {
+        OpenElement& parent = open_.back();
+        if (parent.childrenBegun == parent.childCount) {
+            Misuse("more children than the " + std::to_string(parent.childCount) + " declared",
+                   parent.record);
+        }
+    }
+    if (compact_) {
+        if (!open_.empty())
+            ++open_.back().childrenBegun;
+        compact_->BeginElement(name);
+        open_.push_back({0, 0, childCount, 0, 0});
+        return;
+    }
+    BeginRecord(name, childCount);
+}
+
+void CXmdxWriter::BeginRecord(std::string_view name, std::uint32_t childCount) {
+    if (open_.empty()) {
         const char header[8] = {
             'X', 'M', 'D', 'X', CXmdxImage::kVersion1, 0, CXmdxImage::kMinorVersion, 0};
         AppendBytes(header, sizeof header);
@@ -58,10 +81,6 @@ void CXmdxWriter::BeginElement(std::string_view name, std::uint32_t childCount) 
         AppendU32(0);
     } else {
         OpenElement& parent = open_.back();
-        if (parent.childrenBegun == parent.childCount) {
-            Misuse("more children than the " + std::to_string(parent.childCount) + " declared",
-                   parent.record);
-        }
         PatchU32(parent.childTable + std::uint64_t{4} * parent.childrenBegun++,
                  CheckedOffset(bytes_.size()));
     }
@@ -83,6 +102,10 @@ void CXmdxWriter::AddAttribute(std::string_view name, std::u16string_view value)
     OpenElement& element = open_.back();
     if (element.childrenBegun > 0)
         Misuse("an attribute after the first child", element.record);
+    if (compact_) {
+        compact_->AddAttribute(name, value);
+        return;
+    }
     AppendU32(CheckedOffset(name.size()));
     AppendU32(CheckedOffset(value.size()));
     AppendBytes(name.data(), name.size());
@@ -105,18 +128,25 @@ void CXmdxWriter::EndElement() {
                    std::to_string(element.childCount) + " declared",
                element.record);
     }
-    PatchU32(element.record, CheckedOffset(bytes_.size()));
+    if (compact_)
+        compact_->EndElement();
+    else
+        PatchU32(element.record, CheckedOffset(bytes_.size()));
     open_.pop_back();
 }
 
 std::vector<std::uint8_t> CXmdxWriter::Finish() {
     if (!open_.empty())
         Misuse("the document ends inside an element", open_.back().record);
-    rootWritten_ = false;
-    std::vector<std::uint8_t> written = std::exchange(bytes_, {});
-    if (version_ == kVersion1 || written.empty())
-        return written;
-    return CXmdxCompactEncoder::Encode(written);
+    if (!compact_) {
+        rootWritten_ = false;
+        return std::exchange(bytes_, {});
+    }
+    if (!std::exchange(rootWritten_, false))
+        return {};
+    std::vector<std::uint8_t> written = compact_->Finish();
+    compact_ = std::make_unique<CXmdxCompactEncoder>();
+    return written;
 }
 
 }  // namespace loom::access

@@ -19,13 +19,15 @@ public:
     // MeridolException naming the file when it cannot be opened.
     explicit FileLogSink(const CString& path);
     void write(const CString& logger, int level, const CString& message) override;
+    CString writeError() const override;
 
 private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
+    CString writeError_;
     std::unique_ptr<std::FILE, FileCloser> file_;
 };
 

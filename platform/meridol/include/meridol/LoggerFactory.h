@@ -16,6 +16,9 @@ public:
     virtual ~LogSink() = default;
     // `message` is the text after "%1"/"%2" substitution.
     virtual void write(const CString& logger, int level, const CString& message) = 0;
+    // Why the first message that could not be written whole was lost (a full
+    // disk, a closed descriptor); empty while every message was written.
+    virtual CString writeError() const { return {}; }
 };
 
 class MERIDOL_API LoggerFactory {

@@ -14,9 +14,11 @@ namespace meridol::framework {
 class MERIDOL_API StderrLogSink : public LogSink {
 public:
     void write(const CString& logger, int level, const CString& message) override;
+    CString writeError() const override;
 
 private:
-    std::mutex lock_;
+    mutable std::mutex lock_;
+    CString writeError_;
 };
 
 }  // namespace meridol::framework

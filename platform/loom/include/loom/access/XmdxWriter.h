@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "loom/Export.h"
 
 namespace loom::access {
+
+class CXmdxCompactEncoder;
 
 // Writes an XMDX document (docs/xmdx-format.md) element by element in document
 // order, without recursion:
@@ -25,6 +28,9 @@ public:
 
     // A writer of that major version (kVersion1 or kVersion2).
     explicit CXmdxWriter(std::uint16_t version = kVersion2);
+    ~CXmdxWriter();
+    CXmdxWriter(const CXmdxWriter&) = delete;
+    CXmdxWriter& operator=(const CXmdxWriter&) = delete;
 
     // Opens an element with `childCount` children to follow: the root when no
     // element is open, else the next child of the innermost open element.
@@ -45,13 +51,15 @@ private:
         std::uint32_t attrCount;
     };
 
+    void BeginRecord(std::string_view name, std::uint32_t childCount);
     std::uint32_t CheckedOffset(std::uint64_t value) const;
     void AppendU32(std::uint32_t value);
     void AppendBytes(const void* data, std::size_t size);
     void PatchU32(std::uint64_t at, std::uint32_t value);
 
     std::uint16_t version_;
-    std::vector<std::uint8_t> bytes_;  // version 1, re-encoded by Finish for version 2
+    std::vector<std::uint8_t> bytes_;               // version 1
+    std::unique_ptr<CXmdxCompactEncoder> compact_;  // version 2
     std::vector<OpenElement> open_;
     bool rootWritten_ = false;
 };

@@ -32,6 +32,7 @@ enum DocFormatEnum { DOC_FORMAT_AUTO = 0 };
 class CXmlElement;
 class CXmlElements;
 class CXmlDocumentImpl;
+struct CXmlAttrIndex;
 
 // Which step of a load failed.
 enum class CXmlLoadFailure {
@@ -193,6 +194,10 @@ private:
     // of it; until then the document's stand-in list (which leads to the
     // document).
     std::atomic<CXmlElements*> children_;
+    // The attributes side by side, for an element with more than a few: made
+    // by the first count or look-up by index that goes past the first few,
+    // and published once complete, like the child list.
+    mutable std::atomic<CXmlAttrIndex*> attributes_ = nullptr;
 };
 
 class LOOM_API CXmlDocument {

@@ -3,6 +3,8 @@
 #include <atl/CString.h>
 #include <sys/stat.h>
 
+#include <string>
+
 #include "loom/Export.h"
 
 namespace loom::commkit {
@@ -23,6 +25,9 @@ public:
     int GetDescriptor() const { return fd_; }
     // The descriptor as the handle that CFileDataReadStream takes.
     void* GetHandle() const;
+    // Appends what is left of the file to `bytes`; false when it is not open
+    // or a read fails (GetError says why).
+    bool ReadAll(std::string& bytes);
     // The file's status as it was opened (device, inode, size, times).
     const struct stat& GetStatus() const { return status_; }
     // Why the file could not be opened: "not a regular file", or e.g.
