@@ -51,6 +51,16 @@ void CKaStandardUnitCfg::ReadConvertSet(loom::access::CXmlElement* convertSet,
     const GroupRows rows{reporter, &names};
     ForEachChild(convertSet,
                  [&](loom::access::CXmlElement& entry) { AddReplacement(entry, rows); });
+    ReportReplacementOrder(names, reporter);
+}
+
+void CKaStandardUnitCfg::ReportReplacementOrder(const ElementHistory& names,
+                                                const Reporter& reporter) const {
+    if (!reporter.WantsEntries())
+        return;
+    for (const auto& replacement : replacements_)
+        reporter.Entry(EntryStep::kPart, {kConvertSet}, replacement.key.view(),
+                       names.Latest(replacement.key));
 }
 
 void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet,
@@ -86,6 +96,8 @@ void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
         if (rows.reporter) {
             const CString* const earlier = replacements_.Find(name);
             rows.Keyed(entry, name.view(), earlier && *earlier != newName);
+        } else if (rows.reporter.WantsEntries()) {
+            rows.keys->Record(name, entry);
         }
         replacements_.SetAt(name, newName);
         rows.reporter.Entry(EntryStep::kValue, {kConvertSet, name.view()}, newName.view(), &entry);

@@ -46,6 +46,10 @@ private:
     // non-empty piece of its old names.
     void AddReplacement(const loom::access::CXmlElement& entry,
                         const kasys::loading::GroupRows& rows);
+    // The old names in the order ConvertUnit applies them, as the parts of the
+    // list under "ConvertSet", each at the entry that stored it last (`names`).
+    void ReportReplacementOrder(const kasys::loading::ElementHistory& names,
+                                const kasys::loading::Reporter& reporter) const;
 
     // Old unit name (trimmed, never empty) -> new unit name.
     UnitTable replacements_;

@@ -65,17 +65,20 @@ bool CAgainColItem::MentionsAVariable(CString text) const {
     return false;
 }
 
+CString CAgainColItem::EntryAnswer() const {
+    CString variables;
+    for (const CString& variable : variables_)
+        variables += (variables.IsEmpty() ? u"" : u";") + variable;
+    return u"变量=" + variables + u" 目标模块=" + EAttTypeToText(targetModule_) + u" 目标名称=" +
+           targetName_ + u" 目标单位=" + targetUnit_ + u" 目标单价=" + targetPrice_ +
+           u" 调整量=" + CString::FromUtf8(ShortestText(adjustment_));
+}
+
 void CAgainColItem::ReportEntry(const loom::access::CXmlElement& rule, const CString& templateType,
                                 const Reporter& reporter) const {
     if (variables_.GetSize() == 0)
         return;
-    CString variables;
-    for (const CString& variable : variables_)
-        variables += (variables.IsEmpty() ? u"" : u";") + variable;
-    const CString answer = u"变量=" + variables + u" 目标模块=" + EAttTypeToText(targetModule_) +
-                           u" 目标名称=" + targetName_ + u" 目标单位=" + targetUnit_ +
-                           u" 目标单价=" + targetPrice_ + u" 调整量=" +
-                           CString::FromUtf8(ShortestText(adjustment_));
+    const CString answer = EntryAnswer();
     const CString page = Attr(rule, shapes::kRulePage.name);
     const CString module = EAttTypeToText(sourceModule_);
     reporter.Entry(EntryStep::kPart, {templateType.view(), page.view(), module.view()},

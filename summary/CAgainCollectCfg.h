@@ -36,6 +36,9 @@ public:
 private:
     void ReadRules(loom::access::CXmlElement* root, const kasys::loading::Reporter& reporter);
     loom::access::CXmlElement* LoadLaborFile();
+    // The labour root as the entry a client reaches: its name and number of children.
+    static void ReportLaborRoot(const loom::access::CXmlElement& root,
+                                const kasys::loading::Reporter& reporter);
 
     TvLoomEx::data::CQkList<std::unique_ptr<IAgainColItem>> rules_;
     loom::access::CXmlDocument laborDocument_;

@@ -4,17 +4,13 @@
 #include "tools/kasysconfig/origin/EntryDiff.h"
 
 namespace kasys::tool {
-namespace {
 
-// The text the program prints for `result` without --json.
 std::string ShownText(const CommandResult& result) {
     if (result.text)
         return *result.text;
     Json shown = result.json;
     return shown.Erase("found").ToText();
 }
-
-}  // namespace
 
 AnswerOrigins::AnswerOrigins(CommandContext& context, const std::string& object)
     : wanted_(context.showOrigin), object_(object) {
@@ -26,30 +22,40 @@ const CollectedEntry* AnswerOrigins::Find(const std::vector<std::string>& key) c
     return wanted_ ? entries_.Find(object_, key) : nullptr;
 }
 
-void AnswerOrigins::AddEntryOrigin(CommandResult& result, const CollectedEntry& entry) const {
-    result.json.Set("origin", PlaceJson(entries_, entry.origin));
+std::string AnswerOrigins::PlaceText(const EntryPlace& place) const {
+    return tool::PlaceText(entries_, place);
+}
+
+Json AnswerOrigins::PlaceJson(const EntryPlace& place) const {
+    return tool::PlaceJson(entries_, place);
+}
+
+void AnswerOrigins::SetOrigin(Json& object, const CollectedEntry& entry) const {
+    object.Set("origin", PlaceJson(entry.origin));
     const std::vector<EntryPlace> replaced = entries_.Replaced(entry);
     if (replaced.empty())
         return;
     Json replaces = Json::MakeArray();
     for (const EntryPlace& place : replaced)
-        replaces.Append(PlaceJson(entries_, place));
-    result.json.Set("replaces", std::move(replaces));
+        replaces.Append(PlaceJson(place));
+    object.Set("replaces", std::move(replaces));
 }
 
 std::string AnswerOrigins::OriginLines(const CollectedEntry& entry) const {
-    std::string text = "origin: " + PlaceText(entries_, entry.origin) + "\n";
+    std::string text = "origin: " + PlaceText(entry.origin) + "\n";
     for (const EntryPlace& place : entries_.Replaced(entry))
-        text += "replaces: " + PlaceText(entries_, place) + "\n";
+        text += "replaces: " + PlaceText(place) + "\n";
     return text;
 }
 
 void AnswerOrigins::AddValue(CommandResult& result, const std::vector<std::string>& key) const {
-    const CollectedEntry* const entry = Find(key);
-    if (!entry)
-        return;
-    const std::string text = ShownText(result) + OriginLines(*entry);
-    AddEntryOrigin(result, *entry);
+    if (const CollectedEntry* const entry = Find(key))
+        AddEntry(result, *entry);
+}
+
+void AnswerOrigins::AddEntry(CommandResult& result, const CollectedEntry& entry) const {
+    const std::string text = ShownText(result) + OriginLines(entry);
+    SetOrigin(result.json, entry);
     result.text = std::move(text);
 }
 
@@ -66,16 +72,16 @@ void AnswerOrigins::AddList(CommandResult& result, const std::vector<std::string
         const std::size_t end = shown.find('\n', start);
         text += shown.substr(start, end - start);
         if (line >= linesBefore && line - linesBefore < parts.size())
-            text += "  " + PlaceText(entries_, parts[line - linesBefore].place);
+            text += "  " + PlaceText(parts[line - linesBefore].place);
         text += "\n";
         start = end == std::string::npos ? shown.size() : end + 1;
     }
     text += OriginLines(*entry);
     Json origins = Json::MakeArray();
     for (const EntryPart& part : parts)
-        origins.Append(PlaceJson(entries_, part.place));
+        origins.Append(PlaceJson(part.place));
     result.json.Set("origins", std::move(origins));
-    AddEntryOrigin(result, *entry);
+    SetOrigin(result.json, *entry);
     result.text = std::move(text);
 }
 
