@@ -171,7 +171,8 @@ std::vector<std::uint32_t> UnfoundItems(const CRcjCatalogTree& tree) {
 }
 
 // The catalog items in pre-order (their numbers in the tree), each under its
-// classification ID where a search for it finds that item.
+// classification ID where a search for it finds that item (no search finds
+// the empty ID).
 void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) {
     struct Visit {
         IRcjCatalogItemCfg* item;
@@ -194,11 +195,12 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         const int position = top.next++;
         IRcjCatalogItemCfg* const child = top.item->GetChild(position);
         ++number;
+        const CString id = child->GetClassifyID();
         if (nextUnfound != unfound.end() && *nextUnfound == number) {
             ++nextUnfound;
-        } else {
+        } else if (!id.IsEmpty()) {
             const CString parent = path.size() == 1 ? CString() : top.item->GetClassifyID();
-            reporter.Entry(EntryStep::kValue, {u"item", child->GetClassifyID().view()},
+            reporter.Entry(EntryStep::kValue, {u"item", id.view()},
                            ItemAnswer(*child, parent, position).view(),
                            XmdxPlace{tree->RecordOf(number)});
         }
@@ -206,13 +208,20 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
     }
 }
 
+// The category entries under their codes, and their count under "category".
+void ReportCategoryEntries(CRCJCategoryConfig& category, const Reporter& reporter) {
+    reporter.Entry(EntryStep::kValue, {u"category"},
+                   CString::FromUtf8(std::to_string(category.GetCount())).view(),
+                   XmdxPlace{category.ElementRecord()});
+    category.ForEachEntry([&](std::uint32_t, CRCJCategoryItemCfg& entry) {
+        reporter.Entry(EntryStep::kValue, {u"category", entry.GetCode().view()},
+                       entry.GetClassifyID().view(), XmdxPlace{entry.Record()});
+    });
+}
+
 void ReportEntries(const RCJStruct& record, const Reporter& reporter) {
     ReportCatalogEntries(*static_cast<CRCJCatalogConfig*>(record.pCatalog), reporter);
-    static_cast<CRCJCategoryConfig*>(record.pCategory)
-        ->ForEachEntry([&](std::uint32_t, CRCJCategoryItemCfg& entry) {
-            reporter.Entry(EntryStep::kValue, {u"category", entry.GetCode().view()},
-                           entry.GetClassifyID().view(), XmdxPlace{entry.Record()});
-        });
+    ReportCategoryEntries(*static_cast<CRCJCategoryConfig*>(record.pCategory), reporter);
 }
 
 }  // namespace

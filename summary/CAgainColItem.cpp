@@ -70,8 +70,8 @@ CString CAgainColItem::EntryAnswer() const {
     for (const CString& variable : variables_)
         variables += (variables.IsEmpty() ? u"" : u";") + variable;
     return u"变量=" + variables + u" 目标模块=" + EAttTypeToText(targetModule_) + u" 目标名称=" +
-           targetName_ + u" 目标单位=" + targetUnit_ + u" 目标单价=" + targetPrice_ +
-           u" 调整量=" + CString::FromUtf8(ShortestText(adjustment_));
+           targetName_ + u" 目标单位=" + targetUnit_ + u" 目标单价=" + targetPrice_ + u" 调整量=" +
+           CString::FromUtf8(ShortestText(adjustment_));
 }
 
 void CAgainColItem::ReportEntry(const loom::access::CXmlElement& rule, const CString& templateType,

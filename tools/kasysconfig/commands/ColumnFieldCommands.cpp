@@ -42,10 +42,10 @@ CommandResult ColToField(CommandContext& context, const TranslationArgs& args) {
                                            (args.equipment ? " of equipment" : OfType(args.type)));
     if (found)
         AnswerOrigins(context, "GetColToFieldConfig")
-            .AddValue(result,
-                      {CColToFieldConfig::ColToFieldGroup(FromUtf8(args.type), args.equipment)
-                           .ToUtf8(),
-                       args.name});
+            .AddValue(
+                result,
+                {CColToFieldConfig::ColToFieldGroup(FromUtf8(args.type), args.equipment).ToUtf8(),
+                 args.name});
     return result;
 }
 

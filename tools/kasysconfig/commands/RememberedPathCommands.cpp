@@ -56,7 +56,8 @@ CommandRun DeclarePathSet(CLI::App& command) {
     return [args](CommandContext& context) { return PathSet(context, *args); };
 }
 
-const CommandRegistration kPathGet{{"path-get", "path remembered under a name", DeclarePathGet, kLookUp}};
+const CommandRegistration kPathGet{
+    {"path-get", "path remembered under a name", DeclarePathGet, kLookUp}};
 const CommandRegistration kPathSet{
     {"path-set", "remember a path under a name (rewrites the file)", DeclarePathSet}};
 

@@ -92,7 +92,8 @@ CommandRun DeclareSortItem(CLI::App& command) {
 
 const CommandRegistration kResourceOrder{
     {"resource-order", "order of the resource types", DeclareResourceOrder, kLookUp}};
-const CommandRegistration kSortItem{{"sort-item", "sort rule of a keyword", DeclareSortItem, kLookUp}};
+const CommandRegistration kSortItem{
+    {"sort-item", "sort rule of a keyword", DeclareSortItem, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

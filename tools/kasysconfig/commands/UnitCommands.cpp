@@ -45,7 +45,8 @@ CommandRun DeclareUnits(CLI::App& command) {
     return [group](CommandContext& context) { return Units(context, *group); };
 }
 
-const CommandRegistration kUnits{{"units", "unit drop-down list of a group", DeclareUnits, kLookUp}};
+const CommandRegistration kUnits{
+    {"units", "unit drop-down list of a group", DeclareUnits, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool
