@@ -187,6 +187,262 @@ TEST_F(DiffPair, AChangedCatalogItemIsPlacedOnItsLineOfTheDump) {
     EXPECT_THAT(result.out, testing::HasSubstr((A() / kClassification).string() + ":5:7; b: "));
 }
 
+// One object's file in two versions: every kind of change that clients see,
+// and those they do not, in one pair. In `expected`, {a} and {b} stand for
+// the paths of the two files.
+struct DiffPairCase {
+    const char* name;
+    const char* file;
+    const char* a;
+    const char* b;
+    std::vector<std::string> expected;
+};
+
+class ObjectDiffPair : public DiffPair, public testing::WithParamInterface<DiffPairCase> {};
+
+std::string WithPaths(std::string line, const std::string& a, const std::string& b) {
+    for (const auto& [mark, path] : {std::pair<std::string, std::string>{"{a}", a}, {"{b}", b}}) {
+        for (std::size_t at = line.find(mark); at != std::string::npos; at = line.find(mark))
+            line.replace(at, mark.size(), path);
+    }
+    return line;
+}
+
+TEST_P(ObjectDiffPair, ListsWhatClientsSeeChangedAndNothingElse) {
+    const DiffPairCase& pair = GetParam();
+    WriteA(pair.file, pair.a);
+    WriteB(pair.file, pair.b);
+    const std::string a = (A() / pair.file).string();
+    const std::string b = (B() / pair.file).string();
+    std::vector<std::string> expected;
+    for (const std::string& line : pair.expected)
+        expected.push_back(WithPaths(line, a, b));
+    const ToolResult result = Diff(A(), B());
+    EXPECT_EQ(result.exitCode, expected.empty() ? 0 : 1) << result.err;
+    EXPECT_EQ(Lines(result.out), expected);
+    // Each side against itself: no difference.
+    EXPECT_EQ(Diff(A(), A()).out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, ObjectDiffPair,
+    testing::Values(
+        DiffPairCase{"ColumnMapping",
+                     "基本配置/列名属性名对应配置.xml",
+                     R"(<列名属性名对应配置>
+  <类型 Type="其他">
+    <列 Col="编码" Field="Code"/>
+    <列 Col="名称" Field="Name"/>
+    <列 Col="单价" Field="Price"/>
+  </类型>
+  <类型 Type="材料">
+    <列 Col="规格" Field="Spec"/>
+  </类型>
+</列名属性名对应配置>
+)",
+                     // Types and rows reordered, a repeated column whose winner
+                     // stays, a type merged from two groups: no difference. 名称
+                     // has a new field, 单价 is gone, 材料 has a new column.
+                     R"(<列名属性名对应配置>
+  <类型 Type="材料">
+    <列 Col="规格" Field="Spec"/>
+  </类型>
+  <类型 Type="其他">
+    <列 Col="名称" Field="Title"/>
+    <列 Col="编码" Field="No"/>
+  </类型>
+  <类型 Type="其他">
+    <列 Col="编码" Field="Code"/>
+  </类型>
+  <类型 Type="材料">
+    <列 Col="单位" Field="Unit"/>
+  </类型>
+</列名属性名对应配置>
+)",
+                     {"GetColToFieldConfig 其他 / 单价: Price -> (none) (a: {a}:5:5)",
+                      "GetColToFieldConfig 其他 / 名称: Name -> Title (a: {a}:4:5; b: {b}:6:5)",
+                      "GetColToFieldConfig 材料 / 单位: (none) -> Unit (b: {b}:13:5)"}},
+        DiffPairCase{"DefaultLibraries",
+                     "基本配置/默认资源库配置.xml",
+                     R"(<默认资源库配置>
+  <资源 Type="材料">
+    <专业 Key="土建" ResLib="甲库"/>
+    <专业 Key="装饰" ResLib="乙库"/>
+  </资源>
+  <资源 Type="人工">
+    <专业 Key="土建" ResLib="丙库"/>
+  </资源>
+</默认资源库配置>
+)",
+                     // 材料 / 土建 repeated with the same winner, types
+                     // reordered; 装饰 changed, 人工 gone, 机械 new.
+                     R"(<默认资源库配置>
+  <资源 Type="机械">
+    <专业 Key="土建" ResLib="丁库"/>
+  </资源>
+  <资源 Type="材料">
+    <专业 Key="装饰" ResLib="戊库"/>
+    <专业 Key="土建" ResLib="旧库"/>
+    <专业 Key="土建" ResLib="甲库"/>
+  </资源>
+</默认资源库配置>
+)",
+                     {"GetDefaultResLibConfig 人工 / 土建: 丙库 -> (none) (a: {a}:7:5)",
+                      "GetDefaultResLibConfig 机械 / 土建: (none) -> 丁库 (b: {b}:3:5)",
+                      "GetDefaultResLibConfig 材料 / 装饰: 乙库 -> 戊库 (a: {a}:4:5; b: {b}:6:5)"}},
+        DiffPairCase{"StandardUnits",
+                     "基本配置/标准单位转换配置.xml",
+                     R"(<标准单位转换配置>
+  <ConvertSet>
+    <Unit oldUnitName="平方米, 平米" newUnitName="m2"/>
+    <Unit oldUnitName="吨" newUnitName="t"/>
+  </ConvertSet>
+  <AmountLevelSet>
+    <Unit oldUnitName="10M3" newUnitName="10m3"/>
+    <Unit oldUnitName="100M2" newUnitName="100m2"/>
+  </AmountLevelSet>
+</标准单位转换配置>
+)",
+                     // The old names split otherwise, with other blanks, and
+                     // the amount levels reordered: no difference. 吨 has a
+                     // new name; 立方米 is new and comes first in the order of
+                     // the replacements; 100M2 is gone.
+                     R"(<标准单位转换配置>
+  <ConvertSet>
+    <Unit oldUnitName="立方米" newUnitName="m3"/>
+    <Unit oldUnitName=" 平米 " newUnitName="m2"/>
+    <Unit oldUnitName="吨,平方米" newUnitName="T"/>
+    <Unit oldUnitName="平方米" newUnitName="m2"/>
+  </ConvertSet>
+  <AmountLevelSet>
+    <Unit oldUnitName="10M3" newUnitName="10m3"/>
+  </AmountLevelSet>
+</标准单位转换配置>
+)",
+                     {"GetStandardUnitCfg AmountLevelSet / 100M2: 100m2 -> (none) (a: {a}:8:5)",
+                      "GetStandardUnitCfg ConvertSet: 吨, 平方米, 平米 -> 吨, 立方米, 平方米, 平米 "
+                      "(a: {a}:4:5; b: {b}:3:5)",
+                      "GetStandardUnitCfg ConvertSet / 吨: t -> T (a: {a}:4:5; b: {b}:5:5)",
+                      "GetStandardUnitCfg ConvertSet / 立方米: (none) -> m3 (b: {b}:3:5)"}},
+        DiffPairCase{
+            "ListColumns",
+            "界面配置/标准配置/列配置/工程量.xml",
+            R"(<列配置>
+  <ShowConfig>
+    <模块 类型="分部分项">
+      <列表 关键字="清单" 列配置="序号,50;名称,200"/>
+      <列表 关键字="定额" 列配置="序号,50"/>
+    </模块>
+  </ShowConfig>
+</列配置>
+)",
+            // Keywords reordered, a repeated keyword with the same
+            // winner: no difference. 定额 has other columns, 措施项目 is new.
+            R"(<列配置>
+  <ShowConfig>
+    <模块 类型="措施项目">
+      <列表 关键字="清单" 列配置="序号,50"/>
+    </模块>
+    <模块 类型="分部分项">
+      <列表 关键字="定额" 列配置="序号,60"/>
+      <列表 关键字="清单" 列配置="序号,40"/>
+      <列表 关键字="清单" 列配置="序号,50;名称,200"/>
+    </模块>
+  </ShowConfig>
+</列配置>
+)",
+            {"GetListColumnConfig 分部分项 / 定额: 序号,50 -> 序号,60 (a: {a}:5:7; b: {b}:7:7)",
+             "GetListColumnConfig 措施项目 / 清单: (none) -> 序号,50 (b: {b}:4:7)"}},
+        DiffPairCase{"Prefixes",
+                     "基本配置/标准定额编号前缀.xml",
+                     R"(<标准定额编号前缀>
+  <前缀 Name="A1"/>
+  <前缀 Name="A2"/>
+</标准定额编号前缀>
+)",
+                     // Reordered and repeated: no difference; A2 gone, B1 new.
+                     R"(<标准定额编号前缀>
+  <前缀 Name="B1"/>
+  <前缀 Name="A1"/>
+  <前缀 Name="A1" 说明="again"/>
+</标准定额编号前缀>
+)",
+                     {"GetStdRatHeadConfig A2: standard -> (none) (a: {a}:3:3)",
+                      "GetStdRatHeadConfig B1: (none) -> standard (b: {b}:2:3)"}},
+        DiffPairCase{
+            "SortRules",
+            "基本配置/排序配置.xml",
+            R"(<排序配置>
+  <ResourceOrder order="人工;材料;机械"/>
+  <SortOrder>
+    <排序规则 关键字="汇总" 材料="钢材;水泥" 定额="土石方" 清单="砌筑"/>
+    <排序规则 关键字="分部" 材料="主材" 定额="" 清单=""/>
+  </SortOrder>
+</排序配置>
+)",
+            // Rules reordered, a repeated keyword with the same
+            // winner: no difference. The resource order has two types
+            // swapped; 汇总's materials are in another order.
+            R"(<排序配置>
+  <ResourceOrder order="人工;机械;材料"/>
+  <SortOrder>
+    <排序规则 关键字="分部" 材料="主材" 定额="" 清单=""/>
+    <排序规则 关键字="汇总" 材料="水泥;钢材" 定额="土石方" 清单="砌筑"/>
+    <排序规则 关键字="分部" 材料="辅材" 定额="" 清单=""/>
+    <排序规则 关键字="分部" 材料="主材" 定额="" 清单=""/>
+  </SortOrder>
+</排序配置>
+)",
+            {"GetSortConfig ResourceOrder: 人工, 材料, 机械 -> 人工, 机械, 材料 (a: {a}:2:3; b: "
+             "{b}:2:3)",
+             "GetSortConfig 汇总: Type2Order=钢材;水泥 Type6Order=土石方 Type7Order=砌筑 -> "
+             "Type2Order=水泥;钢材 Type6Order=土石方 Type7Order=砌筑 (a: {a}:4:5; b: {b}:5:5)"}},
+        DiffPairCase{"RelatedLibraries",
+                     "基本配置/关联库规则配置.xml",
+                     R"(<关联库规则配置>
+  <规则 ResLib="定额甲" DesLib="材料甲;材料乙"/>
+  <规则 ResLib="定额乙" DesLib="材料丙"/>
+</关联库规则配置>
+)",
+                     // The libraries split over two rules and reordered: no
+                     // difference. 材料丙 is no longer related, 材料丁 is.
+                     R"(<关联库规则配置>
+  <规则 ResLib="定额甲" DesLib="材料乙"/>
+  <规则 ResLib="定额乙" DesLib="材料丁"/>
+  <规则 ResLib="定额甲" DesLib="材料甲"/>
+</关联库规则配置>
+)",
+                     {"GetRelateConfig 定额乙 / 材料丁: (none) -> related (b: {b}:3:3)",
+                      "GetRelateConfig 定额乙 / 材料丙: related -> (none) (a: {a}:3:3)"}},
+        DiffPairCase{
+            "SummaryRules",
+            "二次汇总/资源二次汇总配置.xml",
+            R"(<资源二次汇总配置>
+  <模板 模板类型="清单计价">
+    <规则 源页面结构="分部分项" 源计算模块="分部分项" 变量="脚手架" 目标模块="措施项目" 目标名称="甲" 目标单位="项" 目标单价="1" 调整量="0"/>
+    <规则 源页面结构="分部分项" 源计算模块="分部分项" 变量="模板" 目标模块="措施项目" 目标名称="乙" 目标单位="项" 目标单价="1" 调整量="0"/>
+    <规则 源页面结构="措施项目" 源计算模块="措施项目" 变量="安全" 目标模块="费用汇总" 目标名称="丙" 目标单位="元" 目标单价="1" 调整量="0"/>
+  </模板>
+</资源二次汇总配置>
+)",
+            // Rules of other page structures reordered among them: no
+            // difference. The two rules of 分部分项 swapped: the
+            // first that matches can change.
+            R"(<资源二次汇总配置>
+  <模板 模板类型="清单计价">
+    <规则 源页面结构="措施项目" 源计算模块="措施项目" 变量="安全" 目标模块="费用汇总" 目标名称="丙" 目标单位="元" 目标单价="1" 调整量="0"/>
+    <规则 源页面结构="分部分项" 源计算模块="分部分项" 变量="模板" 目标模块="措施项目" 目标名称="乙" 目标单位="项" 目标单价="1" 调整量="0"/>
+    <规则 源页面结构="分部分项" 源计算模块="分部分项" 变量="脚手架" 目标模块="措施项目" 目标名称="甲" 目标单位="项" 目标单价="1" 调整量="0"/>
+  </模板>
+</资源二次汇总配置>
+)",
+            {"GetAgainCollectCfg 清单计价 / 分部分项 / 分部分项: 变量=脚手架 目标模块=措施项目 "
+             "目标名称=甲 目标单位=项 目标单价=1 调整量=0, 变量=模板 目标模块=措施项目 目标名称=乙 "
+             "目标单位=项 目标单价=1 调整量=0 -> 变量=模板 目标模块=措施项目 目标名称=乙 "
+             "目标单位=项 目标单价=1 调整量=0, 变量=脚手架 目标模块=措施项目 目标名称=甲 "
+             "目标单位=项 目标单价=1 调整量=0 (a: {a}:3:5; b: {b}:5:5)"}}),
+    [](const testing::TestParamInfo<DiffPairCase>& info) { return info.param.name; });
+
 TEST(DiffCommand, ExitStatusesOfUsageAndOfAFolderThatCannotBeLoaded) {
     EXPECT_EQ(RunTool({"diff", kSampleConfig.string()}).exitCode, 2);
     const ToolResult missing = RunTool({"diff", kSampleConfig.string(), "/no/such/folder"});
