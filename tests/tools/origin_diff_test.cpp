@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <atl/CString.h>
+
+#include "tests/support/PluginManifest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
@@ -325,6 +328,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "GetStandardUnitCfg ConvertSet / 吨: t -> T (a: {a}:4:5; b: {b}:5:5)",
                       "GetStandardUnitCfg ConvertSet / 立方米: (none) -> m3 (b: {b}:3:5)"}},
         DiffPairCase{
+            "SearchOrder",
+            "基本配置/资源检索顺序配置.xml",
+            R"(<检索顺序>
+  <Type Type="材料">
+    <Entry Name="土建"><Item Name="甲"/><Item Name="乙"/><Item Name="丙"/></Entry>
+    <Entry Name="装饰"><Item Name="丁"/></Entry>
+  </Type>
+</检索顺序>
+)",
+            // A selector replaced by a later one with the same list:
+            // no difference. 土建's list in another order; 装饰 gone.
+            R"(<检索顺序>
+  <Type Type="材料">
+    <Entry Name="土建"><Item Name="乙"/></Entry>
+    <Entry Name="土建"><Item Name="甲"/><Item Name="丙"/><Item Name="乙"/></Entry>
+  </Type>
+</检索顺序>
+)",
+            {"GetFindOrderConfig 材料 / 土建: 甲, 乙, 丙 -> 甲, 丙, 乙 (a: {a}:3:38; b: {b}:4:54)",
+             "GetFindOrderConfig 材料 / 装饰: 丁 -> (none) (a: {a}:4:5)"}},
+        DiffPairCase{
             "ListColumns",
             "界面配置/标准配置/列配置/工程量.xml",
             R"(<列配置>
@@ -442,6 +466,85 @@ INSTANTIATE_TEST_SUITE_P(
              "目标单位=项 目标单价=1 调整量=0, 变量=脚手架 目标模块=措施项目 目标名称=甲 "
              "目标单位=项 目标单价=1 调整量=0 (a: {a}:3:5; b: {b}:5:5)"}}),
     [](const testing::TestParamInfo<DiffPairCase>& info) { return info.param.name; });
+
+// The same units as UTF-8, GBK and UTF-16: the encoding is no difference, and
+// the places are those of the elements in each file.
+TEST_F(DiffPair, AChangeOfEncodingIsNoDifference) {
+    const std::u16string units =
+        u"<单位>\n  <Group Name=\"人工\"><Unit Name=\"工日\"/><Unit "
+        u"Name=\"工时\"/></Group>\n</单位>\n";
+    WriteA(kUnits, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + CString(units).ToUtf8());
+    // "<单位>", "人工", "工日", "工时" in code page 936.
+    WriteB(kUnits,
+           "<?xml version=\"1.0\" encoding=\"GBK\"?>\n<\xB5\xA5\xCE\xBB>\n  <Group "
+           "Name=\"\xC8\xCB\xB9\xA4\"><Unit Name=\"\xB9\xA4\xC8\xD5\"/><Unit "
+           "Name=\"\xB9\xA4\xCA\xB1\"/></Group>\n</\xB5\xA5\xCE\xBB>\n");
+    EXPECT_EQ(Diff(A(), B()).out, "");
+    EXPECT_EQ(Diff(A(), B()).exitCode, 0);
+
+    const std::vector<unsigned char> utf16 =
+        Utf16LeBytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + units);
+    WriteB(kUnits, std::string(utf16.begin(), utf16.end()));
+    EXPECT_EQ(Diff(A(), B()).out, "");
+    // A changed unit is placed in the UTF-16 file by its characters.
+    std::u16string changed = units;
+    changed.replace(changed.find(u"工时"), 2, u"工天");
+    const std::vector<unsigned char> other =
+        Utf16LeBytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + changed);
+    WriteB(kUnits, std::string(other.begin(), other.end()));
+    const std::string a = (A() / kUnits).string();
+    const std::string b = (B() / kUnits).string();
+    EXPECT_EQ(Diff(A(), B()).out, "GetUnitConfig 人工: 工日, 工时 -> 工日, 工天 (a: " + a +
+                                      ":3:37; b: " + b + ":3:37)\n");
+}
+
+// Category entries: reordered, and a repeated code whose winner stays, are no
+// difference; a code whose later entry names another ID, one gone, one new and
+// the number of codes are.
+TEST_F(DiffPair, CategoryEntriesCompareByCode) {
+    const std::string catalog = R"(  <Catalog>
+    <分类 分类ID="01" 名称="金属"/>
+    <分类 分类ID="02" 名称="水泥"/>
+  </Catalog>
+)";
+    const std::string a = "<材机分类配置>\n" + catalog + R"(  <Category>
+    <材机 编号="0101" 分类ID="01"/>
+    <材机 编号="0201" 分类ID="02"/>
+    <材机 编号="0301" 分类ID="01"/>
+  </Category>
+</材机分类配置>
+)";
+    const std::string b = "<材机分类配置>\n" + catalog + R"(  <Category>
+    <材机 编号="0201" 分类ID="02"/>
+    <材机 编号="0101" 分类ID="02"/>
+    <材机 编号="0102" 分类ID="02"/>
+    <材机 编号="0101" 分类ID="01"/>
+    <材机 编号="0201" 分类ID="01"/>
+    <材机 编号="0103" 分类ID="01"/>
+  </Category>
+</材机分类配置>
+)";
+    for (const auto& [root, text] : {std::pair{A(), a}, std::pair{B(), b}}) {
+        folder_.Write(root.filename().string() + "/doc.xml", text);
+        ASSERT_EQ(RunProgram({XmdxPath(), "compile", (root / "doc.xml").string(),
+                              (root / kClassification).string()})
+                      .exitCode,
+                  0);
+    }
+    const std::string fileA = (A() / kClassification).string();
+    const std::string fileB = (B() / kClassification).string();
+    const ToolResult result = Diff(A(), B());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(
+        Lines(result.out),
+        testing::ElementsAre(
+            "GetRCJStructConfig category: 3 -> 4 (a: " + fileA + ":7:3; b: " + fileB + ":7:3)",
+            "GetRCJStructConfig category / 0102: (none) -> 02 (b: " + fileB + ":10:5)",
+            "GetRCJStructConfig category / 0103: (none) -> 01 (b: " + fileB + ":13:5)",
+            "GetRCJStructConfig category / 0201: 02 -> 01 (a: " + fileA + ":9:5; b: " + fileB +
+                ":12:5)",
+            "GetRCJStructConfig category / 0301: 01 -> (none) (a: " + fileA + ":10:5)"));
+}
 
 TEST(DiffCommand, ExitStatusesOfUsageAndOfAFolderThatCannotBeLoaded) {
     EXPECT_EQ(RunTool({"diff", kSampleConfig.string()}).exitCode, 2);
