@@ -68,6 +68,14 @@ protected:
     void WriteB(const std::string& file, const std::string& text) {
         folder_.Write("b/" + file, text);
     }
+    // The classification of `root` compiled from the XML `xml`.
+    void WriteClassification(const std::filesystem::path& root, const std::string& xml) {
+        folder_.Write(root.filename().string() + "/doc.xml", xml);
+        ASSERT_EQ(RunProgram({XmdxPath(), "compile", (root / "doc.xml").string(),
+                              (root / kClassification).string()})
+                      .exitCode,
+                  0);
+    }
 
     TempDir folder_;
 };
@@ -498,6 +506,48 @@ TEST_F(DiffPair, AChangeOfEncodingIsNoDifference) {
                                       ":3:37; b: " + b + ":3:37)\n");
 }
 
+// An item moved to another parent, and its former sibling moved up: both
+// differ, by parent and by position; an item whose attributes are written in
+// another order does not.
+TEST_F(DiffPair, ACatalogItemDiffersByItsParentAndPosition) {
+    WriteClassification(A(), R"(<材机分类配置>
+  <Catalog>
+    <分类 分类ID="01" 名称="金属">
+      <分类 分类ID="0101" 名称="钢筋" 单位="t"/>
+      <分类 分类ID="0102" 名称="型钢" 单位="t"/>
+    </分类>
+    <分类 分类ID="02" 名称="水泥"/>
+  </Catalog>
+</材机分类配置>
+)");
+    WriteClassification(B(), R"(<材机分类配置>
+  <Catalog>
+    <分类 分类ID="01" 名称="金属">
+      <分类 分类ID="0102" 单位="t" 名称="型钢"/>
+    </分类>
+    <分类 分类ID="02" 名称="水泥">
+      <分类 分类ID="0101" 名称="钢筋" 单位="t"/>
+    </分类>
+  </Catalog>
+</材机分类配置>
+)");
+    const std::string a = (A() / kClassification).string();
+    const std::string b = (B() / kClassification).string();
+    const ToolResult result = Diff(A(), B());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(
+        Lines(result.out),
+        testing::ElementsAre(
+            "GetRCJStructConfig item / 0101: parent=01 position=0 Name=钢筋 SummaryName=钢筋 "
+            "Unit=t Price=0 ConvertUnit= ConvertFactor=0 -> parent=02 position=0 Name=钢筋 "
+            "SummaryName=钢筋 Unit=t Price=0 ConvertUnit= ConvertFactor=0 (a: " +
+                a + ":5:7; b: " + b + ":8:7)",
+            "GetRCJStructConfig item / 0102: parent=01 position=1 Name=型钢 SummaryName=型钢 "
+            "Unit=t Price=0 ConvertUnit= ConvertFactor=0 -> parent=01 position=0 Name=型钢 "
+            "SummaryName=型钢 Unit=t Price=0 ConvertUnit= ConvertFactor=0 (a: " +
+                a + ":6:7; b: " + b + ":5:7)"));
+}
+
 // Category entries: reordered, and a repeated code whose winner stays, are no
 // difference; a code whose later entry names another ID, one gone, one new and
 // the number of codes are.
@@ -524,13 +574,8 @@ TEST_F(DiffPair, CategoryEntriesCompareByCode) {
   </Category>
 </材机分类配置>
 )";
-    for (const auto& [root, text] : {std::pair{A(), a}, std::pair{B(), b}}) {
-        folder_.Write(root.filename().string() + "/doc.xml", text);
-        ASSERT_EQ(RunProgram({XmdxPath(), "compile", (root / "doc.xml").string(),
-                              (root / kClassification).string()})
-                      .exitCode,
-                  0);
-    }
+    WriteClassification(A(), a);
+    WriteClassification(B(), b);
     const std::string fileA = (A() / kClassification).string();
     const std::string fileB = (B() / kClassification).string();
     const ToolResult result = Diff(A(), B());
