@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -634,6 +635,155 @@ TEST_F(ShowOrigin, WithoutTheOptionTheAnswerIsAsBefore) {
     EXPECT_EQ(Ask({"units", "人工"}).out, "工日\n工时\n");
     EXPECT_EQ(Ask({"--json", "units", "人工"}).out,
               "{\"found\":true,\"units\":[\"工日\",\"工时\"]}\n");
+}
+
+// One small configuration with an entry for every look-up.
+class LookUpOrigin
+    : public testing::TestWithParam<std::pair<std::vector<std::string>, std::string>> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<TempDir>();
+        folder_->Write("基本配置/列名属性名对应配置.xml", R"(<列名属性名对应配置>
+  <类型 Type="其他">
+    <列 Col="编码" Field="Code"/>
+    <列 Col="名称" Field="Name"/>
+  </类型>
+  <类型 Type="设备性材料">
+    <列 Col="名称" Field="EquipName"/>
+  </类型>
+</列名属性名对应配置>
+)");
+        folder_->Write("基本配置/默认资源库配置.xml", R"(<默认资源库配置>
+  <资源 Type="材料">
+    <专业 Key="土建" ResLib="甲库"/>
+  </资源>
+</默认资源库配置>
+)");
+        folder_->Write("基本配置/资源检索顺序配置.xml", R"(<检索顺序>
+  <Type Type="材料">
+    <Entry Name="土建">
+      <Item Name="甲"/>
+      <Item Name="乙"/>
+    </Entry>
+  </Type>
+</检索顺序>
+)");
+        folder_->Write("基本配置/标准单位转换配置.xml", R"(<标准单位转换配置>
+  <ConvertSet>
+    <Unit oldUnitName="立方米" newUnitName="m3"/>
+    <Unit oldUnitName="米" newUnitName="m"/>
+  </ConvertSet>
+</标准单位转换配置>
+)");
+        folder_->Write("二次汇总/资源二次汇总配置.xml", R"(<资源二次汇总配置>
+  <模板 模板类型="清单计价">
+    <规则 源页面结构="分部分项" 源计算模块="分部分项" 变量="脚手架" 目标模块="措施项目" 目标名称="甲" 目标单位="项" 目标单价="1" 调整量="0"/>
+    <规则 源页面结构="分部分项" 源计算模块="分部分项" 变量="模板" 目标模块="措施项目" 目标名称="乙" 目标单位="项" 目标单价="1" 调整量="0"/>
+  </模板>
+</资源二次汇总配置>
+)");
+        folder_->Write("二次汇总/人工二次汇总配置.xml", "<人工>\n  <a/>\n</人工>\n");
+        folder_->Write(kListColumns, "<列配置><ShowConfig/></列配置>\n");
+        folder_->Write("doc.xml", R"(<材机分类配置>
+  <Catalog>
+    <分类 分类ID="01" 名称="金属">
+      <分类 分类ID="0101" 名称="钢筋" 汇总名称="钢材" 单位="t"/>
+    </分类>
+  </Catalog>
+  <Category>
+    <材机 编号="0101001" 分类ID="0101"/>
+  </Category>
+</材机分类配置>
+)");
+        std::filesystem::create_directories(folder_->path() / "材机分类");
+        ASSERT_EQ(RunProgram({XmdxPath(), "compile", (folder_->path() / "doc.xml").string(),
+                              (folder_->path() / kClassification).string()})
+                      .exitCode,
+                  0);
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
+    static ToolResult Ask(std::vector<std::string> command) {
+        command.insert(command.begin(), {std::string("--config"), folder_->path().string()});
+        return RunTool(std::move(command));
+    }
+
+    static std::unique_ptr<TempDir> folder_;
+};
+
+std::unique_ptr<TempDir> LookUpOrigin::folder_;
+
+// The answer's text with --show-origin: {f} stands for the configuration
+// folder. Without the option, the text is the same minus the places.
+TEST_P(LookUpOrigin, NamesThePlaceOfEachPartOfTheAnswer) {
+    const auto& [command, expected] = GetParam();
+    std::vector<std::string> asked = command;
+    asked.push_back("--show-origin");
+    const ToolResult result = Ask(asked);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::string wanted = expected;
+    for (std::size_t at = wanted.find("{f}"); at != std::string::npos; at = wanted.find("{f}"))
+        wanted.replace(at, 3, folder_->path().string());
+    EXPECT_EQ(result.out, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, LookUpOrigin,
+    testing::Values(
+        std::pair{std::vector<std::string>{"col-to-field", "名称"},
+                  std::string("name: Name\norigin: {f}/基本配置/列名属性名对应配置.xml:4:5\n")},
+        std::pair{
+            std::vector<std::string>{"col-to-field", "名称", "--equipment"},
+            std::string("name: EquipName\norigin: {f}/基本配置/列名属性名对应配置.xml:7:5\n")},
+        std::pair{std::vector<std::string>{"field-to-col", "Code"},
+                  std::string("name: 编码\norigin: {f}/基本配置/列名属性名对应配置.xml:3:5\n")},
+        std::pair{std::vector<std::string>{"default-lib", "材料", "--spec", "土建"},
+                  std::string("lib: 甲库\norigin: {f}/基本配置/默认资源库配置.xml:3:5\n")},
+        std::pair{std::vector<std::string>{"find-order", "材料", "--spec", "土建"},
+                  std::string("list:\n  - 甲  {f}/基本配置/资源检索顺序配置.xml:4:7\n"
+                              "  - 乙  {f}/基本配置/资源检索顺序配置.xml:5:7\n"
+                              "origin: {f}/基本配置/资源检索顺序配置.xml:3:5\n")},
+        // Each replacement that changed the text, in the order applied: 米 comes
+        // first in the table's order, so 立方米 is never met whole.
+        std::pair{std::vector<std::string>{"convert-unit", "3立方米与2米"},
+                  std::string("text: 3立方m与2m\norigin: {f}/基本配置/标准单位转换配置.xml:4:5\n")},
+        std::pair{std::vector<std::string>{"summary-rule", "清单计价.分部分项", "模板", "分部分项"},
+                  std::string("targetModule: 措施项目\ntargetName: 乙\ntargetUnit: 项\n"
+                              "targetPrice: 1\nadjustment: 0\n"
+                              "origin: {f}/二次汇总/资源二次汇总配置.xml:4:5\n")},
+        std::pair{std::vector<std::string>{"labor-root"},
+                  std::string(
+                      "name: 人工\nchildren: 1\norigin: {f}/二次汇总/人工二次汇总配置.xml:1:1\n")},
+        std::pair{std::vector<std::string>{"catalog"},
+                  std::string(" []\n  金属 [01]  {f}/材机分类/材机分类配置.xmdx:4:5\n"
+                              "    钢筋 [0101] t  {f}/材机分类/材机分类配置.xmdx:5:7\n")},
+        std::pair{std::vector<std::string>{"find-summary", "钢材", "t"},
+                  std::string("item:\n  id: 0101\n  name: 钢筋\n  summary: 钢材\n  unit: t\n"
+                              "  price: 0\n  convertUnit: \n  factor: 0\n"
+                              "origin: {f}/材机分类/材机分类配置.xmdx:5:7\n")},
+        std::pair{std::vector<std::string>{"category", "0101001"},
+                  std::string("code: 0101001\nclassifyId: 0101\n"
+                              "origin: {f}/材机分类/材机分类配置.xmdx:9:5\n")},
+        std::pair{std::vector<std::string>{"category-count"},
+                  std::string("count: 1\norigin: {f}/材机分类/材机分类配置.xmdx:8:3\n")}));
+
+TEST(ShowOriginOption, ACommandThatIsNoLookUpRefusesIt) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"summary", "--show-origin"},
+          std::vector<std::string>{"--show-origin", "check"},
+          std::vector<std::string>{"diff", kSampleConfig.string(), kSampleConfig.string(),
+                                   "--show-origin"}}) {
+        const ToolResult result = RunTool(command);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_THAT(result.err, testing::StartsWith("kasysconfig: --show-origin is an option of "
+                                                    "the look-ups, not of "));
+    }
+}
+
+TEST(ShowOriginOption, ALookUpTakesItBeforeOrAfterTheCommand) {
+    const std::string config = kSampleConfig.string();
+    EXPECT_EQ(RunTool({"--show-origin", "--config", config, "units", "人工"}).out,
+              RunTool({"--config", config, "units", "人工", "--show-origin"}).out);
 }
 
 }  // namespace
