@@ -277,6 +277,12 @@ void EntryCollector::PlaceClassificationEntries() {
     }
 }
 
+const std::vector<CollectedEntry>& EntryCollector::InReportOrder(const std::string& object) const {
+    static const std::vector<CollectedEntry> kNone;
+    const ObjectEntries* const found = FindObject(object);
+    return found ? found->entries : kNone;
+}
+
 const CollectedEntry* EntryCollector::Find(const std::string& object,
                                            const std::vector<std::string>& key) const {
     std::u16string text;

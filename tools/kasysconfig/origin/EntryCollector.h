@@ -77,6 +77,9 @@ public:
             }
         }
     }
+    // The entries of the object, dropped ones too, in the order they were
+    // first reported; none when it has none.
+    const std::vector<CollectedEntry>& InReportOrder(const std::string& object) const;
     const CollectedEntry* Find(const std::string& object,
                                const std::vector<std::string>& key) const;
     // By the key text (CollectedEntry::key) of an entry of another collector.

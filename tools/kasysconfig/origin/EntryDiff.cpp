@@ -107,21 +107,43 @@ std::optional<EntryDifference> Compared(const EntryCollector& inA, const Collect
 
 std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCollector& a,
                                         const EntryCollector& b) {
-    // Each side's entries looked up in the other: only the differences are sorted.
+    const std::vector<CollectedEntry>& inA = a.InReportOrder(object);
+    const std::vector<CollectedEntry>& inB = b.InReportOrder(object);
     std::vector<EntryDifference> differences;
-    a.ForEachEntry(object, [&](const CollectedEntry& entry) {
-        const CollectedEntry* const other = b.Find(object, entry.key);
-        if (!other)
+    auto compare = [&](const CollectedEntry& x, const CollectedEntry& y) {
+        if (std::optional<EntryDifference> changed = Compared(a, x, b, y))
+            differences.push_back(std::move(*changed));
+    };
+    // Two versions of a file mostly report the same keys in the same order:
+    // those are compared side by side, the others looked up in the other side.
+    const std::size_t common = std::min(inA.size(), inB.size());
+    std::vector<bool> paired(common);
+    for (std::size_t index = 0; index < common; ++index) {
+        const CollectedEntry& x = inA[index];
+        const CollectedEntry& y = inB[index];
+        if (!x.dropped && !y.dropped && x.key == y.key) {
+            paired[index] = true;
+            compare(x, y);
+        }
+    }
+    for (std::size_t index = 0; index < inA.size(); ++index) {
+        const CollectedEntry& entry = inA[index];
+        if (entry.dropped || (index < common && paired[index]))
+            continue;
+        if (const CollectedEntry* const other = b.Find(object, entry.key))
+            compare(entry, *other);
+        else
             differences.push_back(
                 {EntryDifference::Kind::kRemoved, &entry, nullptr, {entry.origin}, {}});
-        else if (std::optional<EntryDifference> changed = Compared(a, entry, b, *other))
-            differences.push_back(std::move(*changed));
-    });
-    b.ForEachEntry(object, [&](const CollectedEntry& entry) {
+    }
+    for (std::size_t index = 0; index < inB.size(); ++index) {
+        const CollectedEntry& entry = inB[index];
+        if (entry.dropped || (index < common && paired[index]))
+            continue;
         if (!a.Find(object, entry.key))
             differences.push_back(
                 {EntryDifference::Kind::kAdded, nullptr, &entry, {}, {entry.origin}});
-    });
+    }
     std::sort(differences.begin(), differences.end(),
               [](const EntryDifference& x, const EntryDifference& y) {
                   return (x.a ? x.a : x.b)->key < (y.a ? y.a : y.b)->key;
