@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
@@ -153,11 +154,23 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
 // An item's answer: its parent, its place among the parent's children and
 // what a client reads of it.
 CString ItemAnswer(IRcjCatalogItemCfg& item, const CString& parent, int position) {
-    return u"parent=" + parent + u" position=" + CString::FromUtf8(std::to_string(position)) +
-           u" Name=" + item.GetName() + u" SummaryName=" + item.GetSummaryName() + u" Unit=" +
-           item.GetUnit() + u" Price=" + CString::FromUtf8(ShortestText(item.GetPrice())) +
-           u" ConvertUnit=" + item.GetConvertUnit() + u" ConvertFactor=" +
-           CString::FromUtf8(ShortestText(item.GetConvertFactor()));
+    CString answer = u"parent=";
+    answer += parent;
+    answer += u" position=";
+    answer += CString::FromUtf8(std::to_string(position));
+    answer += u" Name=";
+    answer += item.GetName();
+    answer += u" SummaryName=";
+    answer += item.GetSummaryName();
+    answer += u" Unit=";
+    answer += item.GetUnit();
+    answer += u" Price=";
+    answer += CString::FromUtf8(ShortestText(item.GetPrice()));
+    answer += u" ConvertUnit=";
+    answer += item.GetConvertUnit();
+    answer += u" ConvertFactor=";
+    answer += CString::FromUtf8(ShortestText(item.GetConvertFactor()));
+    return answer;
 }
 
 // The numbers of the items whose classification ID an item before them holds:
@@ -176,7 +189,8 @@ std::vector<std::uint32_t> UnfoundItems(const CRcjCatalogTree& tree) {
 void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) {
     struct Visit {
         IRcjCatalogItemCfg* item;
-        int next;  // the next child to visit
+        int next;    // the next child to visit
+        CString id;  // the item's classification ID; empty for the root
     };
     IRcjCatalogItemCfg* const root = catalog.GetRootItem();
     const CRcjCatalogTree* const tree = catalog.Tree();
@@ -184,7 +198,8 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         return;
     const std::vector<std::uint32_t> unfound = UnfoundItems(*tree);
     auto nextUnfound = unfound.begin();
-    std::vector<Visit> path{{root, 0}};
+    std::vector<Visit> path;
+    path.push_back({root, 0, CString()});
     std::uint32_t number = 0;
     while (!path.empty()) {
         Visit& top = path.back();
@@ -195,16 +210,15 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         const int position = top.next++;
         IRcjCatalogItemCfg* const child = top.item->GetChild(position);
         ++number;
-        const CString id = child->GetClassifyID();
+        CString id = child->GetClassifyID();
         if (nextUnfound != unfound.end() && *nextUnfound == number) {
             ++nextUnfound;
         } else if (!id.IsEmpty()) {
-            const CString parent = path.size() == 1 ? CString() : top.item->GetClassifyID();
             reporter.Entry(EntryStep::kValue, {u"item", id.view()},
-                           ItemAnswer(*child, parent, position).view(),
+                           ItemAnswer(*child, top.id, position).view(),
                            XmdxPlace{tree->RecordOf(number)});
         }
-        path.push_back({child, 0});
+        path.push_back({child, 0, std::move(id)});
     }
 }
 
