@@ -11,9 +11,11 @@
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRcjCatalogTree.h"
+#include "loading/FileShapes.h"
 #include "loading/GbkNames.h"
 #include "loading/NumberText.h"
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 
 using namespace kasys::loading;
 
@@ -60,6 +62,7 @@ void ClassificationReports::Report(const CRcjCatalogTree& tree,
                                     " that the catalog does not hold");
         });
     ReportRootChildren(root);
+    ReportUnreadAttributes(root);
     ReportUndumpable(root);
 }
 
@@ -102,6 +105,15 @@ void ClassificationReports::ReportRootChildren(loom::access::CXmdxElmReader& roo
                     [&] { return IgnoredRepeatMessage(CString::FromUtf8(std::string(name))); },
                     XmdxPlace{first->second});
         }
+    } catch (const loom::Exception&) {
+    }
+}
+
+void ClassificationReports::ReportUnreadAttributes(const loom::access::CXmdxElmReader& root) const {
+    // The elements read are those the load went through, as far as it got.
+    try {
+        kasys::loading::ReportUnreadAttributes(reporter_, *root.Get()->GetView(),
+                                               shapes::kClassificationRoot);
     } catch (const loom::Exception&) {
     }
 }

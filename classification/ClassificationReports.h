@@ -20,9 +20,9 @@ class CXmdxElmReader;
 // load builds nothing, so nothing of it counts): repeated classification IDs,
 // numbers that are not read whole, category codes whose ID replaces an
 // earlier one, category entries naming an ID the catalog does not hold,
-// children of the root that are never read, and elements that `xmdx dump`
-// cannot write. Each report concerns an element by its record. Made only
-// while reporting.
+// children of the root that are never read, attributes that no loader reads,
+// and elements that `xmdx dump` cannot write. Each report concerns an element by its record. Made
+// only while reporting.
 class ClassificationReports {
 public:
     explicit ClassificationReports(const kasys::loading::Reporter& reporter)
@@ -56,6 +56,7 @@ private:
 
     void ReportRepeatedClassifyIds(const CRcjCatalogTree& tree) const;
     void ReportRootChildren(loom::access::CXmdxElmReader& root) const;
+    void ReportUnreadAttributes(const loom::access::CXmdxElmReader& root) const;
     void ReportUndumpable(const loom::access::CXmdxElmReader& root) const;
 
     kasys::loading::Reporter reporter_;

@@ -76,10 +76,14 @@ void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
     for (int index = 0; index < count; ++index) {
         const CString name = item.GetAttrName(index);
         if (name != kName && name != kValue)
-            reporter.Warn(&item, [&] {
-                return RuledMessage(ReportRule::kLostAtNextWrite, "attribute " + Quoted(name) +
-                                                                      " of " + TagOf(item) +
-                                                                      " is lost at the next write");
+            reporter.Warn(AttributePlace(item, index), [&] {
+                const AttributeShape* const meant =
+                    ClosestRead(shapes::kRememberedItems[0], name.view());
+                return RuledMessage(
+                    ReportRule::kLostAtNextWrite,
+                    "attribute " + Quoted(name) + " of " + TagOf(item) +
+                        " is lost at the next write" +
+                        (meant ? "; did you mean " + Quoted(meant->name) + "?" : std::string()));
             });
     }
     for (const char16_t* name : {kName, kValue}) {

@@ -35,11 +35,15 @@ struct TextPosition {
     int column;
 };
 
-// An element of an XMDX document by the offset of its record in the file.
-// XMDX files have no lines: a sink works out where such an element stands
+// An element of an XMDX document by the offset of its record in the file,
+// or one of its attributes by its index in the record. XMDX files have no
+// lines: a sink works out where such an element stands
 // (loom::access::CXmdxDumpLines).
 struct XmdxPlace {
+    static constexpr std::uint32_t kStartTag = UINT32_MAX;  // the element itself
+
     std::uint64_t record;
+    std::uint32_t attribute = kStartTag;
 
     friend auto operator<=>(const XmdxPlace&, const XmdxPlace&) = default;
 };

@@ -7,6 +7,7 @@
 // editor schemas are written from it.
 
 #include <span>
+#include <string_view>
 
 namespace kasys::loading {
 
@@ -27,6 +28,9 @@ struct AttributeShape {
     // False for an attribute that the documented files carry for their
     // readers and that no loader reads (a description, a version).
     bool read = true;
+    // The name in code page 936, as an XMDX document stores it (the
+    // classification's); empty for the XML files.
+    std::string_view gbkName = {};
 };
 
 // How the loader finds an element among its parent's children.
@@ -54,6 +58,12 @@ struct ElementShape {
     bool nests = false;
     // Further documented names of the element (the loader reads any name).
     std::span<const char16_t* const> otherNames = {};
+    // Its loader reports each of its other attributes itself, saying what it
+    // does with them, so that no report says again that they are not read.
+    bool othersReportedByLoader = false;
+    // The name in code page 936 of an element found by its name in an XMDX
+    // document (the classification's); empty otherwise.
+    std::string_view gbkName = {};
 };
 
 // One configuration file: where the path table puts it, its schema's file

@@ -7,6 +7,7 @@
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigPaths.h"
 #include "loading/FileShape.h"
+#include "loading/GbkNames.h"
 
 namespace kasys::loading::shapes {
 
@@ -60,7 +61,10 @@ inline constexpr ElementShape kRememberedItems[] = {
      kRememberedAttributes,
      {},
      &kRememberedName,
-     RepeatedKey::kReplace}};
+     RepeatedKey::kReplace,
+     false,
+     {},
+     true}};
 inline constexpr ElementShape kRememberedRoot{u"root",
                                               Naming::kAnyName,
                                               "paths remembered by name, rewritten by the plug-in",
@@ -241,14 +245,23 @@ inline constexpr ElementShape kRelateRoot{
 
 // 材机分类/材机分类配置.xmdx, in its XML form
 inline constexpr AttributeShape kItemClassifyId{
-    u"分类ID", "classification ID; the searches return the first item of an ID in pre-order"};
-inline constexpr AttributeShape kItemName{u"名称", "name"};
-inline constexpr AttributeShape kItemSummaryName{u"汇总名称", "summary name; empty: the name"};
-inline constexpr AttributeShape kItemUnit{u"单位", "unit"};
-inline constexpr AttributeShape kItemPrice{u"单价", "unit price; absent: 0", ValueForm::kNumber};
-inline constexpr AttributeShape kItemConvertUnit{u"换算单位", "conversion unit"};
-inline constexpr AttributeShape kItemConvertFactor{u"换算系数", "conversion factor; absent: 0",
-                                                   ValueForm::kNumber};
+    .name = u"分类ID",
+    .meaning = "classification ID; the searches return the first item of an ID in pre-order",
+    .gbkName = kClassifyIdAttr};
+inline constexpr AttributeShape kItemName{.name = u"名称", .meaning = "name", .gbkName = kNameAttr};
+inline constexpr AttributeShape kItemSummaryName{
+    .name = u"汇总名称", .meaning = "summary name; empty: the name", .gbkName = kSummaryNameAttr};
+inline constexpr AttributeShape kItemUnit{.name = u"单位", .meaning = "unit", .gbkName = kUnitAttr};
+inline constexpr AttributeShape kItemPrice{.name = u"单价",
+                                           .meaning = "unit price; absent: 0",
+                                           .form = ValueForm::kNumber,
+                                           .gbkName = kPriceAttr};
+inline constexpr AttributeShape kItemConvertUnit{
+    .name = u"换算单位", .meaning = "conversion unit", .gbkName = kConvertUnitAttr};
+inline constexpr AttributeShape kItemConvertFactor{.name = u"换算系数",
+                                                   .meaning = "conversion factor; absent: 0",
+                                                   .form = ValueForm::kNumber,
+                                                   .gbkName = kConvertFactorAttr};
 // In the order of CRcjCatalogItemCfg::Attr.
 inline constexpr AttributeShape kItemAttributes[] = {
     kItemClassifyId, kItemName,        kItemSummaryName,  kItemUnit,
@@ -262,9 +275,12 @@ inline constexpr ElementShape kCatalogItems[] = {
      nullptr,
      RepeatedKey::kNone,
      true}};
-inline constexpr AttributeShape kEntryCode{u"编号",
-                                           "material or machine code, the key of the entry"};
-inline constexpr AttributeShape kEntryClassifyId{u"分类ID", "the classification ID of the code"};
+inline constexpr AttributeShape kEntryCode{
+    .name = u"编号",
+    .meaning = "material or machine code, the key of the entry",
+    .gbkName = kCodeAttr};
+inline constexpr AttributeShape kEntryClassifyId{
+    .name = u"分类ID", .meaning = "the classification ID of the code", .gbkName = kClassifyIdAttr};
 inline constexpr AttributeShape kEntryAttributes[] = {kEntryCode, kEntryClassifyId};
 inline constexpr ElementShape kCategoryEntries[] = {
     {u"材机",
@@ -274,14 +290,22 @@ inline constexpr ElementShape kCategoryEntries[] = {
      {},
      &kEntryCode,
      RepeatedKey::kReplace}};
-inline constexpr ElementShape kCatalog{u"Catalog", Naming::kFirstNamed,
-                                       "the root item of the catalog (never returned by a search)",
-                                       kItemAttributes, kCatalogItems};
-inline constexpr ElementShape kCategory{
-    u"Category", Naming::kFirstNamed, "codes and their classification IDs", {}, kCategoryEntries};
+inline constexpr ElementShape kCatalog{
+    .name = u"Catalog",
+    .naming = Naming::kFirstNamed,
+    .meaning = "the root item of the catalog (never returned by a search)",
+    .attributes = kItemAttributes,
+    .children = kCatalogItems,
+    .gbkName = kCatalogElement};
+inline constexpr ElementShape kCategory{.name = u"Category",
+                                        .naming = Naming::kFirstNamed,
+                                        .meaning = "codes and their classification IDs",
+                                        .children = kCategoryEntries,
+                                        .gbkName = kCategoryElement};
 inline constexpr ElementShape kClassificationSections[] = {kCatalog, kCategory};
 inline constexpr AttributeShape kClassificationVersion{
-    u"版本", "the version of the file's layout, for people; not read", ValueForm::kText, false};
+    u"版本", "the version of the file's layout, for people; not read", ValueForm::kText, false,
+    kVersionAttr};
 inline constexpr AttributeShape kClassificationRootAttributes[] = {kClassificationVersion};
 inline constexpr ElementShape kClassificationRoot{
     u"材机分类配置", Naming::kAnyName, "material and machine classification",

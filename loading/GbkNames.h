@@ -16,5 +16,7 @@ inline constexpr const char* kPriceAttr = "\xB5\xA5\xBC\xDB";                   
 inline constexpr const char* kConvertUnitAttr = "\xBB\xBB\xCB\xE3\xB5\xA5\xCE\xBB";  // 换算单位
 inline constexpr const char* kConvertFactorAttr = "\xBB\xBB\xCB\xE3\xCF\xB5\xCA\xFD";  // 换算系数
 inline constexpr const char* kCodeAttr = "\xB1\xE0\xBA\xC5";                           // 编号
+// Carried for people; no loader reads it.
+inline constexpr const char* kVersionAttr = "\xB0\xE6\xB1\xBE";  // 版本
 
 }  // namespace kasys::loading

@@ -1,7 +1,12 @@
 #include "loading/UnreadAttributes.h"
 
+#include <loom/access/XmdxNameTexts.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,8 +69,8 @@ bool IsDeclared(const ElementShape& shape, std::u16string_view name) {
                        [&](const AttributeShape& declared) { return declared.name == name; });
 }
 
-// The attribute the element reads that `written` is closest to, when it may
-// be a slip for it; null otherwise.
+}  // namespace
+
 const AttributeShape* ClosestRead(const ElementShape& shape, std::u16string_view written) {
     const std::u32string folded = FoldedCodePoints(written);
     const AttributeShape* closest = nullptr;
@@ -83,6 +88,14 @@ const AttributeShape* ClosestRead(const ElementShape& shape, std::u16string_view
     return closest;
 }
 
+Subject AttributePlace(const loom::access::CXmlElement& element, int index) {
+    const int line = element.GetAttrSourceLine(index);
+    return line > 0 ? Subject(TextPosition{line, element.GetAttrSourceColumn(index)})
+                    : Subject(&element);
+}
+
+namespace {
+
 void ReportUnread(const Reporter& reporter, const Subject& at, const ElementShape& shape,
                   const CString& name) {
     const std::string written = "attribute " + Quoted(name) + " is not read";
@@ -99,18 +112,115 @@ bool IsUnread(const ElementShape& shape, const CString& name) {
     return !IsDeclared(shape, name.view()) && !IsXmlOwn(name.view());
 }
 
-void ReportElementAttributes(const Reporter& reporter, const loom::access::CXmlElement& element,
+void ReportElementAttributes(const Reporter& reporter, loom::access::CXmlElement* element,
                              const ElementShape& shape) {
-    const int count = element.GetAttrCount();
+    const int count = element->GetAttrCount();
     for (int index = 0; index < count; ++index) {
-        const CString name = element.GetAttrName(index);
+        const CString name = element->GetAttrName(index);
         if (!IsUnread(shape, name))
             continue;
-        const int line = element.GetAttrSourceLine(index);
-        const Subject at = line > 0
-                               ? Subject(TextPosition{line, element.GetAttrSourceColumn(index)})
-                               : Subject(&element);
-        ReportUnread(reporter, at, shape, name);
+        ReportUnread(reporter, AttributePlace(*element, index), shape, name);
+    }
+}
+
+bool IsDeclaredGbk(const ElementShape& shape, std::string_view gbkName) {
+    return std::any_of(shape.attributes.begin(), shape.attributes.end(),
+                       [&](const AttributeShape& declared) { return declared.gbkName == gbkName; });
+}
+
+// Names are compared as stored, in code page 936; only the names that the
+// element does not declare are decoded. One that is not GBK is left alone:
+// `check` reports its element as one that xmdx dump refuses.
+void ReportElementAttributes(const Reporter& reporter, loom::access::CXmdxNameTexts& names,
+                             const loom::access::CXmdxElementView& element,
+                             const ElementShape& shape) {
+    std::uint32_t index = 0;
+    element.ForEachRawAttr([&](const loom::access::CXmdxElementView::RawAttr& attr) {
+        const std::uint32_t attribute = index++;
+        if (IsDeclaredGbk(shape, attr.name))
+            return;
+        if (const CString* name = names.Of(attr.name))
+            ReportUnreadAttribute(reporter, XmdxPlace{element.Offset(), attribute}, shape, *name);
+    });
+}
+
+// The children of an XML element.
+struct XmlTree {
+    using Element = loom::access::CXmlElement*;
+
+    static std::uint32_t ChildCount(Element element) { return loading::ChildCount(*element, 1); }
+    static std::optional<Element> ChildAt(Element element, std::uint32_t index) {
+        Element child = element->GetChildElements(1)->GetAt(index);
+        return child ? std::optional(child) : std::nullopt;
+    }
+    static std::optional<Element> FirstNamed(Element element, const ElementShape& shape) {
+        Element child = element->GetChildElementAt(shape.name, 1);
+        return child ? std::optional(child) : std::nullopt;
+    }
+};
+
+// The children of an element of an XMDX document, which names them in code
+// page 936.
+struct XmdxTree {
+    using Element = loom::access::CXmdxElementView;
+
+    static std::uint32_t ChildCount(const Element& element) { return element.ChildCount(); }
+    static std::optional<Element> ChildAt(const Element& element, std::uint32_t index) {
+        return element.Child(index);
+    }
+    static std::optional<Element> FirstNamed(const Element& element, const ElementShape& shape) {
+        if (shape.gbkName.empty())
+            return std::nullopt;
+        const std::uint32_t index = element.FindChild(shape.gbkName);
+        return index < element.ChildCount() ? std::optional(element.Child(index)) : std::nullopt;
+    }
+};
+
+// Calls visit(element, shape) for `root` and every element below it that the
+// loader reads as `shape` says, with the shape it reads it as, except those
+// whose loader reports their other attributes itself, in pre-order. The
+// walk keeps, for each open element, the children still to visit: it goes as
+// deep as the document without holding every child of a long list at once.
+template <class Tree, class Visit>
+void ForEachReadElement(const typename Tree::Element& root, const ElementShape& shape,
+                        Visit&& visit) {
+    using Element = typename Tree::Element;
+    // Children of `parent` that the loader reads as `shape`: from `next` on,
+    // or only the first of the shape's name.
+    struct Run {
+        Element parent;
+        const ElementShape* shape;
+        bool firstNamed;
+        std::uint32_t next = 0;
+    };
+    std::vector<Run> open;
+    const auto enter = [&](const Element& element, const ElementShape& elementShape) {
+        if (!elementShape.othersReportedByLoader)
+            visit(element, elementShape);
+        // The last run pushed is walked first: the shape's first children
+        // are reported first.
+        if (elementShape.nests)
+            open.push_back({element, &elementShape, false});
+        for (auto child = elementShape.children.rbegin(); child != elementShape.children.rend();
+             ++child)
+            open.push_back({element, &*child, child->naming == Naming::kFirstNamed});
+    };
+    enter(root, shape);
+    while (!open.empty()) {
+        Run& top = open.back();
+        const ElementShape& childShape = *top.shape;
+        std::optional<Element> child;
+        if (top.firstNamed) {
+            child = Tree::FirstNamed(top.parent, childShape);
+            open.pop_back();
+        } else if (top.next == Tree::ChildCount(top.parent)) {
+            open.pop_back();
+            continue;
+        } else {
+            child = Tree::ChildAt(top.parent, top.next++);
+        }
+        if (child)
+            enter(*child, childShape);
     }
 }
 
@@ -131,28 +241,21 @@ void ReportUnreadAttributes(const Reporter& reporter, loom::access::CXmlElement*
                             const ElementShape& shape) {
     if (!reporter || !root)
         return;
-    // The elements still to visit, each with the shape the loader reads it as.
-    std::vector<std::pair<loom::access::CXmlElement*, const ElementShape*>> open{{root, &shape}};
-    while (!open.empty()) {
-        const auto [element, elementShape] = open.back();
-        open.pop_back();
-        ReportElementAttributes(reporter, *element, *elementShape);
-        if (elementShape->nests)
-            ForEachChild(element, [&](loom::access::CXmlElement& child) {
-                open.emplace_back(&child, elementShape);
-            });
-        for (const ElementShape& childShape : elementShape->children) {
-            if (childShape.naming == Naming::kFirstNamed) {
-                if (loom::access::CXmlElement* child =
-                        element->GetChildElementAt(childShape.name, 1))
-                    open.emplace_back(child, &childShape);
-                continue;
-            }
-            ForEachChild(element, [&](loom::access::CXmlElement& child) {
-                open.emplace_back(&child, &childShape);
-            });
-        }
-    }
+    ForEachReadElement<XmlTree>(root, shape,
+                                [&](loom::access::CXmlElement* element, const ElementShape& read) {
+                                    ReportElementAttributes(reporter, element, read);
+                                });
+}
+
+void ReportUnreadAttributes(const Reporter& reporter, const loom::access::CXmdxElementView& root,
+                            const ElementShape& shape) {
+    if (!reporter)
+        return;
+    loom::access::CXmdxNameTexts names;
+    ForEachReadElement<XmdxTree>(
+        root, shape, [&](const loom::access::CXmdxElementView& element, const ElementShape& read) {
+            ReportElementAttributes(reporter, names, element, read);
+        });
 }
 
 }  // namespace kasys::loading

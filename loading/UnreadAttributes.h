@@ -7,6 +7,7 @@
 // keep their own attributes in these files.
 
 #include <atl/CString.h>
+#include <loom/access/XmdxElementView.h>
 #include <loom/access/XmlDocument.h>
 
 #include <string>
@@ -23,6 +24,14 @@ namespace kasys::loading {
 // swapped. Characters are code points.
 bool IsCloseName(std::u16string_view written, std::u16string_view read);
 
+// The attribute that `shape` reads and that `written` is closest to, when it
+// may be a slip for it (IsCloseName); null otherwise.
+const AttributeShape* ClosestRead(const ElementShape& shape, std::u16string_view written);
+
+// Where the attribute at `index` of `element` stands: at its name, or at the
+// element's start tag where the document does not say (a changed document).
+Subject AttributePlace(const loom::access::CXmlElement& element, int index);
+
 // What an attribute `name` of an element of `shape` tells, when no loader
 // reads it; the attribute is reported at `at`. Names the loaders never
 // read but XML itself gives meaning to (xmlns, xml:, xsi:) are not reported,
@@ -34,6 +43,11 @@ void ReportUnreadAttribute(const Reporter& reporter, const Subject& at, const El
 // `root` that the loader reads as `shape` says, at the attribute's name.
 // Only when the reporter wants content.
 void ReportUnreadAttributes(const Reporter& reporter, loom::access::CXmlElement* root,
+                            const ElementShape& shape);
+// The same for an XMDX document from its root (the classification's), each
+// attribute by its place in the record (XmdxPlace). Throws loom::Exception at
+// a damaged record, or when the C library converts no GBK.
+void ReportUnreadAttributes(const Reporter& reporter, const loom::access::CXmdxElementView& root,
                             const ElementShape& shape);
 
 }  // namespace kasys::loading

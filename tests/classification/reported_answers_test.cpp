@@ -130,5 +130,46 @@ TEST_F(ClassificationReportedAnswers, AnIdReportedUnknownIsNotInTheCatalog) {
     EXPECT_FALSE(config_->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"99"));
 }
 
+// A mistyped attribute of an item or an entry is reported at its place in the
+// record, and the loader reads the meant one as absent; the version of the
+// root, declared for people, is not reported.
+TEST(ClassificationUnreadAttributes, AreReportedAtTheirPlaceAndReadAsAbsent) {
+    const std::string mistypedSummary = "\xBB\xE3\xD7\xDC\xC3\xF7\xB3\xC6";  // 汇总明称
+    const std::string mistypedCode = "\xB1\xE0\xC2\xEB";                     // 编码
+    const Element document{
+        "材机分类",
+        {{names::kVersionAttr, u"1.0"}},
+        {{names::kCatalogElement,
+          {},
+          {{"分类",
+            {{names::kClassifyIdAttr, u"01"},
+             {names::kNameAttr, u"钢材"},
+             {mistypedSummary, u"钢"}},
+            {}}}},
+         {names::kCategoryElement,
+          {},
+          {{"材机", {{mistypedCode, u"X"}, {names::kClassifyIdAttr, u"01"}}, {}}}}}};
+    const std::vector<std::uint8_t> bytes = Compile(document);
+    const std::vector<std::uint64_t> records = RecordsInPreOrder(bytes);
+    TempDir folder;
+    folder.Write("材机分类/材机分类配置.xmdx", std::string(bytes.begin(), bytes.end()));
+    RecordingSink sink;
+    const auto config = LoadReported<CRCJStructConfig>(folder.path(), sink);
+    ASSERT_NE(config->GetStruct(), nullptr);
+
+    ASSERT_EQ(sink.reports.size(), 2u);
+    EXPECT_THAT(sink.Messages(),
+                ElementsAre("attribute \"汇总明称\" is not read; did you mean \"汇总名称\"?",
+                            "attribute \"编码\" is not read; did you mean \"编号\"?"));
+    // The root 0, "Catalog" 1, its item 2, "Category" 3, its entry 4.
+    EXPECT_EQ(sink.reports[0].place, (loading::XmdxPlace{records.at(2), 2}));
+    EXPECT_EQ(sink.reports[1].place, (loading::XmdxPlace{records.at(4), 0}));
+    IRcjCatalogItemCfg* item = nullptr;
+    ASSERT_TRUE(config->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"01"));
+    EXPECT_EQ(item->GetSummaryName(), u"钢材");
+    IRCJCategoryItemCfg* entry = nullptr;
+    EXPECT_TRUE(config->GetStruct()->pCategory->FindByCode(u"", &entry));
+}
+
 }  // namespace
 }  // namespace kasys::test

@@ -50,6 +50,8 @@ function(expect_equal what actual expected)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/CheckInstalledSchemas.cmake)
+
 run_step("cpack" cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${packages})
 file(GLOB debs ${packages}/*.deb)
 file(GLOB runtime_deb ${packages}/kasysconfig_${VERSION}_*.deb)
@@ -86,7 +88,8 @@ foreach(file usr/bin/kasysconfig usr/bin/xmdx usr/lib/KaSystemConfig.so
     "usr/lib/libKaAtl.so.1 -> libKaAtl.so.1.0.0.1" usr/share/man/man1/kasysconfig.1.gz
     usr/share/man/man1/xmdx.1.gz usr/share/bash-completion/completions/kasysconfig
     usr/share/bash-completion/completions/xmdx usr/share/doc/kasysconfig/copyright
-    usr/share/kasysconfig/config/基本配置/单位下拉菜单配置.xml)
+    usr/share/kasysconfig/config/基本配置/单位下拉菜单配置.xml
+    usr/share/kasysconfig/schemas/catalog.xml usr/share/kasysconfig/schemas/单位下拉菜单配置.xsd)
   expect_match("runtime package" "${runtime_files}" "\\./${file}")
 endforeach()
 foreach(file "usr/lib/libKaAtl.so -> libKaAtl.so.1" usr/lib/pkgconfig/kasysconfig.pc
@@ -112,6 +115,8 @@ run_step("built kasysconfig" ${BUILD_DIR}/bin/kasysconfig --config ${SOURCE_DIR}
   --plugin ${BUILD_DIR}/lib/KaSystemConfig.so summary)
 expect_equal("summary of the unpacked sample" "${unpacked_summary}" "${step_output}")
 expect_match("summary of the unpacked sample" "${unpacked_summary}" "GetUnitConfig: loaded")
+check_installed_schemas("unpacked schemas" ${root}/usr/bin/kasysconfig ${root}/usr/share
+  ${BUILD_DIR})
 
 # A client built with nothing but pkg-config's flags: the client plug-in of
 # tests/install/client and its host, which loads the unpacked plug-in and then

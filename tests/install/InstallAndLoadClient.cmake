@@ -33,6 +33,8 @@ function(expect_equal what actual expected)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/CheckInstalledSchemas.cmake)
+
 run_step("installing ${BUILD_DIR}" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 set(client_options -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
@@ -66,3 +68,7 @@ string(FIND "${step_output}" "<分类 分类ID=\"0001\" 名称=\"综合工日\""
 if(labour_item EQUAL -1)
   message(FATAL_ERROR "installed xmdx: the sample classification lacks item 0001:\n${step_output}")
 endif()
+
+# The editor schemas and their catalog in share/kasysconfig/schemas, which
+# the installed kasysconfig's editor settings name.
+check_installed_schemas("installed schemas" ${prefix}/bin/kasysconfig ${prefix}/share ${BUILD_DIR})

@@ -56,6 +56,23 @@ TEST(FileShape, ClassificationNamesAreTheReaderNamesInGbk) {
     EXPECT_EQ(Gbk(shapes::kCategory.name), kCategoryElement);
 }
 
+// The unread walk of the classification compares the stored names with
+// these: every attribute and every element found by name has its GBK form.
+void ExpectGbkNames(const ElementShape& shape) {
+    for (const AttributeShape& attribute : shape.attributes) {
+        EXPECT_EQ(attribute.gbkName, Gbk(attribute.name)) << CString(attribute.name).ToUtf8();
+    }
+    if (shape.naming == Naming::kFirstNamed) {
+        EXPECT_EQ(shape.gbkName, Gbk(shape.name));
+    }
+    for (const ElementShape& child : shape.children)
+        ExpectGbkNames(child);
+}
+
+TEST(FileShape, ClassificationDeclaresEveryNameInGbk) {
+    ExpectGbkNames(shapes::kClassificationRoot);
+}
+
 // Every key is an attribute its element declares as read, and a level is
 // either sections looked up by name or one kind of row.
 void ExpectSound(const ElementShape& shape) {

@@ -200,9 +200,8 @@ const std::vector<FixtureCase> kFixtureCases = {
      1},
     {"lost-at-next-write",
      {},
-     {"基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the next "
+     {"基本配置/记忆路径配置.xml:3:35: warning: attribute \"Time\" of <Item> is lost at the next "
       "write",
-      "基本配置/记忆路径配置.xml:3:35: note: attribute \"Time\" is not read",
       "基本配置/记忆路径配置.xml:5:3: warning: the child elements of <Item> are lost at the next "
       "write",
       "基本配置/记忆路径配置.xml:8:3: warning: the text of <Item> is lost at the next write",
@@ -297,9 +296,8 @@ TEST(CheckCommand, BrokenSampleShowsEachExample) {
             "基本配置/列名属性名对应配置.xml:12:5: warning: key \"编码\" repeats line 5; its value "
             "replaces the earlier one",
             "基本配置/单位下拉菜单配置.xml:9:5: error: not well-formed: Start-end tags mismatch",
-            "基本配置/记忆路径配置.xml:3:3: warning: attribute \"Time\" of <Item> is lost at the "
+            "基本配置/记忆路径配置.xml:3:44: warning: attribute \"Time\" of <Item> is lost at the "
             "next write",
-            "基本配置/记忆路径配置.xml:3:44: note: attribute \"Time\" is not read",
             "基本配置/记忆路径配置.xml:5:3: warning: key \"打开工程\" repeats line 3; its value "
             "replaces the earlier one",
             "基本配置/默认资源库配置.xml:9:5: warning: unknown specialty \"建筑\"",
@@ -545,8 +543,9 @@ std::string ManyAttributes(int count) {
 // An element of tens of thousands of attributes is looked at once each: a
 // group without its key among them, and a remembered path whose every other
 // attribute is lost at the next write (a walk from the first attribute for
-// each one took seconds here). Every attribute is also one that no loader
-// reads: those notes are listed apart, so that they crowd out no warning.
+// each one took seconds here). Every attribute of the group is also one that
+// no loader reads: those notes are listed apart, so that they crowd out no
+// warning. The remembered path's are reported once, by their loader.
 TEST(CheckCommand, ElementsOfManyAttributesAreReported) {
     constexpr int kAttributes = 40000;
     const CheckedCopy copy("", {});
@@ -556,7 +555,7 @@ TEST(CheckCommand, ElementsOfManyAttributesAreReported) {
     std::ofstream(copy.Root() / kRememberedPathFile, std::ios::trunc)
         << "<root>\n<Item Name=\"n\" Value=\"v\"" << attributes << "/>\n</root>";
     const std::vector<std::string> lines = TableLines(copy.Check().out, copy.Root());
-    ASSERT_EQ(lines.size(), 1002u + 2002u);
+    ASSERT_EQ(lines.size(), 1002u + 1001u);
     const std::string unlisted = std::to_string(kAttributes - 1000);
     EXPECT_EQ(lines[0], "基本配置/单位下拉菜单配置.xml:0:0: note: " + unlisted +
                             " more notes of this file are not listed");
@@ -564,15 +563,11 @@ TEST(CheckCommand, ElementsOfManyAttributesAreReported) {
               "基本配置/单位下拉菜单配置.xml:2:1: warning: <Group> without \"Name\": its "
               "rows are ignored");
     EXPECT_EQ(lines[2], "基本配置/单位下拉菜单配置.xml:2:8: note: attribute \"a0\" is not read");
-    EXPECT_EQ(lines[1002], "基本配置/记忆路径配置.xml:0:0: note: " + unlisted +
-                               " more notes of this file are not listed");
-    EXPECT_EQ(lines[1003], "基本配置/记忆路径配置.xml:0:0: warning: " + unlisted +
+    EXPECT_EQ(lines[1002], "基本配置/记忆路径配置.xml:0:0: warning: " + unlisted +
                                " more problems of this file are not listed");
-    EXPECT_EQ(lines[2003],
-              "基本配置/记忆路径配置.xml:2:1: warning: attribute \"a999\" of <Item> "
-              "is lost at the next write");
     EXPECT_EQ(lines.back(),
-              "基本配置/记忆路径配置.xml:2:8907: note: attribute \"a999\" is not read");
+              "基本配置/记忆路径配置.xml:2:8907: warning: attribute \"a999\" of <Item> "
+              "is lost at the next write");
 }
 
 // A file of notes alone past the limit has its count as a note, and the check

@@ -122,8 +122,10 @@ const std::vector<MistypedCase>& MistypedCases() {
          "<列名属性名对应配置>\n  <类型 type=\"其他\">\n    <列 Col=\"编码\" Field=\"Code\"/>\n"
          "  </类型>\n</列名属性名对应配置>\n",
          "3:7: warning: attribute \"type\" is not read; did you mean \"Type\"?"},
+        // Its loader says what becomes of an attribute it does not read.
         {ShapeOf("记忆路径配置.xsd"), "<root>\n  <Item Name=\"打开\" Vaule=\"D:\\a\"/>\n</root>\n",
-         "3:19: warning: attribute \"Vaule\" is not read; did you mean \"Value\"?"},
+         "3:19: warning: attribute \"Vaule\" of <Item> is lost at the next write; did you mean "
+         "\"Value\"?"},
         {ShapeOf("默认资源库配置.xsd"),
          "<默认资源库配置>\n  <资源 Type=\"人工\">\n    <专业 Key=\"土建\" ResLb=\"库\"/>\n"
          "  </资源>\n</默认资源库配置>\n",
@@ -156,6 +158,18 @@ const std::vector<MistypedCase>& MistypedCases() {
          "源计算模块=\"分部分项\" "
          "变量=\"x\" 目标模块=\"措施项目\" 调整=\"0\"/>\n  </模板>\n</资源二次汇总配置>\n",
          "4:51: warning: attribute \"调整\" is not read; did you mean \"调整量\"?"},
+        // The classification, compiled from its XML form; the check places its
+        // reports where xmdx dump writes them, as this XML stands.
+        {ShapeOf("材机分类配置.xsd"),
+         "<材机分类配置 版本=\"1.0\">\n  <Catalog 分类ID=\"\" 名称=\"材机分类\">\n"
+         "    <分类 分类ID=\"00\" 名称=\"人工\" 汇总明称=\"综合工日\"/>\n  </Catalog>\n"
+         "  <Category>\n    <材机 编号=\"0001\" 分类ID=\"00\"/>\n  </Category>\n</材机分类配置>\n",
+         "4:27: warning: attribute \"汇总明称\" is not read; did you mean \"汇总名称\"?"},
+        {ShapeOf("材机分类配置.xsd"),
+         "<材机分类配置 版本=\"1.0\">\n  <Catalog 分类ID=\"\" 名称=\"材机分类\">\n"
+         "    <分类 分类ID=\"00\" 名称=\"人工\"/>\n  </Catalog>\n"
+         "  <Category>\n    <材机 编码=\"0001\" 分类ID=\"00\"/>\n  </Category>\n</材机分类配置>\n",
+         "7:9: warning: attribute \"编码\" is not read; did you mean \"编号\"?"},
         // Far from every name the element reads: maybe another program's own.
         {ShapeOf("单位下拉菜单配置.xsd"),
          "<单位下拉菜单配置>\n  <Group Name=\"默认\" Colour=\"red\">\n    <Unit Name=\"m\"/>\n"
@@ -165,19 +179,35 @@ const std::vector<MistypedCase>& MistypedCases() {
     return cases;
 }
 
-// The sample configuration with the fixture in the place of its file.
+bool IsClassification(const loading::FileShape& shape) {
+    return std::string(shape.schemaName) == loading::shapes::kClassificationFile.schemaName;
+}
+
+// The sample configuration with the fixture in the place of its file; the
+// classification's is compiled with xmdx beside its XML form.
 class MistypedFixture {
 public:
-    explicit MistypedFixture(const MistypedCase& c) : file_(XmlFileOf(c.shape, temp_.path())) {
+    explicit MistypedFixture(const MistypedCase& c)
+        : file_(XmlFileOf(c.shape, temp_.path())), checked_(file_) {
         fs::copy(kSample, temp_.path(), fs::copy_options::recursive);
         std::ofstream(file_, std::ios::binary) << kDeclaration << c.xml;
+        if (!IsClassification(c.shape))
+            return;
+        checked_.replace_extension(".xmdx");
+        const ToolResult compiled =
+            RunProgram({XmdxPath(), "compile", file_.string(), checked_.string()});
+        EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
     }
+    // The XML form.
     const fs::path& File() const { return file_; }
+    // The file that the check reads.
+    const fs::path& Checked() const { return checked_; }
     const fs::path& Root() const { return temp_.path(); }
 
 private:
     TempDir temp_;
     fs::path file_;
+    fs::path checked_;
 };
 
 TEST(Schemas, AMistypedAttributeFailsValidation) {
@@ -194,7 +224,8 @@ TEST(Schemas, CheckNamesAMistypedAttributeWhereItStands) {
     for (const MistypedCase& c : MistypedCases()) {
         const MistypedFixture fixture(c);
         const ToolResult result = RunTool({"--config", fixture.Root().string(), "check"});
-        EXPECT_THAT(result.out, HasSubstr(fixture.File().string() + ":" + c.report)) << result.out;
+        EXPECT_THAT(result.out, HasSubstr(fixture.Checked().string() + ":" + c.report))
+            << result.out;
     }
 }
 

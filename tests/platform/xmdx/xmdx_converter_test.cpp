@@ -3,11 +3,16 @@
 #include <loom/Exception.h>
 #include <loom/access/XmdxConverter.h>
 #include <loom/access/XmdxDocumentReader.h>
+#include <loom/access/XmdxDumpLines.h>
+#include <loom/access/XmdxElementView.h>
+#include <loom/access/XmdxElmReader.h>
 #include <loom/access/XmdxMemoryReadStream.h>
+#include <loom/access/XmdxNameTexts.h>
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,64 @@ TEST(XmdxConverterTest, DumpGivesBackElementsAttributesOrderAndValues) {
     const std::string dumped = DumpBytes(compiled);
     EXPECT_EQ(Describe(dumped), Describe(kSample));
     EXPECT_EQ(CompileText(dumped), compiled);
+}
+
+// The lines of a text, the first one 1.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines{""};
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The rest of a UTF-8 line from its character `column` (1-based) on.
+std::string FromColumn(const std::string& line, int column) {
+    std::size_t at = 0;
+    for (int passed = 1; passed < column && at < line.size(); ++passed) {
+        ++at;
+        while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    return line.substr(at);
+}
+
+// Values with references and names of several bytes a character come before
+// the attributes placed.
+TEST(XmdxConverterTest, DumpLinesPlaceEachAttributeWhereTheDumpWritesIt) {
+    const Bytes compiled = CompileText(kSample);
+    const std::vector<std::string> lines = LinesOf(DumpBytes(compiled));
+    CXmdxMemoryReadStream stream(compiled);
+    CXmdxDocumentReader document(&stream);
+    const loom::access::CXmdxElmReader root(document);
+    std::vector<loom::access::CXmdxElementView> elements{*root.Get()->GetView()};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        for (std::uint32_t child = 0; child < elements[i].ChildCount(); ++child)
+            elements.push_back(elements[i].Child(child));
+    }
+    std::vector<std::uint64_t> records;
+    for (const auto& element : elements)
+        records.push_back(element.Offset());
+    const loom::access::CXmdxDumpLines positions(document, records);
+    loom::access::CXmdxNameTexts names;
+    int placed = 0;
+    for (const auto& element : elements) {
+        const auto tag = positions.Of(element.Offset());
+        std::uint32_t index = 0;
+        element.ForEachRawAttr([&](const loom::access::CXmdxElementView::RawAttr& attr) {
+            const auto at = positions.Of(element.Offset(), index++);
+            ASSERT_EQ(at.line, tag.line);
+            ASSERT_LT(static_cast<std::size_t>(at.line), lines.size());
+            const std::string name = names.Of(attr.name)->ToUtf8();
+            EXPECT_EQ(FromColumn(lines[at.line], at.column).substr(0, name.size() + 1), name + "=")
+                << lines[at.line] << " column " << at.column;
+            ++placed;
+        });
+        // No such attribute: the start tag.
+        EXPECT_EQ(positions.Of(element.Offset(), element.AttrCount()).column, tag.column);
+    }
+    EXPECT_EQ(placed, 22);
+    EXPECT_EQ(names.Of("\xFF"), nullptr);  // no GBK sequence
 }
 
 TEST(XmdxConverterTest, NamesAreStoredInCodePage936) {

@@ -117,7 +117,8 @@ void CheckReport::PlaceClassificationReports() {
         const auto positions = loom::access::CXmdxDumpLines::OfFile(file, std::move(wanted));
         for (Unplaced& report : reports) {
             CheckProblem& problem = problems_[report.problem];
-            const loom::access::CXmdxDumpLines::Position at = positions.Of(report.at.record);
+            const loom::access::CXmdxDumpLines::Position at =
+                positions.Of(report.at.record, report.at.attribute);
             problem.line = at.line;
             problem.column = at.column;
             const int earlierLine = report.earlier ? positions.Of(report.earlier->record).line : 0;

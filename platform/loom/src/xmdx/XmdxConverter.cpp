@@ -20,6 +20,7 @@
 #include "loom/access/XmlDocument.h"
 #include "xmdx/GbkCodec.h"
 #include "xmdx/XmdxDumpNames.h"
+#include "xmdx/XmdxDumpTag.h"
 #include "xmdx/XmdxDumpWalk.h"
 #include "xmdx/XmdxImage.h"
 
@@ -89,73 +90,6 @@ CompileFrame WriteElement(CXmdxWriter& writer, CompileNames& names, CXmlElement&
     return {children, 0};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// `& < > "` and tab, line feed and carriage return as references, so that
-// a value reads back as it was written.
-void AppendEscaped(std::string& out, char32_t c) {
-    switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            AppendUtf8(out, c);
-    }
-}
-
-std::uint32_t UnitAt(const CXmdxElementView::RawAttr& attr, std::uint32_t i) {
-    return attr.wide ? attr.value[2 * i] | attr.value[2 * i + 1] << 8 : attr.value[i];
-}
-
-// The value of an attribute that XML 1.0 can hold, escaped.
-void AppendValue(std::string& out, const CXmdxElementView::RawAttr& attr) {
-    for (std::uint32_t i = 0; i < attr.units; ++i) {
-        char32_t c = UnitAt(attr, i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < attr.units) {
-            const std::uint32_t low = UnitAt(attr, i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        AppendEscaped(out, c);
-    }
-}
-
 // Finds the elements that the dump cannot write as XML which compiles back
 // to the same document: a name that is no XML name or does not read back
 // through code page 936, or a value that XML 1.0 cannot hold.
@@ -209,17 +143,8 @@ public:
     }
 
     void Open(const CXmdxElementView& element, std::size_t depth, int /*line*/) {
-        text_.append(XmdxDumpWalk::IndentOf(depth), ' ');
-        text_ += '<';
-        text_ += names_.Of(element.Name()).utf8;
-        element.ForEachRawAttr([this](const CXmdxElementView::RawAttr& attr) {
-            text_ += ' ';
-            text_ += names_.Of(attr.name).utf8;
-            text_ += "=\"";
-            AppendValue(text_, attr);
-            text_ += '"';
-        });
-        text_ += element.ChildCount() == 0 ? "/>\n" : ">\n";
+        AppendDumpStartTag(text_, names_, element, depth);
+        text_ += '\n';
         FlushFull();
     }
 

@@ -17,7 +17,7 @@ namespace {
 
 }  // namespace
 
-CXmdxWriter::CXmdxWriter(std::uint16_t version) : version_(version) {
+CXmdxWriter::CXmdxWriter(std::uint16_t version) {
     if (version != kVersion1 && version != kVersion2)
         Misuse("no format version " + std::to_string(version), 0);
     if (version == kVersion2)

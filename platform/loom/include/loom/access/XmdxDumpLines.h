@@ -2,6 +2,7 @@
 
 #include <atl/CString.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,14 +36,21 @@ public:
     // The dump position of the element record at offset `record`; line and
     // column 0 when it is not known.
     Position Of(std::uint64_t record) const;
+    // The dump position of the name of the record's attribute `attribute`
+    // (its index in the record): the start tag puts every attribute on its
+    // line. That of the start tag when the record has no such attribute.
+    Position Of(std::uint64_t record, std::uint32_t attribute) const;
 
 private:
     explicit CXmdxDumpLines(std::vector<std::uint64_t> records);
 
     void Walk(CXmdxDocumentReader& document);
+    // Index of `record` in records_, or records_.size().
+    std::size_t IndexOf(std::uint64_t record) const;
 
-    std::vector<std::uint64_t> records_;  // sorted, without repeats
-    std::vector<Position> positions_;     // of records_[i]
+    std::vector<std::uint64_t> records_;              // sorted, without repeats
+    std::vector<Position> positions_;                 // of records_[i]
+    std::vector<std::vector<int>> attributeColumns_;  // of records_[i]
 };
 
 }  // namespace loom::access

@@ -57,7 +57,6 @@ private:
     void AppendBytes(const void* data, std::size_t size);
     void PatchU32(std::uint64_t at, std::uint32_t value);
 
-    std::uint16_t version_;
     std::vector<std::uint8_t> bytes_;               // version 1
     std::unique_ptr<CXmdxCompactEncoder> compact_;  // version 2
     std::vector<OpenElement> open_;
