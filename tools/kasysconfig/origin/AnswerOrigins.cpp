@@ -14,8 +14,10 @@ std::string ShownText(const CommandResult& result) {
 
 AnswerOrigins::AnswerOrigins(CommandContext& context, const std::string& object)
     : wanted_(context.showOrigin), object_(object) {
-    if (wanted_)
+    if (wanted_) {
         CollectEntries(context.paths, entries_, object);
+        entries_.PlaceClassificationEntries();
+    }
 }
 
 const CollectedEntry* AnswerOrigins::Find(const std::vector<std::string>& key) const {

@@ -61,7 +61,6 @@ void CollectEntries(CBaseSysPathConfig& paths, EntryCollector& collector,
             throw CommandFailure(name + ": " + error.what());
         }
     }
-    collector.PlaceClassificationEntries();
 }
 
 }  // namespace kasys::tool

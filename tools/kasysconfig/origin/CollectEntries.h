@@ -17,8 +17,9 @@ const std::vector<std::string>& AccessorNames();
 
 // Loads the object of accessor `object` (every object when it is empty)
 // through the plug-in's loaders over `paths`, read-only, reporting its
-// entries to `collector`, whose classification places are then worked out.
-// CommandFailure with the message of an error that a loader raises.
+// entries to `collector` (the classification's places are not worked out:
+// EntryCollector::Place). CommandFailure with the message of an error that a
+// loader raises.
 void CollectEntries(CBaseSysPathConfig& paths, EntryCollector& collector,
                     const std::string& object = {});
 

@@ -101,6 +101,22 @@ Json DifferenceJson(const std::string& object, const EntryDifference& difference
     return json;
 }
 
+// The places that the lines of `differences` show, on both sides: only
+// those are worked out where a document has to be walked for them.
+void PlaceDifferences(std::vector<EntryDifference>& differences, const EntryCollector& a,
+                      const EntryCollector& b) {
+    std::vector<EntryPlace*> inA;
+    std::vector<EntryPlace*> inB;
+    for (EntryDifference& difference : differences) {
+        for (EntryPlace& place : difference.aPlaces)
+            inA.push_back(&place);
+        for (EntryPlace& place : difference.bPlaces)
+            inB.push_back(&place);
+    }
+    a.Place(inA);
+    b.Place(inB);
+}
+
 // Object by object, so that only the entries of one object of each side are
 // held at a time.
 CommandResult Diff(CommandContext& context, const DiffArgs& args) {
@@ -114,7 +130,9 @@ CommandResult Diff(CommandContext& context, const DiffArgs& args) {
         LoadSide(args.a, *pathsA, object, a);
         EntryCollector b;
         LoadSide(args.b, *pathsB, object, b);
-        for (const EntryDifference& difference : DiffObject(object, a, b)) {
+        std::vector<EntryDifference> differences = DiffObject(object, a, b);
+        PlaceDifferences(differences, a, b);
+        for (const EntryDifference& difference : differences) {
             same = false;
             if (context.json)
                 list.Append(DifferenceJson(object, difference, a, b));

@@ -249,27 +249,32 @@ void EntryCollector::AddPart(ObjectEntries& object, std::u16string_view key,
 }
 
 void EntryCollector::PlaceClassificationEntries() {
-    std::map<std::uint32_t, std::vector<EntryPlace*>> unplaced;
-    auto collect = [&](EntryPlace& place) {
-        if (IsUnplacedXmdx(place))
-            unplaced[place.file].push_back(&place);
-    };
+    std::vector<EntryPlace*> places;
     for (ObjectEntries& object : objects_) {
         for (CollectedEntry& entry : object.entries)
-            collect(entry.origin);
+            places.push_back(&entry.origin);
     }
     for (PartLink& link : parts_)
-        collect(link.part.place);
+        places.push_back(&link.part.place);
     for (PlaceLink& link : places_)
-        collect(link.place);
-    for (auto& [file, places] : unplaced) {
+        places.push_back(&link.place);
+    Place(places);
+}
+
+void EntryCollector::Place(const std::vector<EntryPlace*>& places) const {
+    std::map<std::uint32_t, std::vector<EntryPlace*>> unplaced;
+    for (EntryPlace* place : places) {
+        if (IsUnplacedXmdx(*place))
+            unplaced[place->file].push_back(place);
+    }
+    for (auto& [file, inFile] : unplaced) {
         std::vector<std::uint64_t> records;
-        records.reserve(places.size());
-        for (const EntryPlace* place : places)
+        records.reserve(inFile.size());
+        for (const EntryPlace* place : inFile)
             records.push_back(RecordOf(*place));
         const auto lines =
             loom::access::CXmdxDumpLines::OfFile(openedPaths_[file], std::move(records));
-        for (EntryPlace* place : places) {
+        for (EntryPlace* place : inFile) {
             const loom::access::CXmdxDumpLines::Position at = lines.Of(RecordOf(*place));
             place->line = at.line;
             place->column = at.column;

@@ -25,7 +25,7 @@ namespace kasys::tool {
 
 // The file (by its number in EntryCollector::Files), line and column of an
 // element; 0:0 when it is not known. An element of a classification document
-// has a negative line until PlaceClassificationEntries gives it the line that
+// has a negative line until PlaceClassificationEntries or Place gives it the line that
 // `xmdx dump` shows it at.
 struct EntryPlace {
     std::uint32_t file = 0;
@@ -63,8 +63,11 @@ public:
                 loading::FunctionRef<loading::Message()> message) override;
     void Entry(const loading::EntryReport& entry) override;
 
-    // Gives the classification's places the lines that `xmdx dump` shows them at.
+    // Gives the places of the classification's entries the lines that
+    // `xmdx dump` shows them at: all of them, or those of `places` (places
+    // of this collector's files), each file walked once.
     void PlaceClassificationEntries();
+    void Place(const std::vector<EntryPlace*>& places) const;
 
     // Each entry that clients reach of the object of accessor `object`, in no
     // particular order.
