@@ -25,8 +25,8 @@ namespace kasys::tool {
 
 // The file (by its number in EntryCollector::Files), line and column of an
 // element; 0:0 when it is not known. An element of a classification document
-// has a negative line until PlaceClassificationEntries or Place gives it the line that
-// `xmdx dump` shows it at.
+// has a negative line until PlaceClassificationEntries or Place gives it the
+// line that `xmdx dump` shows it at.
 struct EntryPlace {
     std::uint32_t file = 0;
     std::int32_t line = 0;
