@@ -61,7 +61,7 @@ TEST(EntryCollector, KeepsEveryKeyThroughTheIndexsGrowthWithTheLaterValueOfARepe
     for (const int key : {0, 1, 4097, kKeys - 1}) {
         const CollectedEntry* const entry = collector.Find(kObject, {std::to_string(key)});
         ASSERT_NE(entry, nullptr) << key;
-        EXPECT_EQ(CString(entry->value).ToUtf8(), std::to_string(key) + "b");
+        EXPECT_EQ(entry->value, std::to_string(key) + "b");
         EXPECT_EQ(entry->origin.line, kKeys + key + 1);
         EXPECT_THAT(Lines(collector.Replaced(*entry)), testing::ElementsAre(key + 1));
     }
@@ -89,7 +89,7 @@ TEST(EntryCollector, AReplacingGroupDropsTheEntriesUnderItAndThoseThatComeAgainR
     EXPECT_THAT(Lines(collector.Replaced(*list)), testing::ElementsAre(2));
     const std::vector<EntryPart> parts = collector.Parts(*list);
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].text, u"丙");
+    EXPECT_EQ(parts[0].text, "丙");
     EXPECT_EQ(parts[0].place.line, 8);
 }
 

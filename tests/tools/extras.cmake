@@ -12,5 +12,6 @@ if(TARGET test_tools)
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/SarifLog.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryCollector.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryDiff.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryDiff.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/TextBlocks.cpp)
 endif()

@@ -42,7 +42,7 @@ void AddRuleOrigin(CommandResult& result, CommandContext& context, const Summary
         rules.FindItem(FromUtf8(args.pageKey), FromUtf8(args.text), module));
     if (!found)
         return;
-    const CString answer = found->EntryAnswer();
+    const std::string answer = found->EntryAnswer().ToUtf8();
     const std::string moduleText = CString(EAttTypeToText(module)).ToUtf8();
     const CollectedEntry* const list = origins.FindWhere([&](const std::vector<std::string>& key) {
         return key.size() == 3 && key[0] + "." + key[1] == args.pageKey && key[2] == moduleText;
@@ -50,7 +50,7 @@ void AddRuleOrigin(CommandResult& result, CommandContext& context, const Summary
     if (!list)
         return;
     for (const EntryPart& part : origins.Entries().Parts(*list)) {
-        if (part.text == answer.view()) {
+        if (part.text == answer) {
             const std::string text =
                 ShownText(result) + "origin: " + origins.PlaceText(part.place) + "\n";
             result.json.Set("origin", origins.PlaceJson(part.place));

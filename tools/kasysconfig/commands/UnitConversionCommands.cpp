@@ -36,12 +36,12 @@ std::vector<const CollectedEntry*> AppliedReplacements(const AnswerOrigins& orig
         return applied;
     CString text = FromUtf8(given);
     for (const EntryPart& part : origins.Entries().Parts(*order)) {
-        const std::string name = CString(part.text).ToUtf8();
+        const std::string name(part.text);
         const CollectedEntry* const replacement = origins.Find({"ConvertSet", name});
         if (!replacement)
             continue;
         const CString before = text;
-        text.Replace(CString(part.text), CString(replacement->value));
+        text.Replace(FromUtf8(name), FromUtf8(std::string(replacement->value)));
         if (text != before)
             applied.push_back(replacement);
     }

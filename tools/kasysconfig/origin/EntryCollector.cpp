@@ -13,7 +13,7 @@
 namespace kasys::tool {
 namespace {
 
-constexpr char16_t kKeySeparator = u'\x1f';
+constexpr char kKeySeparator = '\x1f';
 constexpr std::uint32_t kNone = CollectedEntry::kNone;
 constexpr std::size_t kFirstSlots = 64;
 
@@ -88,11 +88,11 @@ const EntryCollector::ObjectEntries* EntryCollector::FindObject(const std::strin
     return found == objects_.end() ? nullptr : &*found;
 }
 
-std::uint32_t EntryCollector::HashOf(std::u16string_view key) {
-    return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(key));
+std::uint32_t EntryCollector::HashOf(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
 }
 
-std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::u16string_view key,
+std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::string_view key,
                                       std::uint32_t hash) {
     const std::size_t mask = object.slots.size() - 1;
     std::size_t slot = hash & mask;
@@ -103,7 +103,7 @@ std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::u16strin
     }
 }
 
-const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::u16string_view key) {
+const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::string_view key) {
     if (object.slots.empty())
         return nullptr;
     const std::uint32_t index = object.slots[SlotIndex(object, key, HashOf(key))].entry;
@@ -125,8 +125,8 @@ void EntryCollector::GrowIndex(ObjectEntries& object) {
     }
 }
 
-std::uint32_t EntryCollector::Added(ObjectEntries& object, std::u16string_view key,
-                                    std::size_t slot, std::uint32_t hash) {
+std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view key, std::size_t slot,
+                                    std::uint32_t hash) {
     const auto index = static_cast<std::uint32_t>(object.entries.size());
     object.entries.push_back({});
     object.entries.back().key = texts_.Store(key);
@@ -137,12 +137,12 @@ std::uint32_t EntryCollector::Added(ObjectEntries& object, std::u16string_view k
 void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
     if (!object.groupsReplace)
         return;
-    const std::u16string_view key = object.entries[index].key;
+    const std::string_view key = object.entries[index].key;
     for (std::size_t end = key.find(kKeySeparator);; end = key.find(kKeySeparator, end + 1)) {
         const auto group = object.groups.find(key.substr(0, end));
         if (group != object.groups.end() && group->second.replaces)
             group->second.members.push_back(index);
-        if (end == std::u16string_view::npos)
+        if (end == std::string_view::npos)
             return;
     }
 }
@@ -158,24 +158,26 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
     for (std::size_t index = 0; index < entry.key.size(); ++index) {
         if (index)
             keyText_ += kKeySeparator;
-        keyText_ += entry.key[index];
+        AppendUtf8(keyText_, entry.key[index]);
     }
+    answerText_.clear();
+    AppendUtf8(answerText_, entry.answer);
     const EntryPlace at = PlaceOf(entry.at);
     switch (entry.step) {
         case loading::EntryStep::kValue:
-            SetValue(object, keyText_, entry.answer, at);
+            SetValue(object, keyText_, answerText_, at);
             return;
         case loading::EntryStep::kGroupReplaces:
         case loading::EntryStep::kGroupMerges:
             OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
             return;
         case loading::EntryStep::kPart:
-            AddPart(object, keyText_, entry.answer, at);
+            AddPart(object, keyText_, answerText_, at);
             return;
     }
 }
 
-CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::u16string_view key, bool list,
+CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view key, bool list,
                                         const EntryPlace& origin) {
     // At most half the slots are taken.
     if ((object.entries.size() + 1) * 2 > object.slots.size())
@@ -199,13 +201,13 @@ CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::u16string_vi
     return entry;
 }
 
-void EntryCollector::SetValue(ObjectEntries& object, std::u16string_view key,
-                              std::u16string_view answer, const EntryPlace& at) {
-    const std::u16string_view value = texts_.Store(answer);
+void EntryCollector::SetValue(ObjectEntries& object, std::string_view key, std::string_view answer,
+                              const EntryPlace& at) {
+    const std::string_view value = texts_.Store(answer);
     Started(object, key, false, at).value = value;
 }
 
-void EntryCollector::OpenGroup(ObjectEntries& object, std::u16string_view key, const EntryPlace& at,
+void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, const EntryPlace& at,
                                bool replaces) {
     auto group = object.groups.find(key);
     if (group == object.groups.end())
@@ -229,8 +231,8 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::u16string_view key, c
     group->second.members.clear();
 }
 
-void EntryCollector::AddPart(ObjectEntries& object, std::u16string_view key,
-                             std::u16string_view answer, const EntryPlace& at) {
+void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
+                             const EntryPlace& at) {
     const CollectedEntry* found = Lookup(object, key);
     CollectedEntry* list = Live(found) ? &object.entries[found - object.entries.data()] : nullptr;
     if (!list) {
@@ -290,17 +292,17 @@ const std::vector<CollectedEntry>& EntryCollector::InReportOrder(const std::stri
 
 const CollectedEntry* EntryCollector::Find(const std::string& object,
                                            const std::vector<std::string>& key) const {
-    std::u16string text;
+    std::string text;
     for (const std::string& part : key) {
         if (&part != &key.front())
             text += kKeySeparator;
-        text += CString::FromUtf8(part).view();
+        text += part;
     }
-    return Find(object, text);
+    return FindKey(object, text);
 }
 
-const CollectedEntry* EntryCollector::Find(const std::string& object,
-                                           std::u16string_view key) const {
+const CollectedEntry* EntryCollector::FindKey(const std::string& object,
+                                              std::string_view key) const {
     const ObjectEntries* const found = FindObject(object);
     const CollectedEntry* const entry = found ? Lookup(*found, key) : nullptr;
     return Live(entry) ? entry : nullptr;
@@ -328,8 +330,8 @@ std::vector<std::string> EntryCollector::KeyParts(const CollectedEntry& entry) {
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
         const std::size_t end = entry.key.find(kKeySeparator, start);
-        parts.push_back(CString(entry.key.substr(start, end - start)).ToUtf8());
-        if (end == std::u16string_view::npos)
+        parts.emplace_back(entry.key.substr(start, end - start));
+        if (end == std::string_view::npos)
             return parts;
         start = end + 1;
     }

@@ -4,7 +4,7 @@
 // each key path with its answer and the places it came from.
 //
 // Packages of hundreds of megabytes report millions of entries, so the store
-// is compact: the texts live in one arena, the entries of an object in a flat
+// is compact: the texts live in large blocks, as UTF-8, the entries of an object in a flat
 // vector found through an open-addressed index of their key texts, the parts
 // of lists and the places that entries replaced in two more vectors, chained
 // by number. Places are three small integers.
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "loading/Diagnostics.h"
-#include "loading/TextArena.h"
+#include "tools/kasysconfig/origin/TextBlocks.h"
 
 namespace kasys::tool {
 
@@ -34,7 +34,7 @@ struct EntryPlace {
 };
 
 struct EntryPart {
-    std::u16string_view text;
+    std::string_view text;  // UTF-8
     EntryPlace place;
 };
 
@@ -42,9 +42,9 @@ struct EntryPart {
 struct CollectedEntry {
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    std::u16string_view key;    // the key path's parts, each after a U+001F but the first
-    std::u16string_view value;  // a value's answer
-    EntryPlace origin;          // the value, or the group the list opens at
+    std::string_view key;    // the key path's parts (UTF-8), each after a U+001F but the first
+    std::string_view value;  // a value's answer (UTF-8)
+    EntryPlace origin;       // the value, or the group the list opens at
     std::uint32_t firstPart = kNone;
     std::uint32_t lastPart = kNone;
     std::uint32_t partCount = 0;
@@ -86,7 +86,7 @@ public:
     const CollectedEntry* Find(const std::string& object,
                                const std::vector<std::string>& key) const;
     // By the key text (CollectedEntry::key) of an entry of another collector.
-    const CollectedEntry* Find(const std::string& object, std::u16string_view key) const;
+    const CollectedEntry* FindKey(const std::string& object, std::string_view key) const;
 
     // A value's one part, or a list's parts in order.
     std::vector<EntryPart> Parts(const CollectedEntry& entry) const;
@@ -128,43 +128,44 @@ private:
         std::string name;
         std::vector<CollectedEntry> entries;
         std::vector<Slot> slots;
-        std::unordered_map<std::u16string_view, GroupRecord> groups;
+        std::unordered_map<std::string_view, GroupRecord> groups;
         bool groupsReplace = false;  // whether any group of the object replaces
     };
 
     ObjectEntries& Object(const char* name);
     const ObjectEntries* FindObject(const std::string& name) const;
     // The slot of `key` in the index: its entry's, or the free one it would take.
-    static std::size_t SlotIndex(const ObjectEntries& object, std::u16string_view key,
+    static std::size_t SlotIndex(const ObjectEntries& object, std::string_view key,
                                  std::uint32_t hash);
-    static std::uint32_t HashOf(std::u16string_view key);
-    static const CollectedEntry* Lookup(const ObjectEntries& object, std::u16string_view key);
+    static std::uint32_t HashOf(std::string_view key);
+    static const CollectedEntry* Lookup(const ObjectEntries& object, std::string_view key);
     // A new entry under `key`, indexed in the free slot that `slot` is.
-    std::uint32_t Added(ObjectEntries& object, std::u16string_view key, std::size_t slot,
+    std::uint32_t Added(ObjectEntries& object, std::string_view key, std::size_t slot,
                         std::uint32_t hash);
     static void GrowIndex(ObjectEntries& object);
     // Makes `index` a member of the replacing groups whose keys start its key.
     static void JoinGroups(ObjectEntries& object, std::uint32_t index);
     EntryPlace PlaceOf(const loading::Subject& subject) const;
     std::uint32_t Link(const EntryPlace& place, std::uint32_t next);
-    void SetValue(ObjectEntries& object, std::u16string_view key, std::u16string_view answer,
+    void SetValue(ObjectEntries& object, std::string_view key, std::string_view answer,
                   const EntryPlace& at);
-    void OpenGroup(ObjectEntries& object, std::u16string_view key, const EntryPlace& at,
+    void OpenGroup(ObjectEntries& object, std::string_view key, const EntryPlace& at,
                    bool replaces);
-    void AddPart(ObjectEntries& object, std::u16string_view key, std::u16string_view answer,
+    void AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
                  const EntryPlace& at);
     // The entry under `key`, started anew: it replaces what an earlier one
     // under it, kept or dropped with its group, came from.
-    CollectedEntry& Started(ObjectEntries& object, std::u16string_view key, bool list,
+    CollectedEntry& Started(ObjectEntries& object, std::string_view key, bool list,
                             const EntryPlace& origin);
 
-    loading::TextArena texts_;
+    TextBlocks texts_;
     std::deque<ObjectEntries> objects_;
     ObjectEntries* last_ = nullptr;  // the object reported for last
     const char* lastName_ = nullptr;
     std::vector<PartLink> parts_;
     std::vector<PlaceLink> places_;
-    std::u16string keyText_;  // the key text of the entry being reported
+    std::string keyText_;     // the key text of the entry being reported
+    std::string answerText_;  // and its answer
     std::vector<std::string> files_;
     std::vector<CString> openedPaths_;
     std::vector<std::string> errors_;

@@ -130,7 +130,7 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
         const CollectedEntry& entry = inA[index];
         if (entry.dropped || (index < common && paired[index]))
             continue;
-        if (const CollectedEntry* const other = b.Find(object, entry.key))
+        if (const CollectedEntry* const other = b.FindKey(object, entry.key))
             compare(entry, *other);
         else
             differences.push_back(
@@ -140,7 +140,7 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
         const CollectedEntry& entry = inB[index];
         if (entry.dropped || (index < common && paired[index]))
             continue;
-        if (!a.Find(object, entry.key))
+        if (!a.FindKey(object, entry.key))
             differences.push_back(
                 {EntryDifference::Kind::kAdded, nullptr, &entry, {}, {entry.origin}});
     }
@@ -178,21 +178,21 @@ Json PlaceJson(const EntryCollector& entries, const EntryPlace& place) {
 
 std::string AnswerText(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
-        return CString(entry.value).ToUtf8();
+        return std::string(entry.value);
     if (entry.partCount == 0)
         return "(empty)";
     std::string text;
     for (const EntryPart& part : entries.Parts(entry))
-        text += CString(part.text).ToUtf8() + ", ";
+        text += std::string(part.text) + ", ";
     return text.substr(0, text.size() - 2);
 }
 
 Json AnswerJson(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
-        return CString(entry.value).ToUtf8();
+        return std::string(entry.value);
     Json parts = Json::MakeArray();
     for (const EntryPart& part : entries.Parts(entry))
-        parts.Append(CString(part.text).ToUtf8());
+        parts.Append(std::string(part.text));
     return parts;
 }
 
