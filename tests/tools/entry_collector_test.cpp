@@ -61,7 +61,7 @@ TEST(EntryCollector, KeepsEveryKeyThroughTheIndexsGrowthWithTheLaterValueOfARepe
     for (const int key : {0, 1, 4097, kKeys - 1}) {
         const CollectedEntry* const entry = collector.Find(kObject, {std::to_string(key)});
         ASSERT_NE(entry, nullptr) << key;
-        EXPECT_EQ(entry->value, std::to_string(key) + "b");
+        EXPECT_EQ(entry->Value(), std::to_string(key) + "b");
         EXPECT_EQ(entry->origin.line, kKeys + key + 1);
         EXPECT_THAT(Lines(collector.Replaced(*entry)), testing::ElementsAre(key + 1));
     }

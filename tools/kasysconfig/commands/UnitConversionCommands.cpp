@@ -41,7 +41,7 @@ std::vector<const CollectedEntry*> AppliedReplacements(const AnswerOrigins& orig
         if (!replacement)
             continue;
         const CString before = text;
-        text.Replace(FromUtf8(name), FromUtf8(std::string(replacement->value)));
+        text.Replace(FromUtf8(name), FromUtf8(std::string(replacement->Value())));
         if (text != before)
             applied.push_back(replacement);
     }

@@ -98,7 +98,7 @@ std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::string_v
     std::size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
         const Slot& at = object.slots[slot];
-        if (at.entry == kNone || (at.hash == hash && object.entries[at.entry].key == key))
+        if (at.entry == kNone || (at.hash == hash && object.entries[at.entry].Key() == key))
             return slot;
     }
 }
@@ -125,11 +125,14 @@ void EntryCollector::GrowIndex(ObjectEntries& object) {
     }
 }
 
-std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view key, std::size_t slot,
-                                    std::uint32_t hash) {
+std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view text,
+                                    std::size_t keySize, std::size_t slot, std::uint32_t hash) {
     const auto index = static_cast<std::uint32_t>(object.entries.size());
     object.entries.push_back({});
-    object.entries.back().key = texts_.Store(key);
+    CollectedEntry& entry = object.entries.back();
+    entry.text = texts_.Store(text).data();
+    entry.keySize = static_cast<std::uint32_t>(keySize);
+    entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
     object.slots[slot] = {index, hash};
     return index;
 }
@@ -137,7 +140,7 @@ std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view key,
 void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
     if (!object.groupsReplace)
         return;
-    const std::string_view key = object.entries[index].key;
+    const std::string_view key = object.entries[index].Key();
     for (std::size_t end = key.find(kKeySeparator);; end = key.find(kKeySeparator, end + 1)) {
         const auto group = object.groups.find(key.substr(0, end));
         if (group != object.groups.end() && group->second.replaces)
@@ -160,51 +163,56 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
             keyText_ += kKeySeparator;
         AppendUtf8(keyText_, entry.key[index]);
     }
-    answerText_.clear();
-    AppendUtf8(answerText_, entry.answer);
     const EntryPlace at = PlaceOf(entry.at);
     switch (entry.step) {
-        case loading::EntryStep::kValue:
-            SetValue(object, keyText_, answerText_, at);
+        case loading::EntryStep::kValue: {
+            const std::size_t keySize = keyText_.size();
+            AppendUtf8(keyText_, entry.answer);
+            Started(object, keyText_, keySize, false, at);
             return;
+        }
         case loading::EntryStep::kGroupReplaces:
         case loading::EntryStep::kGroupMerges:
             OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
             return;
         case loading::EntryStep::kPart:
+            answerText_.clear();
+            AppendUtf8(answerText_, entry.answer);
             AddPart(object, keyText_, answerText_, at);
             return;
     }
 }
 
-CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view key, bool list,
-                                        const EntryPlace& origin) {
+CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
+                                        std::size_t keySize, bool list, const EntryPlace& origin) {
     // At most half the slots are taken.
     if ((object.entries.size() + 1) * 2 > object.slots.size())
         GrowIndex(object);
+    const std::string_view key = text.substr(0, keySize);
     const std::uint32_t hash = HashOf(key);
     const std::size_t slot = SlotIndex(object, key, hash);
     std::uint32_t index = object.slots[slot].entry;
-    std::uint32_t replaced = kNone;
-    bool joins = true;
     if (index == kNone) {
-        index = Added(object, key, slot, hash);
-    } else {
-        const CollectedEntry& earlier = object.entries[index];
-        replaced = Link(earlier.origin, earlier.replaced);
-        joins = earlier.dropped;
+        index = Added(object, text, keySize, slot, hash);
+        CollectedEntry& entry = object.entries[index];
+        entry.origin = origin;
+        entry.list = list;
+        JoinGroups(object, index);
+        return entry;
     }
     CollectedEntry& entry = object.entries[index];
-    entry = CollectedEntry{entry.key, {}, origin, kNone, kNone, 0, replaced, list, false};
+    const bool joins = entry.dropped;
+    const std::uint32_t replaced = Link(entry.origin, entry.replaced);
+    // The stored text serves again where the answer is the same.
+    const char* stored =
+        entry.Value() == text.substr(keySize) ? entry.text : texts_.Store(text).data();
+    entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
+                           origin, kNone,         kNone,
+                           0,      replaced,      list,
+                           false};
     if (joins)
         JoinGroups(object, index);
     return entry;
-}
-
-void EntryCollector::SetValue(ObjectEntries& object, std::string_view key, std::string_view answer,
-                              const EntryPlace& at) {
-    const std::string_view value = texts_.Store(answer);
-    Started(object, key, false, at).value = value;
 }
 
 void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, const EntryPlace& at,
@@ -238,7 +246,8 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
     if (!list) {
         // The list starts at its group, or at its first part when it has none.
         const auto group = object.groups.find(key);
-        list = &Started(object, key, true, group != object.groups.end() ? group->second.place : at);
+        list = &Started(object, key, key.size(), true,
+                        group != object.groups.end() ? group->second.place : at);
     }
     parts_.push_back({{texts_.Store(answer), at}, kNone});
     const auto part = static_cast<std::uint32_t>(parts_.size() - 1);
@@ -310,7 +319,7 @@ const CollectedEntry* EntryCollector::FindKey(const std::string& object,
 
 std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const {
     if (!entry.list)
-        return {{entry.value, entry.origin}};
+        return {{entry.Value(), entry.origin}};
     std::vector<EntryPart> parts;
     parts.reserve(entry.partCount);
     for (std::uint32_t part = entry.firstPart; part != kNone; part = parts_[part].next)
@@ -329,8 +338,8 @@ std::vector<EntryPlace> EntryCollector::Replaced(const CollectedEntry& entry) co
 std::vector<std::string> EntryCollector::KeyParts(const CollectedEntry& entry) {
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
-        const std::size_t end = entry.key.find(kKeySeparator, start);
-        parts.emplace_back(entry.key.substr(start, end - start));
+        const std::size_t end = entry.Key().find(kKeySeparator, start);
+        parts.emplace_back(entry.Key().substr(start, end - start));
         if (end == std::string_view::npos)
             return parts;
         start = end + 1;

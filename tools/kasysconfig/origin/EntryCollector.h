@@ -42,15 +42,21 @@ struct EntryPart {
 struct CollectedEntry {
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    std::string_view key;    // the key path's parts (UTF-8), each after a U+001F but the first
-    std::string_view value;  // a value's answer (UTF-8)
-    EntryPlace origin;       // the value, or the group the list opens at
+    // The key path's parts, each after a U+001F but the first, then a value's
+    // answer; UTF-8.
+    const char* text = nullptr;
+    std::uint32_t keySize = 0;
+    std::uint32_t valueSize = 0;
+    EntryPlace origin;  // the value, or the group the list opens at
     std::uint32_t firstPart = kNone;
     std::uint32_t lastPart = kNone;
     std::uint32_t partCount = 0;
     std::uint32_t replaced = kNone;  // the places it replaced, latest first
     bool list = false;
     bool dropped = false;  // gone with a group that replaced it
+
+    std::string_view Key() const { return {text, keySize}; }
+    std::string_view Value() const { return {text + keySize, valueSize}; }
 };
 
 class EntryCollector : public loading::DiagnosticSink {
@@ -139,24 +145,24 @@ private:
                                  std::uint32_t hash);
     static std::uint32_t HashOf(std::string_view key);
     static const CollectedEntry* Lookup(const ObjectEntries& object, std::string_view key);
-    // A new entry under `key`, indexed in the free slot that `slot` is.
-    std::uint32_t Added(ObjectEntries& object, std::string_view key, std::size_t slot,
-                        std::uint32_t hash);
+    // A new entry of `text` (its key of `keySize` bytes, then its answer),
+    // indexed in the free slot that `slot` is.
+    std::uint32_t Added(ObjectEntries& object, std::string_view text, std::size_t keySize,
+                        std::size_t slot, std::uint32_t hash);
     static void GrowIndex(ObjectEntries& object);
     // Makes `index` a member of the replacing groups whose keys start its key.
     static void JoinGroups(ObjectEntries& object, std::uint32_t index);
     EntryPlace PlaceOf(const loading::Subject& subject) const;
     std::uint32_t Link(const EntryPlace& place, std::uint32_t next);
-    void SetValue(ObjectEntries& object, std::string_view key, std::string_view answer,
-                  const EntryPlace& at);
     void OpenGroup(ObjectEntries& object, std::string_view key, const EntryPlace& at,
                    bool replaces);
     void AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
                  const EntryPlace& at);
-    // The entry under `key`, started anew: it replaces what an earlier one
-    // under it, kept or dropped with its group, came from.
-    CollectedEntry& Started(ObjectEntries& object, std::string_view key, bool list,
-                            const EntryPlace& origin);
+    // The entry of `text` (its key of `keySize` bytes, then a value's answer),
+    // started anew: it replaces what an earlier one under its key, kept or
+    // dropped with its group, came from.
+    CollectedEntry& Started(ObjectEntries& object, std::string_view text, std::size_t keySize,
+                            bool list, const EntryPlace& origin);
 
     TextBlocks texts_;
     std::deque<ObjectEntries> objects_;
@@ -164,8 +170,8 @@ private:
     const char* lastName_ = nullptr;
     std::vector<PartLink> parts_;
     std::vector<PlaceLink> places_;
-    std::string keyText_;     // the key text of the entry being reported
-    std::string answerText_;  // and its answer
+    std::string keyText_;     // the key text of the entry being reported, then a value's answer
+    std::string answerText_;  // the text of a part being reported
     std::vector<std::string> files_;
     std::vector<CString> openedPaths_;
     std::vector<std::string> errors_;

@@ -86,7 +86,7 @@ std::vector<EntryPlace> ChangedPlaces(const CollectedEntry& entry,
 std::optional<EntryDifference> Compared(const EntryCollector& inA, const CollectedEntry& a,
                                         const EntryCollector& inB, const CollectedEntry& b) {
     if (!a.list && !b.list) {
-        if (a.value == b.value)
+        if (a.Value() == b.Value())
             return std::nullopt;
         return EntryDifference{EntryDifference::Kind::kChanged, &a, &b, {a.origin}, {b.origin}};
     }
@@ -121,7 +121,7 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
     for (std::size_t index = 0; index < common; ++index) {
         const CollectedEntry& x = inA[index];
         const CollectedEntry& y = inB[index];
-        if (!x.dropped && !y.dropped && x.key == y.key) {
+        if (!x.dropped && !y.dropped && x.Key() == y.Key()) {
             paired[index] = true;
             compare(x, y);
         }
@@ -130,7 +130,7 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
         const CollectedEntry& entry = inA[index];
         if (entry.dropped || (index < common && paired[index]))
             continue;
-        if (const CollectedEntry* const other = b.FindKey(object, entry.key))
+        if (const CollectedEntry* const other = b.FindKey(object, entry.Key()))
             compare(entry, *other);
         else
             differences.push_back(
@@ -140,13 +140,13 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
         const CollectedEntry& entry = inB[index];
         if (entry.dropped || (index < common && paired[index]))
             continue;
-        if (!a.FindKey(object, entry.key))
+        if (!a.FindKey(object, entry.Key()))
             differences.push_back(
                 {EntryDifference::Kind::kAdded, nullptr, &entry, {}, {entry.origin}});
     }
     std::sort(differences.begin(), differences.end(),
               [](const EntryDifference& x, const EntryDifference& y) {
-                  return (x.a ? x.a : x.b)->key < (y.a ? y.a : y.b)->key;
+                  return (x.a ? x.a : x.b)->Key() < (y.a ? y.a : y.b)->Key();
               });
     return differences;
 }
@@ -178,7 +178,7 @@ Json PlaceJson(const EntryCollector& entries, const EntryPlace& place) {
 
 std::string AnswerText(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
-        return std::string(entry.value);
+        return std::string(entry.Value());
     if (entry.partCount == 0)
         return "(empty)";
     std::string text;
@@ -189,7 +189,7 @@ std::string AnswerText(const EntryCollector& entries, const CollectedEntry& entr
 
 Json AnswerJson(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
-        return std::string(entry.value);
+        return std::string(entry.Value());
     Json parts = Json::MakeArray();
     for (const EntryPart& part : entries.Parts(entry))
         parts.Append(std::string(part.text));
