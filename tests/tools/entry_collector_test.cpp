@@ -104,7 +104,7 @@ TEST(EntryCollector, AMergingGroupGoesOnWithTheListAndNamesTheEarlierGroup) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->origin.line, 3);
     EXPECT_THAT(Lines(collector.Replaced(*list)), testing::ElementsAre(1));
-    EXPECT_EQ(list->partCount, 2u);
+    EXPECT_EQ(collector.Parts(*list).size(), 2u);
     EXPECT_EQ(AnswerText(collector, *list), "工日, 工时");
 }
 

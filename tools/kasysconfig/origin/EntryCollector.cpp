@@ -207,9 +207,8 @@ CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view 
     const char* stored =
         entry.Value() == text.substr(keySize) ? entry.text : texts_.Store(text).data();
     entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
-                           origin, kNone,         kNone,
-                           0,      replaced,      list,
-                           false};
+                           origin, kNone,         replaced,
+                           list,   false};
     if (joins)
         JoinGroups(object, index);
     return entry;
@@ -251,12 +250,8 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
     }
     parts_.push_back({{texts_.Store(answer), at}, kNone});
     const auto part = static_cast<std::uint32_t>(parts_.size() - 1);
-    if (list->lastPart == kNone)
-        list->firstPart = part;
-    else
-        parts_[list->lastPart].next = part;
+    parts_[part].next = list->lastPart;
     list->lastPart = part;
-    ++list->partCount;
 }
 
 void EntryCollector::PlaceClassificationEntries() {
@@ -321,9 +316,9 @@ std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const 
     if (!entry.list)
         return {{entry.Value(), entry.origin}};
     std::vector<EntryPart> parts;
-    parts.reserve(entry.partCount);
-    for (std::uint32_t part = entry.firstPart; part != kNone; part = parts_[part].next)
+    for (std::uint32_t part = entry.lastPart; part != kNone; part = parts_[part].next)
         parts.push_back(parts_[part].part);
+    std::reverse(parts.begin(), parts.end());
     return parts;
 }
 

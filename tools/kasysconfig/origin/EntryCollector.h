@@ -47,10 +47,8 @@ struct CollectedEntry {
     const char* text = nullptr;
     std::uint32_t keySize = 0;
     std::uint32_t valueSize = 0;
-    EntryPlace origin;  // the value, or the group the list opens at
-    std::uint32_t firstPart = kNone;
-    std::uint32_t lastPart = kNone;
-    std::uint32_t partCount = 0;
+    EntryPlace origin;               // the value, or the group the list opens at
+    std::uint32_t lastPart = kNone;  // a list's parts, chained from the last to the first
     std::uint32_t replaced = kNone;  // the places it replaced, latest first
     bool list = false;
     bool dropped = false;  // gone with a group that replaced it

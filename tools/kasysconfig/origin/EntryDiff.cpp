@@ -179,7 +179,7 @@ Json PlaceJson(const EntryCollector& entries, const EntryPlace& place) {
 std::string AnswerText(const EntryCollector& entries, const CollectedEntry& entry) {
     if (!entry.list)
         return std::string(entry.Value());
-    if (entry.partCount == 0)
+    if (entry.lastPart == CollectedEntry::kNone)
         return "(empty)";
     std::string text;
     for (const EntryPart& part : entries.Parts(entry))
