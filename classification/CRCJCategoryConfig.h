@@ -34,6 +34,14 @@ public:
               const CRCJCatalogConfig* catalog);
     int GetCount() override { return static_cast<int>(count_); }
     bool FindByCode(const CString& code, IRCJCategoryItemCfg** item) override;
+    // The record of the "Category" element read; Load must have run.
+    std::uint64_t ElementRecord() const { return documents_[0].Element().Offset(); }
+    // Each entry read, in document order, with its position under "Category".
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) const {
+        for (std::uint32_t position = 0; position < entries_.Count(); ++position)
+            visit(position, entries_.At(position));
+    }
 
 private:
     // A place of the hash table: the code's hash and the item's number + 1

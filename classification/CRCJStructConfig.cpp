@@ -10,7 +10,9 @@
 #include <loom/access/XmdxFileDataReadStream.h>
 #include <loom/commkit/FileToolkit.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,9 +20,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
+#include "classification/CRcjCatalogTree.h"
 #include "classification/ClassificationReports.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/GbkNames.h"
@@ -29,6 +34,12 @@
 using namespace kasys::loading;
 
 namespace {
+
+// The shortest text that reads back as `value`.
+std::string ShortestText(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 // What the loader raises when it cannot open its file, as reports name it.
 std::string LoaderRaises() {
@@ -140,6 +151,93 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
     return record;
 }
 
+// An item's answer: its parent, its place among the parent's children and
+// what a client reads of it.
+CString ItemAnswer(IRcjCatalogItemCfg& item, const CString& parent, int position) {
+    CString answer = u"parent=";
+    answer += parent;
+    answer += u" position=";
+    answer += CString::FromUtf8(std::to_string(position));
+    answer += u" Name=";
+    answer += item.GetName();
+    answer += u" SummaryName=";
+    answer += item.GetSummaryName();
+    answer += u" Unit=";
+    answer += item.GetUnit();
+    answer += u" Price=";
+    answer += CString::FromUtf8(ShortestText(item.GetPrice()));
+    answer += u" ConvertUnit=";
+    answer += item.GetConvertUnit();
+    answer += u" ConvertFactor=";
+    answer += CString::FromUtf8(ShortestText(item.GetConvertFactor()));
+    return answer;
+}
+
+// The numbers of the items whose classification ID an item before them holds:
+// the searches never find them. Ascending.
+std::vector<std::uint32_t> UnfoundItems(const CRcjCatalogTree& tree) {
+    std::vector<std::uint32_t> numbers;
+    tree.ForEachRepeatedClassifyId(
+        [&](std::uint32_t number, std::uint32_t) { numbers.push_back(number); });
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// The catalog items in pre-order (their numbers in the tree), each under its
+// classification ID where a search for it finds that item (no search finds
+// the empty ID).
+void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) {
+    struct Visit {
+        IRcjCatalogItemCfg* item;
+        int next;    // the next child to visit
+        CString id;  // the item's classification ID; empty for the root
+    };
+    IRcjCatalogItemCfg* const root = catalog.GetRootItem();
+    const CRcjCatalogTree* const tree = catalog.Tree();
+    if (!root || !tree)
+        return;
+    const std::vector<std::uint32_t> unfound = UnfoundItems(*tree);
+    auto nextUnfound = unfound.begin();
+    std::vector<Visit> path;
+    path.push_back({root, 0, CString()});
+    std::uint32_t number = 0;
+    while (!path.empty()) {
+        Visit& top = path.back();
+        if (top.next == top.item->GetChildCount()) {
+            path.pop_back();
+            continue;
+        }
+        const int position = top.next++;
+        IRcjCatalogItemCfg* const child = top.item->GetChild(position);
+        ++number;
+        CString id = child->GetClassifyID();
+        if (nextUnfound != unfound.end() && *nextUnfound == number) {
+            ++nextUnfound;
+        } else if (!id.IsEmpty()) {
+            reporter.Entry(EntryStep::kValue, {u"item", id.view()},
+                           ItemAnswer(*child, top.id, position).view(),
+                           XmdxPlace{tree->RecordOf(number)});
+        }
+        path.push_back({child, 0, std::move(id)});
+    }
+}
+
+// The category entries under their codes, and their count under "category".
+void ReportCategoryEntries(CRCJCategoryConfig& category, const Reporter& reporter) {
+    reporter.Entry(EntryStep::kValue, {u"category"},
+                   CString::FromUtf8(std::to_string(category.GetCount())).view(),
+                   XmdxPlace{category.ElementRecord()});
+    category.ForEachEntry([&](std::uint32_t, CRCJCategoryItemCfg& entry) {
+        reporter.Entry(EntryStep::kValue, {u"category", entry.GetCode().view()},
+                       entry.GetClassifyID().view(), XmdxPlace{entry.Record()});
+    });
+}
+
+void ReportEntries(const RCJStruct& record, const Reporter& reporter) {
+    ReportCatalogEntries(*static_cast<CRCJCatalogConfig*>(record.pCatalog), reporter);
+    ReportCategoryEntries(*static_cast<CRCJCategoryConfig*>(record.pCategory), reporter);
+}
+
 }  // namespace
 
 void CRCJStructConfig::Load() {
@@ -163,6 +261,8 @@ void CRCJStructConfig::Load() {
         reports.emplace(reporter);
     try {
         record_ = ReadRecord(open.Descriptor(), reports ? &*reports : nullptr);
+        if (reporter.WantsEntries())
+            ReportEntries(*record_, reporter);
     } catch (const loom::Exception& error) {
         reporter.Error({}, [&] {
             return RuledMessage(ReportRule::kInvalidXmdx,

@@ -46,9 +46,12 @@ std::vector<std::string> CColToFieldConfig::UnreachableGroupKey(
     return UnlessAsked(group, attribute, GroupOf(key) == key, explain);
 }
 
+CString CColToFieldConfig::ColToFieldGroup(const CString& type, bool isEquipment) {
+    return isEquipment ? CString(kEquipmentGroup) : GroupOf(type);
+}
+
 bool CColToFieldConfig::ColToField(CString& name, CString type, bool isEquipment) {
-    const ColumnTable* columns =
-        types_.Find(isEquipment ? std::u16string_view(kEquipmentGroup) : GroupOf(type).view());
+    const ColumnTable* columns = types_.Find(ColToFieldGroup(type, isEquipment).view());
     if (!columns)
         return false;
     const std::u16string_view* field = columns->Find(name.view());

@@ -35,12 +35,15 @@ public:
     // field name equals `name`.
     bool FieldToCol(CString& name, CString type) override;
 
+    // The group that a query for `type` reads.
+    static CString GroupOf(const CString& type);
+    // The group that ColToField reads for `type`.
+    static CString ColToFieldGroup(const CString& type, bool isEquipment);
+
 private:
     // Column name -> field name.
     using ColumnTable = kasys::loading::TextTable;
 
-    // The group that a query for `type` reads.
-    static CString GroupOf(const CString& type);
     // A group stored under a key that GroupOf never gives.
     static std::vector<std::string> UnreachableGroupKey(const loom::access::CXmlElement& group,
                                                         const char16_t* attribute,

@@ -31,7 +31,7 @@ void CDefaultResLibConfig::Load() {
 
 void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, TextArena& texts,
                                    loom::access::CXmlElement& row, const GroupRows& rows) {
-    if (rows.reporter) {
+    if (rows.reporter || rows.reporter.WantsEntries()) {
         const CString specialty = Attr(row, shapes::kDefaultLibSpecialty.name);
         if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
             rows.reporter.Warn(&row, [&] {

@@ -35,6 +35,9 @@ public:
     // exists; it is borrowed for the call.
     CString GetDefaultResLib(CString resourceType, IProjectInfo* project) override;
 
+    // The key under which a query for a project of `specialty` looks.
+    static CString SpecialtyKey(ESpecType specialty);
+
 private:
     // Specialty text -> resource library name.
     using SpecialtyTable = kasys::loading::TextTable;
@@ -43,8 +46,6 @@ private:
                         loom::access::CXmlElement& row, const kasys::loading::GroupRows& rows);
     // Whether a query for `resourceType` reads a group at all.
     static bool IsAskedFor(const CString& resourceType);
-    // The key under which a query for a project of `specialty` looks.
-    static CString SpecialtyKey(ESpecType specialty);
     // A group whose type no query asks for.
     static std::vector<std::string> UnreachableType(const loom::access::CXmlElement& group,
                                                     const char16_t* attribute, const CString& type,

@@ -64,13 +64,16 @@ void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
                                        loom::access::CXmlElement& type, const GroupRows& rows,
                                        EResourceType resourceType) {
     const SelectorForm form = SelectorFormOf(resourceType);
-    ReadKeyedGroups(&type,
-                    {shapes::kFindOrderSelector.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
-                     [form](const loom::access::CXmlElement&, const char16_t*, const CString& name,
-                            bool explain) { return UnformedSelector(form, name, explain); }},
-                    names, texts, rows.reporter,
-                    [](OrderList& list, loom::access::CXmlElement& entry,
-                       const GroupRows& entries) { AppendEntryName(entry, list, entries); });
+    ReadKeyedGroups(
+        &type,
+        {shapes::kFindOrderSelector.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
+         [form](const loom::access::CXmlElement&, const char16_t*, const CString& name,
+                bool explain) { return UnformedSelector(form, name, explain); }},
+        names, texts, rows.reporter,
+        [](OrderList& list, loom::access::CXmlElement& entry, const GroupRows& entries) {
+            AppendEntryName(entry, list, entries);
+        },
+        &rows);
 }
 
 void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
@@ -81,6 +84,7 @@ void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, Order
                            [&] { return RowIgnoredMessage(entry, shapes::kFindOrderEntry.name); });
         return;
     }
+    rows.reporter.Entry(EntryStep::kPart, rows.Group(), name.view(), &entry);
     list.Add(std::move(name));
 }
 

@@ -37,6 +37,10 @@ public:
     void GetFindOrder(CString resourceType, IProjectOwner* owner,
                       TvLoomEx::data::CQkList<CString>*& list) override;
 
+    // The name-table key that applies to `resourceType` for this project; the
+    // empty text (which no table holds) for types without a selector.
+    static CString SelectorFor(const CString& resourceType, IProjectInfo& project);
+
 private:
     using OrderList = TvLoomEx::data::CQkList<CString>;
     // Selector text (specialty, project type, or "project.specialty") -> list.
@@ -53,9 +57,6 @@ private:
     static void AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
                                 const kasys::loading::GroupRows& rows);
     static SelectorForm SelectorFormOf(EResourceType type);
-    // The name-table key that applies to `resourceType` for this project; the
-    // empty text (which no table holds) for types without a selector.
-    static CString SelectorFor(const CString& resourceType, IProjectInfo& project);
     // Why no project makes the selector `name` for a type of `form`; none
     // when one does.
     static std::vector<std::string> UnformedSelector(SelectorForm form, const CString& name,

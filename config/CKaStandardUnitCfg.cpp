@@ -51,15 +51,25 @@ void CKaStandardUnitCfg::ReadConvertSet(loom::access::CXmlElement* convertSet,
     const GroupRows rows{reporter, &names};
     ForEachChild(convertSet,
                  [&](loom::access::CXmlElement& entry) { AddReplacement(entry, rows); });
+    ReportReplacementOrder(names, reporter);
+}
+
+void CKaStandardUnitCfg::ReportReplacementOrder(const ElementHistory& names,
+                                                const Reporter& reporter) const {
+    if (!reporter.WantsEntries())
+        return;
+    for (const auto& replacement : replacements_)
+        reporter.Entry(EntryStep::kPart, {kConvertSet}, replacement.key.view(),
+                       names.Latest(replacement.key));
 }
 
 void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet,
                                             const Reporter& reporter) {
     // Taken whole: nothing split, trimmed or skipped.
     ElementHistory names;
-    const GroupRows rows{reporter, &names};
+    const GroupRows rows{reporter, &names, {kAmountLevelSet}, 1};
     ForEachChild(amountLevelSet, [&](loom::access::CXmlElement& entry) {
-        if (reporter) {
+        if (reporter || reporter.WantsEntries()) {
             const CString oldName = Attr(entry, kAmountLevelOldName);
             if (AmountLevelKey(oldName) != oldName) {
                 reporter.Warn(&entry, [&] {
@@ -86,8 +96,11 @@ void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
         if (rows.reporter) {
             const CString* const earlier = replacements_.Find(name);
             rows.Keyed(entry, name.view(), earlier && *earlier != newName);
+        } else if (rows.reporter.WantsEntries()) {
+            rows.keys->Record(name, entry);
         }
         replacements_.SetAt(name, newName);
+        rows.reporter.Entry(EntryStep::kValue, {kConvertSet, name.view()}, newName.view(), &entry);
     });
     if (named || !rows.reporter)
         return;

@@ -32,6 +32,8 @@ public:
     // Replaces `unit` when the table holds its upper-cased form.
     void ConvertAmountLevelUnit(CString& unit) override;
     void Load() override;
+    // The key under which ConvertAmountLevelUnit looks `unit` up.
+    static CString AmountLevelKey(CString unit);
 
 private:
     using UnitTable = TvLoomEx::data::CQkMap<CString, CString>;
@@ -44,8 +46,10 @@ private:
     // non-empty piece of its old names.
     void AddReplacement(const loom::access::CXmlElement& entry,
                         const kasys::loading::GroupRows& rows);
-    // The key under which ConvertAmountLevelUnit looks `unit` up.
-    static CString AmountLevelKey(CString unit);
+    // The old names in the order ConvertUnit applies them, as the parts of the
+    // list under "ConvertSet", each at the entry that stored it last (`names`).
+    void ReportReplacementOrder(const kasys::loading::ElementHistory& names,
+                                const kasys::loading::Reporter& reporter) const;
 
     // Old unit name (trimmed, never empty) -> new unit name.
     UnitTable replacements_;

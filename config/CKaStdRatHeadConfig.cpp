@@ -48,6 +48,7 @@ void CKaStdRatHeadConfig::Load() {
             texts_.Forget(prefix);
             return;
         }
+        reporter.Entry(EntryStep::kValue, {prefix}, u"standard", &row);
         prefixes_.SetAt(prefix, true);
     });
 }

@@ -35,6 +35,8 @@ void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& re
     const std::u16string_view relatedText = texts_.StoreAttr(rule, shapes::kRelateRelated.name);
     if (reporter)
         ReportRule(rule, CString(library), CString(relatedText), reporter);
+    if (reporter.WantsEntries())
+        ReportRelated(rule, library, relatedText, reporter);
     rules_.FindOrAdd(library).Add(relatedText);
 }
 
@@ -53,6 +55,19 @@ void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CStr
                                 TagOf(rule) + " names no library in " +
                                     Quoted(shapes::kRelateRelated.name) + ": ignored");
         });
+}
+
+void CRelateConfig::ReportRelated(const loom::access::CXmlElement& rule,
+                                  std::u16string_view library, std::u16string_view relatedText,
+                                  const Reporter& reporter) {
+    if (!CanBeAskedFor(CString(library)))
+        return;
+    CSimpleArray<CString> related;
+    CKaToolkit::GetValueList(CString(relatedText), related, u';');
+    for (const CString& name : related) {
+        if (CanBeAskedFor(name))
+            reporter.Entry(EntryStep::kValue, {library, name.view()}, u"related", &rule);
+    }
 }
 
 bool CRelateConfig::CanBeAskedFor(const CString& name) {

@@ -31,6 +31,11 @@ private:
     void ReadRule(loom::access::CXmlElement& rule, const kasys::loading::Reporter& reporter);
     static void ReportRule(const loom::access::CXmlElement& rule, const CString& library,
                            const CString& relatedText, const kasys::loading::Reporter& reporter);
+    // Each library of the rule that a query can ask about, as the entry of the
+    // pair it relates.
+    static void ReportRelated(const loom::access::CXmlElement& rule, std::u16string_view library,
+                              std::u16string_view relatedText,
+                              const kasys::loading::Reporter& reporter);
     // Whether a query can ask about the library `name`.
     static bool CanBeAskedFor(const CString& name);
 

@@ -18,6 +18,7 @@ using kasys::config::SortRuleTexts;
 namespace {
 
 constexpr char16_t kSeparator = u';';
+constexpr const char16_t* kResourceOrder = u"ResourceOrder";
 
 bool SameTexts(const CSimpleArray<CString>& a, const CSimpleArray<CString>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -28,6 +29,21 @@ bool SameTexts(const CSimpleArray<CString>& a, const CSimpleArray<CString>& b) {
 bool SameLists(const SortOrderItem& a, const SortOrderItem& b) {
     return SameTexts(a.Type2Order, b.Type2Order) && SameTexts(a.Type6Order, b.Type6Order) &&
            SameTexts(a.Type7Order, b.Type7Order);
+}
+
+// A rule as its client reads it: the three orders, each as written.
+CString RuleAnswer(const SortOrderItem& item) {
+    CString answer;
+    for (const auto& [name, order] :
+         {std::pair{u"2", &item.Type2Order}, std::pair{u"6", &item.Type6Order},
+          std::pair{u"7", &item.Type7Order}}) {
+        if (!answer.IsEmpty())
+            answer += u" ";
+        answer += CString(u"Type") + name + u"Order=";
+        for (int index = 0; index < order->GetSize(); ++index)
+            answer += (index ? u";" : u"") + (*order)[index];
+    }
+    return answer;
 }
 
 }  // namespace
@@ -57,6 +73,7 @@ void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
     // whatever the converter gives for it.
     CSimpleArray<CString> pieces;
     CKaToolkit::GetValueList(Attr(*resourceOrder, shapes::kResourceOrder.name), pieces, kSeparator);
+    reporter.Entry(EntryStep::kGroupReplaces, {kResourceOrder}, {}, resourceOrder);
     for (const CString& piece : pieces) {
         const EResourceType type = TextToEResourceType(piece, 0);
         if (type == ERESOURCE_UNKNOWN)
@@ -65,6 +82,9 @@ void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
                                     UnknownMessage("resource type", piece));
             });
         resourceOrder_.Add(type);
+        if (reporter.WantsEntries())
+            reporter.Entry(EntryStep::kPart, {kResourceOrder},
+                           CString(EResourceTypeToText(type)).view(), resourceOrder);
     }
 }
 
@@ -77,6 +97,9 @@ void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter
         // with the one stored in its place.
         const SortRuleTexts* const earlier = reporter ? items_.Find(keyword) : nullptr;
         const SortRuleTexts& stored = items_.Replace(keyword, rule, texts_);
+        if (reporter.WantsEntries())
+            reporter.Entry(EntryStep::kValue, {keyword},
+                           RuleAnswer(stored.Item(CString(keyword))).view(), &rule);
         if (reporter) {
             const CString keywordText(keyword);
             rows.Keyed(rule, keyword,

@@ -34,13 +34,16 @@ void CUnitConfig::Load() {
     loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
     ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kUnitRoot);
     // Groups of the same name are merged; the units are a plain list.
-    ReadKeyedGroups(root,
-                    {shapes::kUnitGroupName.name, RepeatedGroup::kMerge, EmptyGroupKey::kKeep,
-                     UnreachableGroupKey},
-                    groups_, texts_, context_.MakeReporter(),
-                    [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows&) {
-                        units.Add(texts_.StoreAttr(unit, shapes::kUnitName.name));
-                    });
+    ReadKeyedGroups(
+        root,
+        {shapes::kUnitGroupName.name, RepeatedGroup::kMerge, EmptyGroupKey::kKeep,
+         UnreachableGroupKey},
+        groups_, texts_, context_.MakeReporter(),
+        [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows& rows) {
+            const std::u16string_view name = texts_.StoreAttr(unit, shapes::kUnitName.name);
+            units.Add(name);
+            rows.reporter.Entry(EntryStep::kPart, rows.Group(), name, &unit);
+        });
 }
 
 bool CUnitConfig::GetUnitList(CSimpleArray<CString>& units, CString group) {

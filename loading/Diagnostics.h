@@ -10,7 +10,9 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "loading/FunctionRef.h"
@@ -65,6 +67,30 @@ inline Message RuledMessage(ReportRule rule, std::string text) {
     return {std::move(text), std::string::npos, rule};
 }
 
+// How an entry report changes what a client reaches under its key path.
+enum class EntryStep {
+    // The answer under the key is `answer`, at `at`; it replaces an earlier one.
+    kValue,
+    // A group keyed by the key opens at `at`. A group that replaces drops the
+    // entries under the key: those that come again replace them.
+    kGroupReplaces,
+    kGroupMerges,
+    // `answer` is the next part of the list answer under the key, at `at`: the
+    // list opens at the group that the key names.
+    kPart,
+};
+
+// One entry that a client can reach, as a loader reads it: the object by its
+// accessor name, the key path in the terms of the object's queries, and the
+// answer as a client sees it. The texts live until the call returns.
+struct EntryReport {
+    const char* object;
+    EntryStep step;
+    std::span<const std::u16string_view> key;
+    std::u16string_view answer;
+    Subject at;
+};
+
 class DiagnosticSink {
 public:
     virtual ~DiagnosticSink() = default;
@@ -74,6 +100,9 @@ public:
     // such reports need only when it does; reports on whole files are made
     // either way.
     virtual bool WantsContent() const { return true; }
+    // Whether the sink takes the entries that clients can reach (Entry). A
+    // loader reports none, and does no work for them, when it does not.
+    virtual bool WantsEntries() const { return false; }
 
     // The file that the reports after it concern; every file a loader looks
     // for is opened, missing ones too. `path` stays alive while the reports
@@ -85,6 +114,8 @@ public:
     // only their texts. The elements live until the loader's Load returns.
     virtual void Report(Severity severity, const Subject& at, const Subject& earlier,
                         FunctionRef<Message()> message) = 0;
+    // One entry of the file opened last, in the order the loader reads them.
+    virtual void Entry(const EntryReport&) {}
 };
 
 }  // namespace kasys::loading

@@ -12,4 +12,9 @@ const loom::access::CXmlElement* ElementHistory::Record(const CString& key,
     return nullptr;
 }
 
+const loom::access::CXmlElement* ElementHistory::Latest(const CString& key) const {
+    const loom::access::CXmlElement* const* latest = latest_.Find(key);
+    return latest ? *latest : nullptr;
+}
+
 }  // namespace kasys::loading

@@ -21,6 +21,9 @@ public:
     const loom::access::CXmlElement* Record(const CString& key,
                                             const loom::access::CXmlElement& at);
 
+    // The element recorded under `key` last, or null.
+    const loom::access::CXmlElement* Latest(const CString& key) const;
+
 private:
     TvLoomEx::data::CQkMap<CString, const loom::access::CXmlElement*> latest_;
 };

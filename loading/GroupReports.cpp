@@ -1,5 +1,7 @@
 #include "loading/GroupReports.h"
 
+#include <algorithm>
+
 #include "loading/ReportMessages.h"
 #include "loading/XmlWalk.h"
 
@@ -41,18 +43,45 @@ bool GroupReports::Unreached(const loom::access::CXmlElement& group,
     return !reasons.empty();
 }
 
+std::array<std::u16string_view, 3> GroupRows::KeyPath(std::u16string_view key) const {
+    std::array<std::u16string_view, 3> keyPath{};
+    std::copy_n(path.begin(), depth, keyPath.begin());
+    keyPath[depth] = key;
+    return keyPath;
+}
+
 GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16string_view key,
-                               RepeatedGroup repeated) {
-    if (!reporter_)
+                               RepeatedGroup repeated, const GroupRows* outer) {
+    if (!reporter_ && !reporter_.WantsEntries())
         return {};
+    GroupRows rows{reporter_};
+    ReportOpened(group, rows, key, repeated, outer);
+    if (!reporter_)
+        return rows;
     const CString keyText(key);
     const loom::access::CXmlElement* const earlier = groups_.Record(keyText, group);
-    if (repeated == RepeatedGroup::kMerge)
-        return {reporter_, &rows_.FindOrAdd(key)};
+    if (repeated == RepeatedGroup::kMerge) {
+        rows.keys = &rows_.FindOrAdd(key);
+        return rows;
+    }
     if (earlier)
         reporter_.Warn(
             &group, [&] { return ReplacedGroupMessage(keyText); }, earlier);
-    return {reporter_, &rows_.Replace(key)};
+    rows.keys = &rows_.Replace(key);
+    return rows;
+}
+
+void GroupReports::ReportOpened(const loom::access::CXmlElement& group, GroupRows& rows,
+                                std::u16string_view key, RepeatedGroup repeated,
+                                const GroupRows* outer) const {
+    if (!reporter_.WantsEntries())
+        return;
+    if (outer)
+        rows.path = outer->path, rows.depth = outer->depth;
+    rows.path[rows.depth++] = key;
+    reporter_.Entry(
+        repeated == RepeatedGroup::kMerge ? EntryStep::kGroupMerges : EntryStep::kGroupReplaces,
+        rows.Group(), {}, &group);
 }
 
 }  // namespace kasys::loading

@@ -7,6 +7,9 @@
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +35,19 @@ std::string Explained(bool explain, MakeText&& text) {
 
 // The rows of one group as a loader fills them, with what their reports need.
 // Its reporter is null when nothing is reported, or when the group itself was
-// reported as never reached.
+// reported as never reached; it holds a sink that wants no reports on content
+// when only entries are wanted.
 struct GroupRows {
     Reporter reporter;
     ElementHistory* keys = nullptr;  // the row keys met so far in the group's table
+    // The keys of the group and of the groups it lies in, outermost first: the
+    // start of its rows' key paths. Only while entries are reported.
+    std::array<std::u16string_view, 2> path{};
+    std::size_t depth = 0;
+
+    // The key path of a row of the group keyed `key`, for as long as `key` lives.
+    std::array<std::u16string_view, 3> KeyPath(std::u16string_view key) const;
+    std::span<const std::u16string_view> Group() const { return {path.data(), depth}; }
 
     // Records the key of `row`; reports the row when its value `replaces` an
     // earlier row's value with another. Only while reporting.
@@ -53,11 +65,16 @@ public:
     // True when no query reads the rows of the table of `key`, so that the
     // group's rows are not read: the reasons are reported.
     bool Unreached(const loom::access::CXmlElement& group, std::u16string_view key) const;
-    // A group whose rows go into the table of `key`.
+    // A group whose rows go into the table of `key`; `outer` is the group it
+    // lies in, if any.
     GroupRows Opened(const loom::access::CXmlElement& group, std::u16string_view key,
-                     RepeatedGroup repeated);
+                     RepeatedGroup repeated, const GroupRows* outer = nullptr);
 
 private:
+    void ReportOpened(const loom::access::CXmlElement& group, GroupRows& rows,
+                      std::u16string_view key, RepeatedGroup repeated,
+                      const GroupRows* outer) const;
+
     Reporter reporter_;
     const char16_t* keyAttribute_;
     const UnreachableGroup& unreachable_;

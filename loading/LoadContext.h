@@ -18,8 +18,16 @@ struct LoadContext {
     ConfigPaths paths;
     DiagnosticSink* sink = nullptr;  // null: nothing is reported
     FileAccess access = FileAccess::kReadWrite;
+    // The accessor name of the object made with the context, for its entries.
+    const char* object = nullptr;
 
-    Reporter MakeReporter() const { return Reporter(sink); }
+    Reporter MakeReporter() const { return Reporter(sink, object); }
+    // This context for the object of accessor `name`.
+    LoadContext For(const char* name) const {
+        LoadContext named = *this;
+        named.object = name;
+        return named;
+    }
     bool MayCreate() const { return access == FileAccess::kReadWrite; }
 };
 

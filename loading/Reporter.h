@@ -7,7 +7,10 @@
 
 #include <atl/CString.h>
 
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -18,12 +21,31 @@ namespace kasys::loading {
 class Reporter {
 public:
     Reporter() = default;
-    explicit Reporter(DiagnosticSink* sink) : sink_(sink), content_(sink && sink->WantsContent()) {}
+    explicit Reporter(DiagnosticSink* sink, const char* object = nullptr)
+        : sink_(sink),
+          object_(object),
+          content_(sink && sink->WantsContent()),
+          entries_(sink && sink->WantsEntries()) {}
 
     // Whether reports on content are wanted.
     explicit operator bool() const { return content_; }
     // Whether there is a sink at all: reports on whole files go to it.
     bool HasSink() const { return sink_ != nullptr; }
+    // Whether the entries that clients reach are wanted.
+    bool WantsEntries() const { return entries_; }
+
+    // An entry of the object this reporter reports for (EntryReport).
+    void Entry(EntryStep step, std::initializer_list<std::u16string_view> key,
+               std::u16string_view answer, const Subject& at) const {
+        if (entries_)
+            sink_->Entry(
+                EntryReport{object_, step, std::span(key.begin(), key.size()), answer, at});
+    }
+    void Entry(EntryStep step, std::span<const std::u16string_view> key, std::u16string_view answer,
+               const Subject& at) const {
+        if (entries_)
+            sink_->Entry(EntryReport{object_, step, key, answer, at});
+    }
 
     void OpenFile(const CString& path) const {
         if (sink_)
@@ -60,7 +82,9 @@ public:
 
 private:
     DiagnosticSink* sink_ = nullptr;
+    const char* object_ = nullptr;  // the accessor name of the object reported for
     bool content_ = false;
+    bool entries_ = false;
 };
 
 }  // namespace kasys::loading

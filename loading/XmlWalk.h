@@ -56,11 +56,12 @@ inline CString Attr(const loom::access::CXmlElement& element, const char16_t* na
 // table of its key (a text of `texts`) is chosen by the rules, then
 // fillGroup(table, group, rows) is called, except for a group whose table no
 // query reads (it stays empty). Skipped, replaced and unreachable groups are
-// reported.
+// reported, and the groups' entries under the key paths of their keys within
+// the `outer` group, if any.
 template <class V, class FillGroup>
 void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
                             OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
-                            FillGroup&& fillGroup) {
+                            FillGroup&& fillGroup, const GroupRows* outer = nullptr) {
     GroupReports reports(reporter, rules.keyAttribute, rules.unreachable);
     ForEachChild(root, [&](loom::access::CXmlElement& group) {
         const std::u16string_view key = texts.StoreAttr(group, rules.keyAttribute);
@@ -72,7 +73,7 @@ void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRul
         V& table = merge ? groups.FindOrAdd(key) : groups.Replace(key);
         if (reports.Unreached(group, key))
             return;  // the table is there as before, without rows that no query reads
-        fillGroup(table, group, reports.Opened(group, key, rules.repeated));
+        fillGroup(table, group, reports.Opened(group, key, rules.repeated, outer));
     });
 }
 
@@ -82,7 +83,7 @@ void ReadKeyedGroupElements(loom::access::CXmlElement* root, const KeyedGroupRul
 template <class V, class FillRow>
 void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rules,
                      OwnedTable<V>& groups, TextArena& texts, const Reporter& reporter,
-                     FillRow&& fillRow) {
+                     FillRow&& fillRow, const GroupRows* outer = nullptr) {
     ReadKeyedGroupElements(
         root, rules, groups, texts, reporter,
         [&](V& table, loom::access::CXmlElement& group, const GroupRows& rows) {
@@ -90,14 +91,21 @@ void ReadKeyedGroups(loom::access::CXmlElement* root, const KeyedGroupRules& rul
             ForEachChild(
                 &group, [&](loom::access::CXmlElement& row) { fillRow(table, row, rows); },
                 rules.rowFlag);
-        });
+        },
+        outer);
 }
 
 // Stores `value` under `key`, texts read from `row`, replacing an earlier
-// value; a changed value is reported.
+// value; a changed value is reported, and the row as the entry of its key
+// within the group.
 inline void StoreTextPair(TextTable& table, const loom::access::CXmlElement& row,
                           std::u16string_view key, std::u16string_view value,
                           const GroupRows& rows) {
+    if (rows.reporter.WantsEntries()) {
+        const auto keyPath = rows.KeyPath(key);
+        rows.reporter.Entry(EntryStep::kValue, std::span(keyPath.data(), rows.depth + 1), value,
+                            &row);
+    }
     if (rows.reporter) {
         const std::u16string_view* const earlier = table.Find(key);
         rows.Keyed(row, key, earlier && *earlier != value);

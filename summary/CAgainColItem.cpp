@@ -4,6 +4,8 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/StringToolkit.h>
 
+#include <charconv>
+#include <string>
 #include <utility>
 
 #include "loading/FileShapes.h"
@@ -21,6 +23,12 @@ constexpr int kAdjustmentPlaces = 10;
 CString WithoutBlanks(CString text) {
     text.Remove(u' ');
     return text;
+}
+
+// The shortest text that reads back as `value`.
+std::string ShortestText(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 }  // namespace
@@ -55,6 +63,26 @@ bool CAgainColItem::MentionsAVariable(CString text) const {
             return true;
     }
     return false;
+}
+
+CString CAgainColItem::EntryAnswer() const {
+    CString variables;
+    for (const CString& variable : variables_)
+        variables += (variables.IsEmpty() ? u"" : u";") + variable;
+    return u"变量=" + variables + u" 目标模块=" + EAttTypeToText(targetModule_) + u" 目标名称=" +
+           targetName_ + u" 目标单位=" + targetUnit_ + u" 目标单价=" + targetPrice_ + u" 调整量=" +
+           CString::FromUtf8(ShortestText(adjustment_));
+}
+
+void CAgainColItem::ReportEntry(const loom::access::CXmlElement& rule, const CString& templateType,
+                                const Reporter& reporter) const {
+    if (variables_.GetSize() == 0)
+        return;
+    const CString answer = EntryAnswer();
+    const CString page = Attr(rule, shapes::kRulePage.name);
+    const CString module = EAttTypeToText(sourceModule_);
+    reporter.Entry(EntryStep::kPart, {templateType.view(), page.view(), module.view()},
+                   answer.view(), &rule);
 }
 
 void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter& reporter) const {

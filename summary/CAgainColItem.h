@@ -36,6 +36,13 @@ public:
     void Report(const loom::access::CXmlElement& rule,
                 const kasys::loading::Reporter& reporter) const;
 
+    // The rule as its entry reports it: its variables and what it sums into.
+    CString EntryAnswer() const;
+    // Reports the rule as the next part of the rules of its template, source
+    // page structure and source module, unless it never matches.
+    void ReportEntry(const loom::access::CXmlElement& rule, const CString& templateType,
+                     const kasys::loading::Reporter& reporter) const;
+
 private:
     bool MentionsAVariable(CString text) const;
 

@@ -51,6 +51,8 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
             CAgainColItem* const item = items_.Make();
             if (item->Load(templateType, &rule)) {
                 item->Report(rule, reporter);
+                if (reporter.WantsEntries())
+                    item->ReportEntry(rule, templateType, reporter);
                 rules_.Add(item);
             }
         });
@@ -82,6 +84,15 @@ CXmlElement* CAgainCollectCfg::LoadLaborFile() {
     CXmlElement* const root = LoadConfigXml(laborDocument_, *path, context_.MakeReporter());
     if (!root)
         return nullptr;
+    ReportLaborRoot(*root, context_.MakeReporter());
     laborRoot_.store(root, std::memory_order_release);
     return root;
+}
+
+void CAgainCollectCfg::ReportLaborRoot(const CXmlElement& root, const Reporter& reporter) {
+    if (!reporter.WantsEntries())
+        return;
+    const CString answer = root.GetElementName() + u" children=" +
+                           CString::FromUtf8(std::to_string(root.GetChildElementCount()));
+    reporter.Entry(EntryStep::kValue, {u"LaborRoot"}, answer.view(), &root);
 }

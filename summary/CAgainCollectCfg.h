@@ -37,6 +37,9 @@ public:
 private:
     void ReadRules(loom::access::CXmlElement* root, const kasys::loading::Reporter& reporter);
     loom::access::CXmlElement* LoadLaborFile();
+    // The labour root as the entry a client reaches: its name and number of children.
+    static void ReportLaborRoot(const loom::access::CXmlElement& root,
+                                const kasys::loading::Reporter& reporter);
 
     // The rules, in file order; they lie in block storage, not a heap block each.
     TvLoomEx::data::QkBlockStorage<CAgainColItem> items_;

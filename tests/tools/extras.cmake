@@ -1,6 +1,6 @@
 # The tests of this folder run the built programs (kasysconfig with the built
-# plug-in, xmdx), also on a pseudo-terminal; the program's JSON and the check's
-# report are tested directly, and so are the SARIF log (read back with
+# plug-in, xmdx), also on a pseudo-terminal; the program's JSON, the check's
+# report and the collector of entries are tested directly, and so are the SARIF log (read back with
 # nlohmann/json), the manual pages and the completion scripts.
 if(TARGET test_tools)
   find_package(nlohmann_json REQUIRED)
@@ -10,5 +10,8 @@ if(TARGET test_tools)
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/Json.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/program/ShownPath.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/CheckReport.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/SarifLog.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/SarifLog.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryCollector.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryDiff.cpp
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/TextBlocks.cpp)
 endif()

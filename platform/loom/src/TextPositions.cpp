@@ -62,7 +62,13 @@ TextPositions::Position TextPositions::At(std::size_t offset) const {
     const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
     if (offset < lineStart)
         return {1, 1};  // inside the byte-order mark
-    return {Clamp(line), Clamp(CodePointsBefore(offset) - CodePointsBefore(lineStart) + 1)};
+    // A line shorter than a block is counted from its start; a longer one
+    // through the blocks' counts.
+    const std::size_t codePoints =
+        offset - lineStart <= kBlock
+            ? CodePointsIn(std::string_view(text_).substr(lineStart, offset - lineStart))
+            : CodePointsBefore(offset) - CodePointsBefore(lineStart);
+    return {Clamp(line), Clamp(codePoints + 1)};
 }
 
 std::vector<TextPositions::Position> TextPositions::AtAscending(

@@ -11,8 +11,9 @@ namespace loom::access {
 // Line and column of byte offsets in a UTF-8 text. Lines end at "\r\n", "\r"
 // or "\n"; columns count characters (code points) from 1; a leading UTF-8
 // byte-order mark is not a character of the first line. Building the index is
-// one pass over the text; each look-up is a binary search and a count over at
-// most one block of the text.
+// one pass over the text; each look-up is a binary search and a count over the
+// line up to the offset, or over at most two blocks of the text where the line
+// is longer.
 class TextPositions {
 public:
     struct Position {

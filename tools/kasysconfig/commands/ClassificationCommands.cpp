@@ -7,9 +7,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -41,24 +43,50 @@ Json ItemFields(IRcjCatalogItemCfg& item) {
 // The tree down to `maxDepth` levels below the root, built from the leaves up
 // with an explicit stack. Every item tells its number of children; one whose
 // children lie below the cut is marked, so that it does not read as a leaf.
-Json CatalogTree(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
+// The places of the catalog items for --show-origin: an item's is that of the
+// entry of its ID, for the first item in pre-order with that ID (the one the
+// searches find); the others, the root and items without an ID have none.
+class ItemPlaces {
+public:
+    explicit ItemPlaces(const AnswerOrigins& origins) : origins_(origins) {}
+    const AnswerOrigins& Origins() const { return origins_; }
+
+    // The entry of `item`, met in pre-order; null when it has none.
+    const CollectedEntry* Next(IRcjCatalogItemCfg& item) {
+        if (!origins_.Wanted())
+            return nullptr;
+        const std::string id = ToUtf8(item.GetClassifyID());
+        if (!seen_.insert(id).second)
+            return nullptr;
+        return origins_.Find({"item", id});
+    }
+
+private:
+    const AnswerOrigins& origins_;
+    std::unordered_set<std::string> seen_;
+};
+
+Json CatalogTree(IRcjCatalogItemCfg& root, std::size_t maxDepth, ItemPlaces& places) {
     struct Open {
         IRcjCatalogItemCfg* item;
         int nextChild;
         Json::Array children;
+        const CollectedEntry* entry;
     };
     std::vector<Open> open;
-    open.push_back({&root, 0, {}});
+    open.push_back({&root, 0, {}, places.Next(root)});
     Json finished;
     while (!open.empty()) {
         Open& top = open.back();
         const bool deeper = open.size() - 1 < maxDepth;
         if (deeper && top.nextChild < top.item->GetChildCount()) {
             IRcjCatalogItemCfg* child = top.item->GetChild(top.nextChild++);
-            open.push_back({child, 0, {}});
+            open.push_back({child, 0, {}, places.Next(*child)});
             continue;
         }
         Json item = ItemFields(*top.item);
+        if (top.entry)
+            places.Origins().SetOrigin(item, *top.entry);
         item.Set("children", std::move(top.children));
         item.Set("childCount", top.item->GetChildCount());
         if (!deeper && top.item->GetChildCount() > 0)
@@ -80,7 +108,7 @@ std::string CutChildrenText(int count) {
 
 // One line per item, indented by level (up to kMostIndentedLevel): name [id]
 // unit price, and the number of children that lie below the cut.
-std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
+std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth, ItemPlaces& places) {
     std::string text;
     std::vector<std::pair<IRcjCatalogItemCfg*, std::size_t>> pending{{&root, 0}};
     while (!pending.empty()) {
@@ -94,6 +122,8 @@ std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
             text += " " + Json(item->GetPrice()).Serialize();
         if (depth >= maxDepth && item->GetChildCount() > 0)
             text += CutChildrenText(item->GetChildCount());
+        if (const CollectedEntry* entry = places.Next(*item))
+            text += "  " + places.Origins().PlaceText(entry->origin);
         text += "\n";
         if (depth >= maxDepth)
             continue;
@@ -106,26 +136,48 @@ std::string CatalogText(IRcjCatalogItemCfg& root, std::size_t maxDepth) {
 CommandResult Catalog(CommandContext& context, std::size_t depth) {
     IRcjCatalogItemCfg& root =
         Require(RequireStruct(context).pCatalog->GetRootItem(), "GetRootItem");
+    const AnswerOrigins origins(context, "GetRCJStructConfig");
+    ItemPlaces places(origins);
     // A deep catalog makes both forms large: only the one printed is built.
     CommandResult result;
     if (context.json)
-        result.json.Set("root", CatalogTree(root, depth));
+        result.json.Set("root", CatalogTree(root, depth, places));
     else
-        result.text = CatalogText(root, depth);
+        result.text = CatalogText(root, depth, places);
     return result;
 }
 
-CommandResult FoundItem(bool found, IRcjCatalogItemCfg* item, const std::string& missing) {
+// With --show-origin, the item's place inside "item" and after it in text:
+// that of the entry of its ID when a search for the ID finds this item.
+CommandResult FoundItem(CommandContext& context, bool found, IRcjCatalogItemCfg* item,
+                        const std::string& missing) {
     CommandResult result = LookUpResult(found, missing);
-    if (found)
-        result.json.Set("item", ItemFields(*item));
+    if (!found)
+        return result;
+    Json fields = ItemFields(*item);
+    const AnswerOrigins origins(context, "GetRCJStructConfig");
+    IRcjCatalogItemCfg* byId = nullptr;
+    const CollectedEntry* const entry =
+        RequireStruct(context).pCatalog->FindItemByClassifyID(&byId, item->GetClassifyID()) &&
+                byId == item
+            ? origins.Find({"item", ToUtf8(item->GetClassifyID())})
+            : nullptr;
+    if (entry)
+        origins.SetOrigin(fields, *entry);
+    result.json.Set("item", std::move(fields));
+    if (entry) {
+        // The text as without the option, the place after it.
+        Json plain = Json::MakeObject();
+        plain.Set("item", ItemFields(*item));
+        result.text = plain.ToText() + origins.OriginLines(*entry);
+    }
     return result;
 }
 
 CommandResult FindId(CommandContext& context, const std::string& id) {
     IRcjCatalogItemCfg* item = nullptr;
     const bool found = RequireStruct(context).pCatalog->FindItemByClassifyID(&item, FromUtf8(id));
-    return FoundItem(found, item, "no catalog item with classification ID " + Quoted(id));
+    return FoundItem(context, found, item, "no catalog item with classification ID " + Quoted(id));
 }
 
 struct SummaryArgs {
@@ -137,7 +189,7 @@ CommandResult FindSummary(CommandContext& context, const SummaryArgs& args) {
     IRcjCatalogItemCfg* item = nullptr;
     const bool found = RequireStruct(context).pCatalog->FindItemBySummary(
         &item, FromUtf8(args.name), FromUtf8(args.unit));
-    return FoundItem(found, item,
+    return FoundItem(context, found, item,
                      "no catalog item with summary name " + Quoted(args.name) + " and unit " +
                          Quoted(args.unit));
 }
@@ -149,12 +201,15 @@ CommandResult Category(CommandContext& context, const std::string& code) {
     result.json.Set("code", code);
     if (found)
         result.json.Set("classifyId", ToUtf8(item->GetClassifyID()));
+    if (found)
+        AnswerOrigins(context, "GetRCJStructConfig").AddValue(result, {"category", code});
     return result;
 }
 
 CommandResult CategoryCount(CommandContext& context) {
     CommandResult result;
     result.json.Set("count", RequireStruct(context).pCategory->GetCount());
+    AnswerOrigins(context, "GetRCJStructConfig").AddValue(result, {"category"});
     return result;
 }
 
@@ -194,15 +249,16 @@ CommandRun DeclareCategoryCount(CLI::App&) {
     return CategoryCount;
 }
 
-const CommandRegistration kCatalog{{"catalog", "classification catalog tree", DeclareCatalog}};
+const CommandRegistration kCatalog{
+    {"catalog", "classification catalog tree", DeclareCatalog, kLookUp}};
 const CommandRegistration kFindId{
-    {"find-id", "catalog item of a classification ID", DeclareFindId}};
+    {"find-id", "catalog item of a classification ID", DeclareFindId, kLookUp}};
 const CommandRegistration kFindSummary{
-    {"find-summary", "catalog item of a summary name and unit", DeclareFindSummary}};
+    {"find-summary", "catalog item of a summary name and unit", DeclareFindSummary, kLookUp}};
 const CommandRegistration kCategory{
-    {"category", "classification ID of a material or machine code", DeclareCategory}};
+    {"category", "classification ID of a material or machine code", DeclareCategory, kLookUp}};
 const CommandRegistration kCategoryCount{
-    {"category-count", "number of codes in the category table", DeclareCategoryCount}};
+    {"category-count", "number of codes in the category table", DeclareCategoryCount, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

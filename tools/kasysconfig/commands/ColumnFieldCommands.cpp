@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "config/CColToFieldConfig.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -35,16 +37,29 @@ CommandResult Translation(bool found, const CString& name, const std::string& mi
 CommandResult ColToField(CommandContext& context, const TranslationArgs& args) {
     CString name = FromUtf8(args.name);
     const bool found = ColumnFields(context).ColToField(name, FromUtf8(args.type), args.equipment);
-    return Translation(found, name,
-                       "no field name for column " + Quoted(args.name) +
-                           (args.equipment ? " of equipment" : OfType(args.type)));
+    CommandResult result = Translation(found, name,
+                                       "no field name for column " + Quoted(args.name) +
+                                           (args.equipment ? " of equipment" : OfType(args.type)));
+    if (found)
+        AnswerOrigins(context, "GetColToFieldConfig")
+            .AddValue(
+                result,
+                {CColToFieldConfig::ColToFieldGroup(FromUtf8(args.type), args.equipment).ToUtf8(),
+                 args.name});
+    return result;
 }
 
 CommandResult FieldToCol(CommandContext& context, const TranslationArgs& args) {
     CString name = FromUtf8(args.name);
     const bool found = ColumnFields(context).FieldToCol(name, FromUtf8(args.type));
-    return Translation(found, name,
-                       "no column name for field " + Quoted(args.name) + OfType(args.type));
+    CommandResult result = Translation(
+        found, name, "no column name for field " + Quoted(args.name) + OfType(args.type));
+    // The column found is the key of the entry that answered.
+    if (found)
+        AnswerOrigins(context, "GetColToFieldConfig")
+            .AddValue(result,
+                      {CColToFieldConfig::GroupOf(FromUtf8(args.type)).ToUtf8(), name.ToUtf8()});
+    return result;
 }
 
 std::shared_ptr<TranslationArgs> DeclareNameAndType(CLI::App& command, const char* name) {
@@ -67,9 +82,9 @@ CommandRun DeclareFieldToCol(CLI::App& command) {
 }
 
 const CommandRegistration kColToField{
-    {"col-to-field", "field name of a column name", DeclareColToField}};
+    {"col-to-field", "field name of a column name", DeclareColToField, kLookUp}};
 const CommandRegistration kFieldToCol{
-    {"field-to-col", "column name of a field name", DeclareFieldToCol}};
+    {"field-to-col", "column name of a field name", DeclareFieldToCol, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "config/CDefaultResLibConfig.h"
 #include "tools/kasysconfig/commands/ToolProject.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -38,6 +40,11 @@ CommandResult DefaultLib(CommandContext& context, const DefaultLibArgs& args) {
     result.json.Set("lib", lib);
     if (type.warning)
         result.warnings.push_back(*type.warning);
+    if (!lib.empty())
+        AnswerOrigins(context, "GetDefaultResLibConfig")
+            .AddValue(result,
+                      {args.resourceType,
+                       CDefaultResLibConfig::SpecialtyKey(project->GetSpecType()).ToUtf8()});
     return result;
 }
 
@@ -51,7 +58,7 @@ CommandRun DeclareDefaultLib(CLI::App& command) {
 }
 
 const CommandRegistration kDefaultLib{
-    {"default-lib", "default resource library of a resource type", DeclareDefaultLib}};
+    {"default-lib", "default resource library of a resource type", DeclareDefaultLib, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

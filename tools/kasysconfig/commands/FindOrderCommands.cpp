@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "common/CQkList.h"
+#include "config/CKaFindOrderConfig.h"
 #include "tools/kasysconfig/commands/ToolProject.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -99,6 +101,14 @@ CommandResult FindOrder(CommandContext& context, const FindOrderArgs& args) {
     }
     if (type.warning)
         result.warnings.push_back(*type.warning);
+    // The text shows "list:" and then a part a line.
+    if (list)
+        AnswerOrigins(context, "GetFindOrderConfig")
+            .AddList(result,
+                     {args.resourceType,
+                      CKaFindOrderConfig::SelectorFor(FromUtf8(args.resourceType), *project.info)
+                          .ToUtf8()},
+                     1);
     return result;
 }
 
@@ -117,7 +127,7 @@ CommandRun DeclareFindOrder(CLI::App& command) {
 }
 
 const CommandRegistration kFindOrder{
-    {"find-order", "resource search order of a resource type", DeclareFindOrder}};
+    {"find-order", "resource search order of a resource type", DeclareFindOrder, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -25,6 +26,8 @@ CommandResult Columns(CommandContext& context, const ColumnsArgs& args) {
         LookUpResult(!config.empty(), "no column configuration for type " + Quoted(args.type) +
                                           " and keyword " + Quoted(args.keyword));
     result.json.Set("config", config);
+    if (!config.empty())
+        AnswerOrigins(context, "GetListColumnConfig").AddValue(result, {args.type, args.keyword});
     return result;
 }
 
@@ -36,7 +39,7 @@ CommandRun DeclareColumns(CLI::App& command) {
 }
 
 const CommandRegistration kColumns{
-    {"columns", "column configuration of a list type and keyword", DeclareColumns}};
+    {"columns", "column configuration of a list type and keyword", DeclareColumns, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

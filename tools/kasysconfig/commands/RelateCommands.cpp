@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -17,7 +18,10 @@ struct RelatedArgs {
 CommandResult Related(CommandContext& context, const RelatedArgs& args) {
     IRelateConfig& rules = Require(context.service.GetRelateConfig(), "GetRelateConfig");
     CommandResult result;
-    result.json.Set("related", rules.IsRelated(FromUtf8(args.resLib), FromUtf8(args.desLib)));
+    const bool related = rules.IsRelated(FromUtf8(args.resLib), FromUtf8(args.desLib));
+    result.json.Set("related", related);
+    if (related)
+        AnswerOrigins(context, "GetRelateConfig").AddValue(result, {args.resLib, args.desLib});
     return result;
 }
 
@@ -29,7 +33,7 @@ CommandRun DeclareRelated(CLI::App& command) {
 }
 
 const CommandRegistration kRelated{
-    {"related", "whether DESLIB is related to RESLIB", DeclareRelated}};
+    {"related", "whether DESLIB is related to RESLIB", DeclareRelated, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

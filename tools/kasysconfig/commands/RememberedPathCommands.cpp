@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tools/cli/ValueCompletion.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -25,6 +26,8 @@ CommandResult PathGet(CommandContext& context, const std::string& name) {
     // The configuration gives the empty text for a name it does not hold.
     CommandResult result = LookUpResult(!value.empty(), "no path remembered under " + Quoted(name));
     result.json.Set("value", value);
+    if (!value.empty())
+        AnswerOrigins(context, "GetRemeberPathConfig").AddValue(result, {name});
     return result;
 }
 
@@ -53,7 +56,8 @@ CommandRun DeclarePathSet(CLI::App& command) {
     return [args](CommandContext& context) { return PathSet(context, *args); };
 }
 
-const CommandRegistration kPathGet{{"path-get", "path remembered under a name", DeclarePathGet}};
+const CommandRegistration kPathGet{
+    {"path-get", "path remembered under a name", DeclarePathGet, kLookUp}};
 const CommandRegistration kPathSet{
     {"path-set", "remember a path under a name (rewrites the file)", DeclarePathSet}};
 

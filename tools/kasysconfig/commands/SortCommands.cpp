@@ -4,6 +4,7 @@
 #include <atl/CSimpleArray.h>
 
 #include "tools/kasysconfig/commands/ToolProject.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -50,6 +51,7 @@ CommandResult ResourceOrder(CommandContext& context) {
     result.json.Set("order", std::move(values));
     result.json.Set("orderTexts", std::move(texts));
     result.text = text.empty() ? "(no resource order)\n" : text;
+    AnswerOrigins(context, "GetSortConfig").AddList(result, {"ResourceOrder"});
     return result;
 }
 
@@ -76,6 +78,7 @@ CommandResult SortItem(CommandContext& context, const std::string& keyword) {
     }
     result.json.Set("typeTexts", std::move(typeTexts));
     result.text = SortItemText(*item);
+    AnswerOrigins(context, "GetSortConfig").AddValue(result, {keyword});
     return result;
 }
 
@@ -88,8 +91,9 @@ CommandRun DeclareSortItem(CLI::App& command) {
 }
 
 const CommandRegistration kResourceOrder{
-    {"resource-order", "order of the resource types", DeclareResourceOrder}};
-const CommandRegistration kSortItem{{"sort-item", "sort rule of a keyword", DeclareSortItem}};
+    {"resource-order", "order of the resource types", DeclareResourceOrder, kLookUp}};
+const CommandRegistration kSortItem{
+    {"sort-item", "sort rule of a keyword", DeclareSortItem, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

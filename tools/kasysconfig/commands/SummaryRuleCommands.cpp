@@ -7,7 +7,11 @@
 
 #include <memory>
 
+#include "loading/ConfigPaths.h"
+#include "summary/CAgainColItem.h"
+#include "summary/CAgainCollectCfg.h"
 #include "tools/kasysconfig/commands/ToolProject.h"
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -21,6 +25,39 @@ struct SummaryRuleArgs {
 
 IAgainCollectCfg& SummaryRules(CommandContext& context) {
     return Require(context.service.GetAgainCollectCfg(), "GetAgainCollectCfg");
+}
+
+// The place of the rule that answered: the rules are read once more by their
+// loader, here, and the rule found among them is the first part with its
+// answer in the list of its template, page structure and module.
+void AddRuleOrigin(CommandResult& result, CommandContext& context, const SummaryRuleArgs& args,
+                   EAttType module) {
+    const AnswerOrigins origins(context, "GetAgainCollectCfg");
+    if (!origins.Wanted())
+        return;
+    CAgainCollectCfg rules(loading::LoadContext{loading::ConfigPaths::Of(context.paths), nullptr,
+                                                loading::FileAccess::kReadOnly});
+    rules.Load();
+    const auto* const found = static_cast<const CAgainColItem*>(
+        rules.FindItem(FromUtf8(args.pageKey), FromUtf8(args.text), module));
+    if (!found)
+        return;
+    const std::string answer = found->EntryAnswer().ToUtf8();
+    const std::string moduleText = CString(EAttTypeToText(module)).ToUtf8();
+    const CollectedEntry* const list = origins.FindWhere([&](const std::vector<std::string>& key) {
+        return key.size() == 3 && key[0] + "." + key[1] == args.pageKey && key[2] == moduleText;
+    });
+    if (!list)
+        return;
+    for (const EntryPart& part : origins.Entries().Parts(*list)) {
+        if (part.text == answer) {
+            const std::string text =
+                ShownText(result) + "origin: " + origins.PlaceText(part.place) + "\n";
+            result.json.Set("origin", origins.PlaceJson(part.place));
+            result.text = text;
+            return;
+        }
+    }
 }
 
 CommandResult SummaryRule(CommandContext& context, const SummaryRuleArgs& args) {
@@ -37,6 +74,7 @@ CommandResult SummaryRule(CommandContext& context, const SummaryRuleArgs& args) 
     result.json.Set("targetUnit", rule->GetTargetUnit().ToUtf8());
     result.json.Set("targetPrice", rule->GetTargetPrice().ToUtf8());
     result.json.Set("adjustment", rule->GetAdjustment());
+    AddRuleOrigin(result, context, args, module);
     return result;
 }
 
@@ -47,6 +85,7 @@ CommandResult LaborRoot(CommandContext& context) {
         return result;
     result.json.Set("name", root->GetElementName().ToUtf8());
     result.json.Set("children", root->GetChildElementCount());
+    AnswerOrigins(context, "GetAgainCollectCfg").AddValue(result, {"LaborRoot"});
     return result;
 }
 
@@ -70,9 +109,9 @@ CommandRun DeclareLaborRoot(CLI::App&) {
 }
 
 const CommandRegistration kSummaryRule{
-    {"summary-rule", "first secondary summary rule that matches", DeclareSummaryRule}};
+    {"summary-rule", "first secondary summary rule that matches", DeclareSummaryRule, kLookUp}};
 const CommandRegistration kLaborRoot{
-    {"labor-root", "root of the labour secondary summary document", DeclareLaborRoot}};
+    {"labor-root", "root of the labour secondary summary document", DeclareLaborRoot, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

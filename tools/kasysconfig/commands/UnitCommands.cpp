@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tools/kasysconfig/origin/AnswerOrigins.h"
 #include "tools/kasysconfig/program/Command.h"
 
 namespace kasys::tool {
@@ -34,6 +35,7 @@ CommandResult Units(CommandContext& context, const std::string& group) {
     result.text = UnitListText(group.empty() ? "默认" : group, found, list);
     result.json.Set("found", found);
     result.json.Set("units", std::move(list));
+    AnswerOrigins(context, "GetUnitConfig").AddList(result, {group.empty() ? "默认" : group});
     return result;
 }
 
@@ -43,7 +45,8 @@ CommandRun DeclareUnits(CLI::App& command) {
     return [group](CommandContext& context) { return Units(context, *group); };
 }
 
-const CommandRegistration kUnits{{"units", "unit drop-down list of a group", DeclareUnits}};
+const CommandRegistration kUnits{
+    {"units", "unit drop-down list of a group", DeclareUnits, kLookUp}};
 
 }  // namespace
 }  // namespace kasys::tool

@@ -65,6 +65,10 @@ struct CommandContext {
     bool progress = false;
     // The errors that the plug-in logs while the command runs.
     const PluginErrorLog* pluginErrors = nullptr;
+    // --paths: the overrides of the path table, for tables a command makes itself.
+    std::optional<std::string> pathsFile;
+    // --show-origin of a look-up: each part of the answer names the place it came from.
+    bool showOrigin = false;
 };
 
 // Runs `call`; CommandFailure with the message of the first error that the
@@ -84,12 +88,19 @@ void FailOnPluginError(const CommandContext& context, Call&& call) {
 using CommandRun = std::function<CommandResult(CommandContext& context)>;
 
 struct CommandSpec {
+    // A look-up answers from the entries of the configuration and takes
+    // --show-origin; other commands (a summary, a check, a write) do not.
+    enum class Kind { kOther, kLookUp };
+
     const char* name;
     const char* description;  // one line
     // Adds the command's arguments and options to `command`, bound to the
     // state that the returned function answers from.
     CommandRun (*declare)(CLI::App& command);
+    Kind kind = Kind::kOther;
 };
+
+inline constexpr CommandSpec::Kind kLookUp = CommandSpec::Kind::kLookUp;
 
 class CommandRegistration {
 public:

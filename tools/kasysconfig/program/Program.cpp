@@ -87,8 +87,13 @@ CommandResult RunHosted(const ProgramOptions& options, const CommandRun& run) {
     const LogInstallation logging(options.log);
     PluginHost host(options.config.value_or(DefaultConfigRoot()), options.paths,
                     options.plugin.value_or(DefaultPluginPath()));
-    CommandContext context{host.Service(), host.Paths(), options.json,
-                           !options.json && options.log != "-", &logging.PluginErrors()};
+    CommandContext context{host.Service(),
+                           host.Paths(),
+                           options.json,
+                           !options.json && options.log != "-",
+                           &logging.PluginErrors(),
+                           options.paths,
+                           options.showOrigin};
     CommandResult result = RunCommand(run, context);
     host.Unload();
     if (const std::optional<std::string> lost = logging.LostMessages())

@@ -77,6 +77,9 @@ void ProgramCommandLine::AddProgramOptions() {
                                         "beside bin/)"))
         ->type_name("FILE");
     app_.add_flag("--json", options_.json, "the answer as one JSON object on one line");
+    app_.add_flag("--show-origin", options_.showOrigin,
+                  "with a look-up: where each part of the answer comes from\n"
+                  "(file:line:column; \"origin\" and \"replaces\" in JSON)");
     cli::CompletesFiles(app_.add_option("--log", options_.log,
                                         "append every host log message to FILE\n"
                                         "(-: standard error)"))
@@ -88,7 +91,7 @@ void ProgramCommandLine::AddCommands() {
         CLI::App* const command = app_.add_subcommand(spec.name, spec.description);
         cli::SetUpCommand(*command);
         command->footer(kCommandFooter);
-        runs_.emplace_back(command, spec.declare(*command));
+        runs_.push_back({command, spec.declare(*command), spec.kind});
     }
 }
 
@@ -101,14 +104,22 @@ std::string ProgramCommandLine::BashCompletion() {
 }
 
 cli::Request ProgramCommandLine::Parse(const std::vector<std::string>& args) {
-    return cli::Parse(app_, args);
+    const cli::Request request = cli::Parse(app_, args);
+    if (request == cli::Request::kRun && options_.showOrigin &&
+        Chosen().kind != CommandSpec::Kind::kLookUp)
+        throw UsageError("--show-origin is an option of the look-ups, not of " +
+                         Chosen().command->get_name());
+    return request;
+}
+
+const ProgramCommandLine::Run& ProgramCommandLine::Chosen() const {
+    const CLI::App* const chosen = &cli::ChosenCommand(app_);
+    return *std::find_if(runs_.begin(), runs_.end(),
+                         [chosen](const Run& run) { return run.command == chosen; });
 }
 
 const CommandRun& ProgramCommandLine::ChosenRun() const {
-    const CLI::App* const chosen = &cli::ChosenCommand(app_);
-    return std::find_if(runs_.begin(), runs_.end(),
-                        [chosen](const auto& run) { return run.first == chosen; })
-        ->second;
+    return Chosen().run;
 }
 
 }  // namespace kasys::tool

@@ -3,8 +3,8 @@
 // The command line of kasysconfig, read with CLI11:
 //   kasysconfig [OPTIONS] COMMAND [ARGS...]
 // where the options of every command (--config, --paths, --plugin, --json,
-// --log) come before or after the command, and each registered command has
-// its own arguments, options and --help.
+// --log, and --show-origin for a look-up) come before or after the command,
+// and each registered command has its own arguments, options and --help.
 
 #include <CLI/CLI.hpp>
 
@@ -46,7 +46,15 @@ private:
 
     CLI::App app_;
     ProgramOptions options_;
-    std::vector<std::pair<const CLI::App*, CommandRun>> runs_;
+    struct Run {
+        const CLI::App* command;
+        CommandRun run;
+        CommandSpec::Kind kind;
+    };
+    // The chosen command's; once Parse gave kRun.
+    const Run& Chosen() const;
+
+    std::vector<Run> runs_;
 };
 
 }  // namespace kasys::tool

@@ -12,6 +12,7 @@ struct ProgramOptions {
     std::optional<std::string> plugin;  // the plug-in library
     std::optional<std::string> log;     // log file, "-" for standard error
     bool json = false;
+    bool showOrigin = false;  // each part of a look-up's answer with its place
 };
 
 }  // namespace kasys::tool

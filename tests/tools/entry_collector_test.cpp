@@ -1,0 +1,164 @@
+// The collector of entry reports and the comparison of two of them, fed
+// directly: many keys through the index's growth, repeated keys, groups that
+// replace or merge, and lists compared part by part.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/kasysconfig/origin/EntryCollector.h"
+#include "tools/kasysconfig/origin/EntryDiff.h"
+
+namespace kasys::tool {
+namespace {
+
+using loading::EntryStep;
+
+constexpr const char* kObject = "GetUnitConfig";
+
+// Reports to `collector` as a loader of the object kObject does, each entry at
+// line `line`, column 1 of the one file "f.xml".
+class Reports {
+public:
+    explicit Reports(EntryCollector& collector) : collector_(collector) {
+        collector_.OpenFile(CString(u"f.xml"));
+    }
+    void Report(EntryStep step, std::initializer_list<std::u16string_view> key,
+                std::u16string_view answer, int line) {
+        collector_.Entry(loading::EntryReport{kObject, step, std::span(key.begin(), key.size()),
+                                              answer, loading::TextPosition{line, 1}});
+    }
+
+private:
+    EntryCollector& collector_;
+};
+
+std::vector<int> Lines(const std::vector<EntryPlace>& places) {
+    std::vector<int> lines;
+    for (const EntryPlace& place : places)
+        lines.push_back(place.line);
+    return lines;
+}
+
+TEST(EntryCollector, KeepsEveryKeyThroughTheIndexsGrowthWithTheLaterValueOfARepeatedOne) {
+    EntryCollector collector;
+    Reports reports(collector);
+    constexpr int kKeys = 100000;
+    for (int round = 0; round < 2; ++round) {
+        for (int key = 0; key < kKeys; ++key) {
+            const std::u16string text = CString::FromUtf8(std::to_string(key)).view().data();
+            const std::u16string value = text + (round ? u"b" : u"a");
+            reports.Report(EntryStep::kValue, {text}, value, round * kKeys + key + 1);
+        }
+    }
+    std::size_t count = 0;
+    collector.ForEachEntry(kObject, [&](const CollectedEntry&) { ++count; });
+    EXPECT_EQ(count, static_cast<std::size_t>(kKeys));
+    for (const int key : {0, 1, 4097, kKeys - 1}) {
+        const CollectedEntry* const entry = collector.Find(kObject, {std::to_string(key)});
+        ASSERT_NE(entry, nullptr) << key;
+        EXPECT_EQ(entry->Value(), std::to_string(key) + "b");
+        EXPECT_EQ(entry->origin.line, kKeys + key + 1);
+        EXPECT_THAT(Lines(collector.Replaced(*entry)), testing::ElementsAre(key + 1));
+    }
+    EXPECT_EQ(collector.Find(kObject, {std::to_string(kKeys)}), nullptr);
+}
+
+TEST(EntryCollector, AReplacingGroupDropsTheEntriesUnderItAndThoseThatComeAgainReplaceThem) {
+    EntryCollector collector;
+    Reports reports(collector);
+    reports.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 1);
+    reports.Report(EntryStep::kGroupReplaces, {u"材料", u"土建"}, {}, 2);
+    reports.Report(EntryStep::kPart, {u"材料", u"土建"}, u"甲", 3);
+    reports.Report(EntryStep::kGroupReplaces, {u"材料", u"安装"}, {}, 4);
+    reports.Report(EntryStep::kPart, {u"材料", u"安装"}, u"乙", 5);
+    // The type again: both selectors gone; 土建 comes again.
+    reports.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 6);
+    reports.Report(EntryStep::kGroupReplaces, {u"材料", u"土建"}, {}, 7);
+    reports.Report(EntryStep::kPart, {u"材料", u"土建"}, u"丙", 8);
+
+    EXPECT_EQ(collector.Find(kObject, {"材料", "安装"}), nullptr);
+    const CollectedEntry* const list = collector.Find(kObject, {"材料", "土建"});
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->list);
+    EXPECT_EQ(list->origin.line, 7);
+    EXPECT_THAT(Lines(collector.Replaced(*list)), testing::ElementsAre(2));
+    const std::vector<EntryPart> parts = collector.Parts(*list);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].text, "丙");
+    EXPECT_EQ(parts[0].place.line, 8);
+}
+
+TEST(EntryCollector, AMergingGroupGoesOnWithTheListAndNamesTheEarlierGroup) {
+    EntryCollector collector;
+    Reports reports(collector);
+    reports.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 1);
+    reports.Report(EntryStep::kPart, {u"人工"}, u"工日", 2);
+    reports.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 3);
+    reports.Report(EntryStep::kPart, {u"人工"}, u"工时", 4);
+    const CollectedEntry* const list = collector.Find(kObject, {"人工"});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->origin.line, 3);
+    EXPECT_THAT(Lines(collector.Replaced(*list)), testing::ElementsAre(1));
+    EXPECT_EQ(collector.Parts(*list).size(), 2u);
+    EXPECT_EQ(AnswerText(collector, *list), "工日, 工时");
+}
+
+// Both sides' lists: the places of a changed list are those of the parts
+// added, removed or moved; the same entries reported in another order are no
+// difference; the differences come in key order.
+TEST(EntryDiff, ComparesByKeyWhateverTheOrderOfTheReports) {
+    EntryCollector a;
+    Reports inA(a);
+    inA.Report(EntryStep::kValue, {u"乙"}, u"2", 1);
+    inA.Report(EntryStep::kValue, {u"甲"}, u"1", 2);
+    inA.Report(EntryStep::kPart, {u"丙"}, u"x", 3);
+    inA.Report(EntryStep::kPart, {u"丙"}, u"y", 4);
+    inA.Report(EntryStep::kPart, {u"丙"}, u"z", 5);
+    EntryCollector b;
+    Reports inB(b);
+    inB.Report(EntryStep::kPart, {u"丙"}, u"x", 11);
+    inB.Report(EntryStep::kPart, {u"丙"}, u"z", 12);
+    inB.Report(EntryStep::kPart, {u"丙"}, u"y", 13);
+    inB.Report(EntryStep::kValue, {u"甲"}, u"1", 14);
+    inB.Report(EntryStep::kValue, {u"丁"}, u"4", 15);
+
+    const std::vector<EntryDifference> differences = DiffObject(kObject, a, b);
+    ASSERT_EQ(differences.size(), 3u);
+    EXPECT_EQ(differences[0].kind, EntryDifference::Kind::kAdded);  // 丁
+    EXPECT_EQ(EntryCollector::KeyParts(*differences[0].b), std::vector<std::string>{"丁"});
+    EXPECT_EQ(differences[1].kind, EntryDifference::Kind::kChanged);  // 丙: y moved after z
+    EXPECT_THAT(Lines(differences[1].aPlaces), testing::ElementsAre(4));
+    EXPECT_THAT(Lines(differences[1].bPlaces), testing::ElementsAre(13));
+    EXPECT_EQ(differences[2].kind, EntryDifference::Kind::kRemoved);  // 乙
+    EXPECT_THAT(Lines(differences[2].aPlaces), testing::ElementsAre(1));
+    EXPECT_TRUE(DiffObject(kObject, a, a).empty());
+}
+
+// Lists too long to be matched part by part: their common start and end are
+// still kept, the middle counts as changed.
+TEST(EntryDiff, TheMiddleOfVeryLongListsCountsAsChanged) {
+    EntryCollector a;
+    Reports inA(a);
+    EntryCollector b;
+    Reports inB(b);
+    constexpr int kParts = 3000;
+    for (int part = 0; part < kParts; ++part) {
+        const std::u16string text = CString::FromUtf8(std::to_string(part)).view().data();
+        inA.Report(EntryStep::kPart, {u"长"}, text, part + 1);
+        inB.Report(EntryStep::kPart, {u"长"},
+                   part == 1 || part == kParts - 2 ? u"changed" + text : text, part + 1);
+    }
+    const std::vector<EntryDifference> differences = DiffObject(kObject, a, b);
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(differences[0].aPlaces.size(), static_cast<std::size_t>(kParts - 2));
+    EXPECT_EQ(differences[0].aPlaces.front().line, 2);
+    EXPECT_EQ(differences[0].aPlaces.back().line, kParts - 1);
+}
+
+}  // namespace
+}  // namespace kasys::tool

@@ -1,0 +1,344 @@
+#include "tools/kasysconfig/origin/EntryCollector.h"
+
+#include <loom/access/XmdxDumpLines.h>
+#include <loom/access/XmlDocument.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <variant>
+
+#include "tools/kasysconfig/program/ShownPath.h"
+
+namespace kasys::tool {
+namespace {
+
+constexpr char kKeySeparator = '\x1f';
+constexpr std::uint32_t kNone = CollectedEntry::kNone;
+constexpr std::size_t kFirstSlots = 64;
+
+bool Live(const CollectedEntry* entry) {
+    return entry && !entry->dropped;
+}
+
+// An element of a classification document, not placed yet: the offset of its
+// record stands in the line (negative) and the column.
+EntryPlace UnplacedXmdx(const loading::XmdxPlace& place) {
+    return {0, -1 - static_cast<std::int32_t>(place.record >> 31),
+            static_cast<std::int32_t>(place.record & 0x7fffffff)};
+}
+
+bool IsUnplacedXmdx(const EntryPlace& place) {
+    return place.line < 0;
+}
+
+std::uint64_t RecordOf(const EntryPlace& place) {
+    return (static_cast<std::uint64_t>(-1 - place.line) << 31) |
+           static_cast<std::uint64_t>(place.column);
+}
+
+}  // namespace
+
+void EntryCollector::OpenFile(const CString& path) {
+    openedPaths_.push_back(path);
+    files_.push_back(ShownPath(path));
+}
+
+void EntryCollector::Report(loading::Severity severity, const loading::Subject& at,
+                            const loading::Subject&,
+                            loading::FunctionRef<loading::Message()> message) {
+    if (severity == loading::Severity::kError && std::holds_alternative<std::monostate>(at))
+        errors_.push_back((files_.empty() ? std::string() : files_.back() + ": ") + message().text);
+}
+
+EntryPlace EntryCollector::PlaceOf(const loading::Subject& subject) const {
+    EntryPlace place;
+    if (const auto* xmdx = std::get_if<loading::XmdxPlace>(&subject))
+        place = UnplacedXmdx(*xmdx);
+    place.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
+    if (const auto* element = std::get_if<const loom::access::CXmlElement*>(&subject)) {
+        place.line = (*element)->GetSourceLine();
+        place.column = (*element)->GetSourceColumn();
+    } else if (const auto* position = std::get_if<loading::TextPosition>(&subject)) {
+        place.line = position->line;
+        place.column = position->column;
+    }
+    return place;
+}
+
+EntryCollector::ObjectEntries& EntryCollector::Object(const char* name) {
+    if (name == lastName_ && last_)
+        return *last_;
+    const std::string wanted = name ? name : "";
+    auto found = std::find_if(objects_.begin(), objects_.end(),
+                              [&](const ObjectEntries& object) { return object.name == wanted; });
+    if (found == objects_.end()) {
+        objects_.emplace_back().name = wanted;
+        found = std::prev(objects_.end());
+    }
+    lastName_ = name;
+    last_ = &*found;
+    return *found;
+}
+
+const EntryCollector::ObjectEntries* EntryCollector::FindObject(const std::string& name) const {
+    const auto found =
+        std::find_if(objects_.begin(), objects_.end(),
+                     [&](const ObjectEntries& object) { return object.name == name; });
+    return found == objects_.end() ? nullptr : &*found;
+}
+
+std::uint32_t EntryCollector::HashOf(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+}
+
+std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::string_view key,
+                                      std::uint32_t hash) {
+    const std::size_t mask = object.slots.size() - 1;
+    std::size_t slot = hash & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const Slot& at = object.slots[slot];
+        if (at.entry == kNone || (at.hash == hash && object.entries[at.entry].Key() == key))
+            return slot;
+    }
+}
+
+const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::string_view key) {
+    if (object.slots.empty())
+        return nullptr;
+    const std::uint32_t index = object.slots[SlotIndex(object, key, HashOf(key))].entry;
+    return index == kNone ? nullptr : &object.entries[index];
+}
+
+void EntryCollector::GrowIndex(ObjectEntries& object) {
+    std::vector<Slot> old(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
+    old.swap(object.slots);
+    // The keys differ: each goes to the first free slot from its hash's.
+    const std::size_t mask = object.slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == kNone)
+            continue;
+        std::size_t at = slot.hash & mask;
+        while (object.slots[at].entry != kNone)
+            at = (at + 1) & mask;
+        object.slots[at] = slot;
+    }
+}
+
+std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view text,
+                                    std::size_t keySize, std::size_t slot, std::uint32_t hash) {
+    const auto index = static_cast<std::uint32_t>(object.entries.size());
+    object.entries.push_back({});
+    CollectedEntry& entry = object.entries.back();
+    entry.text = texts_.Store(text).data();
+    entry.keySize = static_cast<std::uint32_t>(keySize);
+    entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
+    object.slots[slot] = {index, hash};
+    return index;
+}
+
+void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
+    if (!object.groupsReplace)
+        return;
+    const std::string_view key = object.entries[index].Key();
+    for (std::size_t end = key.find(kKeySeparator);; end = key.find(kKeySeparator, end + 1)) {
+        const auto group = object.groups.find(key.substr(0, end));
+        if (group != object.groups.end() && group->second.replaces)
+            group->second.members.push_back(index);
+        if (end == std::string_view::npos)
+            return;
+    }
+}
+
+std::uint32_t EntryCollector::Link(const EntryPlace& place, std::uint32_t next) {
+    places_.push_back({place, next});
+    return static_cast<std::uint32_t>(places_.size() - 1);
+}
+
+void EntryCollector::Entry(const loading::EntryReport& entry) {
+    ObjectEntries& object = Object(entry.object);
+    keyText_.clear();
+    for (std::size_t index = 0; index < entry.key.size(); ++index) {
+        if (index)
+            keyText_ += kKeySeparator;
+        AppendUtf8(keyText_, entry.key[index]);
+    }
+    const EntryPlace at = PlaceOf(entry.at);
+    switch (entry.step) {
+        case loading::EntryStep::kValue: {
+            const std::size_t keySize = keyText_.size();
+            AppendUtf8(keyText_, entry.answer);
+            Started(object, keyText_, keySize, false, at);
+            return;
+        }
+        case loading::EntryStep::kGroupReplaces:
+        case loading::EntryStep::kGroupMerges:
+            OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
+            return;
+        case loading::EntryStep::kPart:
+            answerText_.clear();
+            AppendUtf8(answerText_, entry.answer);
+            AddPart(object, keyText_, answerText_, at);
+            return;
+    }
+}
+
+CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
+                                        std::size_t keySize, bool list, const EntryPlace& origin) {
+    // At most half the slots are taken.
+    if ((object.entries.size() + 1) * 2 > object.slots.size())
+        GrowIndex(object);
+    const std::string_view key = text.substr(0, keySize);
+    const std::uint32_t hash = HashOf(key);
+    const std::size_t slot = SlotIndex(object, key, hash);
+    std::uint32_t index = object.slots[slot].entry;
+    if (index == kNone) {
+        index = Added(object, text, keySize, slot, hash);
+        CollectedEntry& entry = object.entries[index];
+        entry.origin = origin;
+        entry.list = list;
+        JoinGroups(object, index);
+        return entry;
+    }
+    CollectedEntry& entry = object.entries[index];
+    const bool joins = entry.dropped;
+    const std::uint32_t replaced = Link(entry.origin, entry.replaced);
+    // The stored text serves again where the answer is the same.
+    const char* stored =
+        entry.Value() == text.substr(keySize) ? entry.text : texts_.Store(text).data();
+    entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
+                           origin, kNone,         replaced,
+                           list,   false};
+    if (joins)
+        JoinGroups(object, index);
+    return entry;
+}
+
+void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, const EntryPlace& at,
+                               bool replaces) {
+    auto group = object.groups.find(key);
+    if (group == object.groups.end())
+        group = object.groups.emplace(texts_.Store(key), GroupRecord{}).first;
+    group->second.place = at;
+    group->second.replaces = replaces;
+    object.groupsReplace = object.groupsReplace || replaces;
+    if (!replaces) {
+        // A list that goes on: it comes from this group now, and from the earlier ones.
+        if (const CollectedEntry* found = Lookup(object, key); Live(found)) {
+            CollectedEntry& list = object.entries[found - object.entries.data()];
+            list.replaced = Link(list.origin, list.replaced);
+            list.origin = at;
+        }
+        return;
+    }
+    // The group's own list and the entries under it are gone; those that come
+    // again replace them.
+    for (const std::uint32_t member : group->second.members)
+        object.entries[member].dropped = true;
+    group->second.members.clear();
+}
+
+void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
+                             const EntryPlace& at) {
+    const CollectedEntry* found = Lookup(object, key);
+    CollectedEntry* list = Live(found) ? &object.entries[found - object.entries.data()] : nullptr;
+    if (!list) {
+        // The list starts at its group, or at its first part when it has none.
+        const auto group = object.groups.find(key);
+        list = &Started(object, key, key.size(), true,
+                        group != object.groups.end() ? group->second.place : at);
+    }
+    parts_.push_back({{texts_.Store(answer), at}, kNone});
+    const auto part = static_cast<std::uint32_t>(parts_.size() - 1);
+    parts_[part].next = list->lastPart;
+    list->lastPart = part;
+}
+
+void EntryCollector::PlaceClassificationEntries() {
+    std::vector<EntryPlace*> places;
+    for (ObjectEntries& object : objects_) {
+        for (CollectedEntry& entry : object.entries)
+            places.push_back(&entry.origin);
+    }
+    for (PartLink& link : parts_)
+        places.push_back(&link.part.place);
+    for (PlaceLink& link : places_)
+        places.push_back(&link.place);
+    Place(places);
+}
+
+void EntryCollector::Place(const std::vector<EntryPlace*>& places) const {
+    std::map<std::uint32_t, std::vector<EntryPlace*>> unplaced;
+    for (EntryPlace* place : places) {
+        if (IsUnplacedXmdx(*place))
+            unplaced[place->file].push_back(place);
+    }
+    for (auto& [file, inFile] : unplaced) {
+        std::vector<std::uint64_t> records;
+        records.reserve(inFile.size());
+        for (const EntryPlace* place : inFile)
+            records.push_back(RecordOf(*place));
+        const auto lines =
+            loom::access::CXmdxDumpLines::OfFile(openedPaths_[file], std::move(records));
+        for (EntryPlace* place : inFile) {
+            const loom::access::CXmdxDumpLines::Position at = lines.Of(RecordOf(*place));
+            place->line = at.line;
+            place->column = at.column;
+        }
+    }
+}
+
+const std::vector<CollectedEntry>& EntryCollector::InReportOrder(const std::string& object) const {
+    static const std::vector<CollectedEntry> kNone;
+    const ObjectEntries* const found = FindObject(object);
+    return found ? found->entries : kNone;
+}
+
+const CollectedEntry* EntryCollector::Find(const std::string& object,
+                                           const std::vector<std::string>& key) const {
+    std::string text;
+    for (const std::string& part : key) {
+        if (&part != &key.front())
+            text += kKeySeparator;
+        text += part;
+    }
+    return FindKey(object, text);
+}
+
+const CollectedEntry* EntryCollector::FindKey(const std::string& object,
+                                              std::string_view key) const {
+    const ObjectEntries* const found = FindObject(object);
+    const CollectedEntry* const entry = found ? Lookup(*found, key) : nullptr;
+    return Live(entry) ? entry : nullptr;
+}
+
+std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const {
+    if (!entry.list)
+        return {{entry.Value(), entry.origin}};
+    std::vector<EntryPart> parts;
+    for (std::uint32_t part = entry.lastPart; part != kNone; part = parts_[part].next)
+        parts.push_back(parts_[part].part);
+    std::reverse(parts.begin(), parts.end());
+    return parts;
+}
+
+std::vector<EntryPlace> EntryCollector::Replaced(const CollectedEntry& entry) const {
+    std::vector<EntryPlace> places;
+    for (std::uint32_t link = entry.replaced; link != kNone; link = places_[link].next)
+        places.push_back(places_[link].place);
+    std::reverse(places.begin(), places.end());
+    return places;
+}
+
+std::vector<std::string> EntryCollector::KeyParts(const CollectedEntry& entry) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = entry.Key().find(kKeySeparator, start);
+        parts.emplace_back(entry.Key().substr(start, end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace kasys::tool

@@ -1,0 +1,78 @@
+#include "tools/kasysconfig/origin/TextBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace kasys::tool {
+namespace {
+
+// Writes the UTF-8 form of `code` at `out`; the end of what it wrote.
+char* PutCodePoint(char* out, char32_t code) {
+    if (code < 0x80) {
+        *out++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+std::string_view TextBlocks::Store(std::string_view text) {
+    if (text.empty())
+        return {};
+    if (text.size() > left_) {
+        const std::size_t size = std::max(kBlock, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    std::memcpy(free_, text.data(), text.size());
+    const std::string_view stored(free_, text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    return stored;
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    // At most three bytes a code unit; what is not written is cut off again.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* end = out.data() + start;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index];
+        if (unit < 0x80) {
+            *end++ = static_cast<char>(unit);
+        } else if (IsHighSurrogate(unit) && index + 1 < text.size() &&
+                   IsLowSurrogate(text[index + 1])) {
+            end = PutCodePoint(
+                end, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[++index] - 0xDC00));
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            end = PutCodePoint(end, 0xFFFD);
+        } else {
+            end = PutCodePoint(end, unit);
+        }
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+}  // namespace kasys::tool
