@@ -1,5 +1,7 @@
 #pragma once
 
+#include <loom/commkit/LargeBlock.h>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,8 @@ private:
 
     kasys::classification::CategoryDocuments documents_;
     kasys::classification::BlockStore<CRCJCategoryItemCfg> entries_;
-    std::vector<Slot> slots_;  // at most seven in ten in use
+    using Slots = std::vector<Slot, loom::commkit::CLargeAllocator<Slot>>;
+
+    Slots slots_;  // at most seven in ten in use
     std::uint32_t count_ = 0;
 };

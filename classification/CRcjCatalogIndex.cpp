@@ -22,10 +22,11 @@ std::uint32_t HashOf(std::uint64_t entry) {
 
 // Sorts entries made in increasing number order by hash: a stable radix sort
 // on the hash, eleven bits at a time, keeps the numbers of one hash in order.
-void SortByHash(std::vector<std::uint64_t>& entries) {
+template <class Table>
+void SortByHash(Table& entries) {
     constexpr int kRadixBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kRadixBits;
-    std::vector<std::uint64_t> sorted(entries.size());
+    Table sorted(entries.size());
     for (int shift = 32; shift < 64; shift += kRadixBits) {
         std::size_t starts[kBuckets] = {};
         for (std::uint64_t entry : entries)
@@ -63,9 +64,9 @@ void CRcjCatalogIndex::Complete() {
     SortByHash(bySummary_);
 }
 
-std::uint32_t CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
-                                          std::uint32_t hash, std::uint32_t after,
-                                          std::uint32_t last, Matches matches) const {
+std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table, std::uint32_t hash,
+                                          std::uint32_t after, std::uint32_t last,
+                                          Matches matches) const {
     if (after >= last)
         return kNone;
     auto entry = std::lower_bound(table.begin(), table.end(), Entry(hash, after + 1));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <loom/commkit/LargeBlock.h>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -49,9 +51,11 @@ public:
     static std::uint32_t NumberOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
 
 private:
-    std::uint32_t FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
-                            std::uint32_t after, std::uint32_t last, Matches matches) const;
+    using Table = std::vector<std::uint64_t, loom::commkit::CLargeAllocator<std::uint64_t>>;
 
-    std::vector<std::uint64_t> byClassifyId_;
-    std::vector<std::uint64_t> bySummary_;
+    std::uint32_t FindFirst(const Table& table, std::uint32_t hash, std::uint32_t after,
+                            std::uint32_t last, Matches matches) const;
+
+    Table byClassifyId_;
+    Table bySummary_;
 };

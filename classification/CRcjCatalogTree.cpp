@@ -154,33 +154,46 @@ CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
 }
 
 void CRcjCatalogTree::Build(const CXmdxElementView& element, ClassificationReports* reports) {
-    // Every child element, whatever its name, is an item; the open elements
-    // of the walk are kept on the heap. Items are numbered as they are made,
-    // in pre-order, and learn the last number of their subtree when it is
-    // complete.
+    // Every child element, whatever its name, is an item. Items are numbered
+    // as they are made, in pre-order. The walk keeps on the heap only the
+    // elements whose children are still to be made (an element leaves as its
+    // last child is made) and, apart, the numbers of the items whose subtree
+    // is still open, four bytes a level: a chain as deep as the catalog is
+    // large costs no more an item than a bushy tree. An item learns the last
+    // number of its subtree when an item outside it is made, or at the end.
     struct Level {
         CXmdxElementView element;
         std::uint32_t number;
         std::uint32_t next;
     };
     Place(owner_, element, 0, reports);
-    std::vector<Level> open{{element, 0, 0}};
+    std::vector<Level> open;
+    std::vector<std::uint32_t> unfinished;  // outermost first
+    if (owner_.childCount_ > 0) {
+        open.push_back({element, 0, 0});
+        unfinished.push_back(0);
+    }
     while (!open.empty()) {
         Level& top = open.back();
-        CRcjCatalogItemCfg& parent = Item(top.number);
-        if (top.next == parent.childCount_) {
-            parent.last_ = items_.Count();
+        const std::uint32_t parentNumber = top.number;
+        const std::uint32_t index = top.next++;
+        const CXmdxElementView child = top.element.Child(index);
+        CRcjCatalogItemCfg& parent = Item(parentNumber);
+        if (top.next == parent.childCount_)
             open.pop_back();
-            continue;
-        }
-        const CXmdxElementView child = top.element.Child(top.next);
+        for (; unfinished.back() != parentNumber; unfinished.pop_back())
+            Item(unfinished.back()).last_ = items_.Count();
         const std::uint32_t number = items_.Count() + 1;
-        links_[parent.firstChild_ + top.next++] = number;
+        links_[parent.firstChild_ + index] = number;
         CRcjCatalogItemCfg& item = items_.Add();
         Place(item, child, number, reports);
-        if (item.childCount_ > 0)
+        if (item.childCount_ > 0) {
             open.push_back({child, number, 0});
+            unfinished.push_back(number);
+        }
     }
+    for (const std::uint32_t number : unfinished)
+        Item(number).last_ = items_.Count();
     index_.Complete();
 }
 

@@ -2,6 +2,7 @@
 
 #include <atl/CString.h>
 #include <loom/access/XmdxElementView.h>
+#include <loom/commkit/LargeBlock.h>
 
 #include <cstdint>
 #include <string_view>
@@ -65,6 +66,7 @@ private:
     kasys::classification::StoredDocument document_;
     CRcjCatalogItemCfg& owner_;
     kasys::classification::BlockStore<CRcjCatalogItemCfg> items_;  // items 1, 2, …
-    std::vector<std::uint32_t> links_;  // the children's numbers, item by item
+    // The children's numbers, item by item.
+    std::vector<std::uint32_t, loom::commkit::CLargeAllocator<std::uint32_t>> links_;
     CRcjCatalogIndex index_;
 };

@@ -22,7 +22,8 @@ CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
     }
     if (size_ == 0)
         return;
-    bytes_.reset(new std::uint8_t[size_]);
+    bytes_ = std::unique_ptr<std::uint8_t, FreeBlock>(
+        static_cast<std::uint8_t*>(commkit::CLargeBlock::Allocate(size_)), FreeBlock{size_});
     if (!stream.ReadAt(0, bytes_.get(), size_))
         Fail("the document cannot be read", 0);
     CheckHeader();
