@@ -107,7 +107,7 @@ void CRCJCategoryConfig::Reserve(std::size_t codes) {
     std::size_t size = slots_.empty() ? kFirstSlots : 2 * slots_.size();
     if (!HasRoom(size, codes))
         size = (10 * codes + 6) / 7;
-    Slots old(size, Slot{0, 0});
+    std::vector<Slot> old(size, Slot{0, 0});
     old.swap(slots_);
     // The codes held are distinct: each goes to the first free place of its hash.
     for (const Slot& slot : old) {

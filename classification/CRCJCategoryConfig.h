@@ -1,7 +1,5 @@
 #pragma once
 
-#include <loom/commkit/LargeBlock.h>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -68,8 +66,6 @@ private:
 
     kasys::classification::CategoryDocuments documents_;
     kasys::classification::BlockStore<CRCJCategoryItemCfg> entries_;
-    using Slots = std::vector<Slot, loom::commkit::CLargeAllocator<Slot>>;
-
-    Slots slots_;  // at most seven in ten in use
+    std::vector<Slot> slots_;  // at most seven in ten in use
     std::uint32_t count_ = 0;
 };

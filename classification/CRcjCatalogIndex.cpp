@@ -22,11 +22,10 @@ std::uint32_t HashOf(std::uint64_t entry) {
 
 // Sorts entries made in increasing number order by hash: a stable radix sort
 // on the hash, eleven bits at a time, keeps the numbers of one hash in order.
-template <class Table>
-void SortByHash(Table& entries) {
+void SortByHash(std::vector<std::uint64_t>& entries) {
     constexpr int kRadixBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kRadixBits;
-    Table sorted(entries.size());
+    std::vector<std::uint64_t> sorted(entries.size());
     for (int shift = 32; shift < 64; shift += kRadixBits) {
         std::size_t starts[kBuckets] = {};
         for (std::uint64_t entry : entries)
@@ -40,17 +39,44 @@ void SortByHash(Table& entries) {
     }
 }
 
+std::size_t UnitsOf(std::u16string_view text) {
+    return text.size();
+}
+
+std::size_t UnitsOf(const CRcjCatalogIndex::StoredValue& value) {
+    return value.units;
+}
+
+template <class Text>
+std::uint32_t KeyHash(const Text& key) {
+    return FoldHash(HashUnits(kTextHashSeed, key));
+}
+
+template <class Text>
+std::uint32_t PairHash(const Text& summaryName, const Text& unit) {
+    // The length keeps ("ab", "c") and ("a", "bc") apart.
+    return FoldHash(
+        HashUnits(MixHash(HashUnits(kTextHashSeed, summaryName), UnitsOf(summaryName)), unit));
+}
+
 }  // namespace
 
 std::uint32_t CRcjCatalogIndex::ClassifyIdHash(std::u16string_view classifyId) {
-    return FoldHash(HashUnits(kTextHashSeed, classifyId));
+    return KeyHash(classifyId);
+}
+
+std::uint32_t CRcjCatalogIndex::ClassifyIdHash(const StoredValue& classifyId) {
+    return KeyHash(classifyId);
 }
 
 std::uint32_t CRcjCatalogIndex::SummaryHash(std::u16string_view summaryName,
                                             std::u16string_view unit) {
-    // The length keeps ("ab", "c") and ("a", "bc") apart.
-    return FoldHash(
-        HashUnits(MixHash(HashUnits(kTextHashSeed, summaryName), summaryName.size()), unit));
+    return PairHash(summaryName, unit);
+}
+
+std::uint32_t CRcjCatalogIndex::SummaryHash(const StoredValue& summaryName,
+                                            const StoredValue& unit) {
+    return PairHash(summaryName, unit);
 }
 
 void CRcjCatalogIndex::Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash) {
@@ -64,9 +90,9 @@ void CRcjCatalogIndex::Complete() {
     SortByHash(bySummary_);
 }
 
-std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table, std::uint32_t hash,
-                                          std::uint32_t after, std::uint32_t last,
-                                          Matches matches) const {
+std::uint32_t CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
+                                          std::uint32_t hash, std::uint32_t after,
+                                          std::uint32_t last, Matches matches) const {
     if (after >= last)
         return kNone;
     auto entry = std::lower_bound(table.begin(), table.end(), Entry(hash, after + 1));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <loom/commkit/LargeBlock.h>
+#include <loom/access/XmdxElementView.h>
 
 #include <cstdint>
 #include <string_view>
@@ -25,8 +25,13 @@ public:
     CRcjCatalogIndex(const CRcjCatalogIndex&) = delete;
     CRcjCatalogIndex& operator=(const CRcjCatalogIndex&) = delete;
 
+    // A stored value hashes as its decoded text.
+    using StoredValue = loom::access::CXmdxElementView::RawAttr;
+
     static std::uint32_t ClassifyIdHash(std::u16string_view classifyId);
+    static std::uint32_t ClassifyIdHash(const StoredValue& classifyId);
     static std::uint32_t SummaryHash(std::u16string_view summaryName, std::u16string_view unit);
+    static std::uint32_t SummaryHash(const StoredValue& summaryName, const StoredValue& unit);
 
     // The keys of the next item, numbered in pre-order from 0.
     void Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash);
@@ -51,11 +56,9 @@ public:
     static std::uint32_t NumberOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
 
 private:
-    using Table = std::vector<std::uint64_t, loom::commkit::CLargeAllocator<std::uint64_t>>;
+    std::uint32_t FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
+                            std::uint32_t after, std::uint32_t last, Matches matches) const;
 
-    std::uint32_t FindFirst(const Table& table, std::uint32_t hash, std::uint32_t after,
-                            std::uint32_t last, Matches matches) const;
-
-    Table byClassifyId_;
-    Table bySummary_;
+    std::vector<std::uint64_t> byClassifyId_;
+    std::vector<std::uint64_t> bySummary_;
 };

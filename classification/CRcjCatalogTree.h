@@ -2,7 +2,6 @@
 
 #include <atl/CString.h>
 #include <loom/access/XmdxElementView.h>
-#include <loom/commkit/LargeBlock.h>
 
 #include <cstdint>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "classification/StoredDocument.h"
 #include "loading/FunctionRef.h"
 
+class CatalogAttrNames;
 class ClassificationReports;
 
 // A loaded catalog tree: a share of the document's bytes, the items below the
@@ -58,15 +58,14 @@ public:
 private:
     CRcjCatalogItemCfg& Item(std::uint32_t number) const;
     // Makes `item` item `number` of the tree, standing for `element`, and
-    // enters its keys into the index.
+    // enters its keys into the index; `names` finds its attributes.
     void Place(CRcjCatalogItemCfg& item, const loom::access::CXmdxElementView& element,
-               std::uint32_t number, ClassificationReports* reports);
+               std::uint32_t number, CatalogAttrNames& names, ClassificationReports* reports);
     void Build(const loom::access::CXmdxElementView& element, ClassificationReports* reports);
 
     kasys::classification::StoredDocument document_;
     CRcjCatalogItemCfg& owner_;
     kasys::classification::BlockStore<CRcjCatalogItemCfg> items_;  // items 1, 2, …
-    // The children's numbers, item by item.
-    std::vector<std::uint32_t, loom::commkit::CLargeAllocator<std::uint32_t>> links_;
+    std::vector<std::uint32_t> links_;  // the children's numbers, item by item
     CRcjCatalogIndex index_;
 };

@@ -22,8 +22,7 @@ CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
     }
     if (size_ == 0)
         return;
-    bytes_ = std::unique_ptr<std::uint8_t, FreeBlock>(
-        static_cast<std::uint8_t*>(commkit::CLargeBlock::Allocate(size_)), FreeBlock{size_});
+    bytes_.reset(new std::uint8_t[size_]);
     if (!stream.ReadAt(0, bytes_.get(), size_))
         Fail("the document cannot be read", 0);
     CheckHeader();

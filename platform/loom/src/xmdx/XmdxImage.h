@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "loom/access/IRandomReadStream.h"
-#include "loom/commkit/LargeBlock.h"
 
 namespace loom::access {
 
@@ -46,15 +45,8 @@ private:
     void CheckHeader();
     void ReadNameTable(std::uint64_t table);
 
-    // Releases the image's block (CLargeBlock: a large image is taken from
-    // the kernel in huge pages).
-    struct FreeBlock {
-        std::size_t size;
-        void operator()(std::uint8_t* bytes) const { commkit::CLargeBlock::Free(bytes, size); }
-    };
-
     std::uint64_t size_ = 0;
-    std::unique_ptr<std::uint8_t, FreeBlock> bytes_{nullptr, FreeBlock{0}};
+    std::unique_ptr<std::uint8_t[]> bytes_;
     std::uint64_t rootOffset_ = 0;
     std::uint16_t version_ = 0;
     std::vector<std::string_view> names_;
