@@ -80,19 +80,30 @@ std::uint32_t CRcjCatalogIndex::SummaryHash(const StoredValue& summaryName,
 }
 
 void CRcjCatalogIndex::Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash) {
-    const auto number = static_cast<std::uint32_t>(byClassifyId_.size());
-    byClassifyId_.push_back(Entry(classifyIdHash, number));
-    bySummary_.push_back(Entry(summaryHash, number));
+    classifyIdHashes_.push_back(classifyIdHash);
+    summaryHashes_.push_back(summaryHash);
 }
 
-void CRcjCatalogIndex::Complete() {
-    SortByHash(byClassifyId_);
-    SortByHash(bySummary_);
+std::unique_ptr<CRcjCatalogIndex::Table> CRcjCatalogIndex::MakeTable(
+    const std::vector<std::uint32_t>& hashes) {
+    auto table = std::make_unique<Table>(hashes.size());
+    for (std::size_t number = 0; number < hashes.size(); ++number)
+        (*table)[number] = Entry(hashes[number], static_cast<std::uint32_t>(number));
+    SortByHash(*table);
+    return table;
 }
 
-std::uint32_t CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
-                                          std::uint32_t hash, std::uint32_t after,
-                                          std::uint32_t last, Matches matches) const {
+const CRcjCatalogIndex::Table& CRcjCatalogIndex::ClassifyIdTable() const {
+    return byClassifyId_.Get([this] { return MakeTable(classifyIdHashes_); });
+}
+
+const CRcjCatalogIndex::Table& CRcjCatalogIndex::SummaryTable() const {
+    return bySummary_.Get([this] { return MakeTable(summaryHashes_); });
+}
+
+std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table, std::uint32_t hash,
+                                          std::uint32_t after, std::uint32_t last,
+                                          Matches matches) const {
     if (after >= last)
         return kNone;
     auto entry = std::lower_bound(table.begin(), table.end(), Entry(hash, after + 1));
@@ -105,19 +116,20 @@ std::uint32_t CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& tabl
 
 std::uint32_t CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
                                                  std::uint32_t hash, Matches matches) const {
-    return FindFirst(byClassifyId_, hash, after, last, matches);
+    return FindFirst(ClassifyIdTable(), hash, after, last, matches);
 }
 
 std::uint32_t CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
                                               std::uint32_t hash, Matches matches) const {
-    return FindFirst(bySummary_, hash, after, last, matches);
+    return FindFirst(SummaryTable(), hash, after, last, matches);
 }
 
 void CRcjCatalogIndex::ForEachClassifyIdRun(
     kasys::loading::FunctionRef<void(const std::uint64_t* begin, const std::uint64_t* end)> visit)
     const {
-    const std::uint64_t* const end = byClassifyId_.data() + byClassifyId_.size();
-    for (const std::uint64_t* run = byClassifyId_.data(); run != end;) {
+    const Table& table = ClassifyIdTable();
+    const std::uint64_t* const end = table.data() + table.size();
+    for (const std::uint64_t* run = table.data(); run != end;) {
         const std::uint64_t* next = run;
         while (next != end && HashOf(*next) == HashOf(*run))
             ++next;

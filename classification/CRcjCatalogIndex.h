@@ -3,10 +3,12 @@
 #include <loom/access/XmdxElementView.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "loading/FunctionRef.h"
+#include "loading/MadeOnFirstUse.h"
 
 // Answers the catalog searches without visiting the items one by one. The
 // items of a tree are numbered in depth-first pre-order, so the descendants
@@ -14,7 +16,11 @@
 // the first match in pre-order is the smallest matching number in that range.
 // Each key table holds (hash of the key, number) pairs sorted by hash, then
 // number: a search is a binary search for the hash and the range start,
-// followed by an exact comparison of the keys, which the caller makes.
+// followed by an exact comparison of the keys, which the caller makes. The
+// load keeps the hashes alone, by number; each table is sorted from them when
+// it is first searched (once, also under concurrent first searches), so that
+// a query that never searches by a key pays neither for its table nor for
+// the sort.
 class CRcjCatalogIndex {
 public:
     // Stands for "no item".
@@ -33,10 +39,9 @@ public:
     static std::uint32_t SummaryHash(std::u16string_view summaryName, std::u16string_view unit);
     static std::uint32_t SummaryHash(const StoredValue& summaryName, const StoredValue& unit);
 
-    // The keys of the next item, numbered in pre-order from 0.
+    // The keys of the next item, numbered in pre-order from 0; every item is
+    // added before the first search.
     void Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash);
-    // Makes the key tables once all items are there.
-    void Complete();
 
     // The first number in (after, last] with that classification ID hash for
     // which `matches` holds, or kNone.
@@ -56,9 +61,17 @@ public:
     static std::uint32_t NumberOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
 
 private:
-    std::uint32_t FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
-                            std::uint32_t after, std::uint32_t last, Matches matches) const;
+    using Table = std::vector<std::uint64_t>;
 
-    std::vector<std::uint64_t> byClassifyId_;
-    std::vector<std::uint64_t> bySummary_;
+    // The table of the hashes, by number.
+    static std::unique_ptr<Table> MakeTable(const std::vector<std::uint32_t>& hashes);
+    const Table& ClassifyIdTable() const;
+    const Table& SummaryTable() const;
+    std::uint32_t FindFirst(const Table& table, std::uint32_t hash, std::uint32_t after,
+                            std::uint32_t last, Matches matches) const;
+
+    std::vector<std::uint32_t> classifyIdHashes_;  // by number
+    std::vector<std::uint32_t> summaryHashes_;
+    kasys::loading::MadeOnFirstUse<Table> byClassifyId_;
+    kasys::loading::MadeOnFirstUse<Table> bySummary_;
 };

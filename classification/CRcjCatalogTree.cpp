@@ -104,7 +104,6 @@ void CRcjCatalogTree::Build(const CXmdxElementView& element, ClassificationRepor
     }
     for (const std::uint32_t number : unfinished)
         Item(number).last_ = items_.Count();
-    index_.Complete();
 }
 
 void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& element,
