@@ -25,6 +25,8 @@ public:
 
 private:
     std::uint32_t ReadLonger(std::uint64_t& at, const char* what) const;
+    // The same, checking each byte: the integer, or the failure that says what is wrong.
+    std::uint32_t ReadChecked(std::uint64_t& at, const char* what) const;
 
     const std::uint8_t* bytes_;
     std::uint64_t limit_;
