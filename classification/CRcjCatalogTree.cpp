@@ -189,12 +189,12 @@ void CRcjCatalogTree::ForEachRepeatedClassifyId(
     // Equal IDs have equal hashes: within a run of one hash, numbers ascend,
     // and the first item of each distinct ID in the run is its first in pre-order.
     std::vector<std::pair<std::uint32_t, CString>> firsts;
-    index_.ForEachClassifyIdRun([&](const std::uint64_t* begin, const std::uint64_t* end) {
+    index_.ForEachClassifyIdRun([&](const std::uint32_t* begin, const std::uint32_t* end) {
         if (end - begin < 2)
             return;  // a hash of one item repeats nothing
         firsts.clear();
-        for (const std::uint64_t* entry = begin; entry != end; ++entry) {
-            const std::uint32_t number = CRcjCatalogIndex::NumberOf(*entry);
+        for (const std::uint32_t* entry = begin; entry != end; ++entry) {
+            const std::uint32_t number = *entry;
             if (number == 0)
                 continue;  // the root is no item of the catalog
             CString id = ClassifyIdOf(number);
