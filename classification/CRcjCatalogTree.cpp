@@ -24,7 +24,10 @@ public:
             [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
     }
 
-    const CXmdxElementView::RawAttr& operator[](Attr attribute) const { return found_[attribute]; }
+    const CXmdxElementView::RawAttr& operator[](Attr attribute) const {
+        static constexpr CXmdxElementView::RawAttr kAbsent{{}, nullptr, 0, false};
+        return Has(attribute) ? found_[attribute] : kAbsent;
+    }
     bool Has(Attr attribute) const { return (present_ & 1u << attribute) != 0; }
 
 private:
@@ -33,11 +36,18 @@ private:
         if (attribute == CatalogAttrNames::kNone || Has(static_cast<Attr>(attribute)))
             return;
         present_ |= 1u << attribute;
-        found_[attribute] = raw;
+        // Field by field, as the view wrote them: a copy of the whole would
+        // read them back in wider pieces, which stalls.
+        CXmdxElementView::RawAttr& kept = found_[attribute];
+        kept.name = raw.name;
+        kept.value = raw.value;
+        kept.units = raw.units;
+        kept.wide = raw.wide;
+        kept.nameNumber = raw.nameNumber;
         last_ = attribute;
     }
 
-    CXmdxElementView::RawAttr found_[CatalogAttrNames::kCount] = {};
+    CXmdxElementView::RawAttr found_[CatalogAttrNames::kCount];  // where present
     unsigned present_ = 0;
     int last_ = CatalogAttrNames::kNone;
 };

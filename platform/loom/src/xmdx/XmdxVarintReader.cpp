@@ -12,7 +12,7 @@ constexpr int kMostBytes = 5;
 
 }  // namespace
 
-std::uint32_t CXmdxVarintReader::ReadLonger(std::uint64_t& at, const char* what) const {
+CXmdxVarintReader::Varint CXmdxVarintReader::ReadLonger(std::uint64_t at, const char* what) const {
     // Large sizes (the records of a deep subtree) take four or five bytes:
     // where five bytes lie before the limit, they are read without a check
     // of the limit at each.
@@ -25,12 +25,11 @@ std::uint32_t CXmdxVarintReader::ReadLonger(std::uint64_t& at, const char* what)
             if ((bytes[length] & 0x80) == 0)
                 break;
         }
-        if (length < kMostBytes && (bytes[length] != 0 || length == 0) && value <= 0xFFFFFFFFu) {
-            at += length + 1;
-            return static_cast<std::uint32_t>(value);
-        }
+        if (length < kMostBytes && (bytes[length] != 0 || length == 0) && value <= 0xFFFFFFFFu)
+            return {static_cast<std::uint32_t>(value), at + length + 1};
     }
-    return ReadChecked(at, what);
+    const std::uint32_t value = ReadChecked(at, what);
+    return {value, at};
 }
 
 std::uint32_t CXmdxVarintReader::ReadChecked(std::uint64_t& at, const char* what) const {

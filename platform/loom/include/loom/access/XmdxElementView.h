@@ -132,7 +132,13 @@ private:
         }
         const std::uint32_t name = Varint(at);
         const std::uint32_t form = Varint(at);
-        attr = {names_[name], bytes_ + at, form >> 1, (form & 1) != 0, name};
+        // Field by field: a whole temporary copied in would be read back in
+        // wider pieces than it was just written in, which stalls.
+        attr.name = names_[name];
+        attr.value = bytes_ + at;
+        attr.units = form >> 1;
+        attr.wide = (form & 1) != 0;
+        attr.nameNumber = name;
         return at + (attr.wide ? std::uint64_t{2} : std::uint64_t{1}) * attr.units;
     }
     void Require(std::uint64_t at, std::uint64_t size, const char* what) const {
