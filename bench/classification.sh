@@ -4,10 +4,12 @@
 # program that has pugixml parse the same document as UTF-8 XML and with one
 # that only reads the .xmdx file's bytes, on generated documents.
 #   bench/classification.sh [ITEMS] [RUNS]      (defaults 1000000 and 3; build/ must be built)
-# Documents: ITEMS items bushy (ten children an item) and deep (chains of
-# 1,000), and 10,000 items bushy; each with a category entry per item.
-# After the table, the load and the unload (destruction) of each document's
-# classification timed apart in one process (build/bin/classification_unload).
+# Documents: ITEMS items bushy (ten children an item) and as one chain (each
+# item the only child of the one before, ITEMS deep), and 10,000 items bushy;
+# each with a category entry per item. The load average is printed before and
+# after the table. After the table, the load and the unload (destruction) of
+# each document's classification timed apart in one process
+# (build/bin/classification_unload).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/bin"
@@ -44,18 +46,22 @@ row() {
 }
 
 document bushy "$items" bushy
-document deep "$items" deep
+document chain "$items" chain
 document small 10000 bushy
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
 echo "| document, query | project | pugixml parse (project /) | reading the .xmdx (project /) | project peak | .xmdx / XML size |"
 echo "|---|---|---|---|---|---|"
-for name in bushy deep small; do
+for name in bushy chain small; do
   row "$name" catalog --depth 0
   row "$name" find-id 1000000500
   row "$name" category C500
   row "$name" category-count
 done
 echo
-for name in bushy deep small; do
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+for name in bushy chain small; do
   printf '%s: ' "$name"
   "$bin/classification_unload" "$work/$name/材机分类/材机分类配置.xmdx" "$runs"
 done

@@ -1,12 +1,13 @@
 // Writes a generated classification document, as UTF-8 XML, for the
 // whole-process benchmarks (`xmdx compile` makes its XMDX form):
 //
-//   make_classification OUT.xml ITEMS [--shape groups|bushy|deep] [--one-id]
+//   make_classification OUT.xml ITEMS [--shape groups|bushy|deep|chain] [--one-id]
 //
 // ITEMS catalog items with all seven attributes under "Catalog", and a
 // "Category" entry per item naming its ID. Shapes: `groups` (the default),
 // items in groups of 100; `bushy`, a tree of ten children an item; `deep`,
-// chains of 1,000 items, each the only child of the one before. With
+// chains of 1,000 items, each the only child of the one before; `chain`, one
+// chain of all ITEMS items (as deep as the catalog is large). With
 // --one-id every item has the same classification ID and every entry but
 // the first names an ID that the catalog does not hold: a finding at nearly
 // every element for `kasysconfig check`.
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum class Shape { kGroups, kBushy, kDeep };
+enum class Shape { kGroups, kBushy, kDeep, kChain };
 
 constexpr std::uint64_t kGroupSize = 100;
 constexpr std::uint64_t kFanOut = 10;
@@ -54,6 +55,8 @@ Children ChildrenOf(Shape shape, std::uint64_t item, std::uint64_t items) {
             if (item == 0)
                 return Children{1, (items + kChainLength - 1) / kChainLength};
             return item % kChainLength == 0 ? Children{0, 0} : clamp(item + 1, 1);
+        case Shape::kChain:
+            return clamp(item + 1, 1);
         case Shape::kGroups:
             break;
     }
@@ -141,10 +144,11 @@ bool Parse(int argc, char** argv, Options& options) {
             options.oneId = true;
         } else if (arg == "--shape" && i + 1 < argc) {
             const std::string_view shape = argv[++i];
-            options.shape = shape == "bushy"  ? Shape::kBushy
-                            : shape == "deep" ? Shape::kDeep
-                                              : Shape::kGroups;
-            if (shape != "bushy" && shape != "deep" && shape != "groups")
+            options.shape = shape == "bushy"   ? Shape::kBushy
+                            : shape == "deep"  ? Shape::kDeep
+                            : shape == "chain" ? Shape::kChain
+                                               : Shape::kGroups;
+            if (shape != "bushy" && shape != "deep" && shape != "chain" && shape != "groups")
                 return false;
         } else {
             return false;
@@ -159,7 +163,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
         std::cerr << "usage: make_classification OUT.xml ITEMS (1 to 100000000) "
-                     "[--shape groups|bushy|deep] [--one-id]\n";
+                     "[--shape groups|bushy|deep|chain] [--one-id]\n";
         return 2;
     }
     std::ofstream out(options.out, std::ios::binary);

@@ -12,87 +12,128 @@ using kasys::classification::HashUnits;
 using kasys::classification::kTextHashSeed;
 using kasys::classification::MixHash;
 
-std::uint64_t Entry(std::uint32_t hash, std::uint32_t number) {
-    return std::uint64_t{hash} << 32 | number;
-}
+constexpr int kRadixBits = 16;
+constexpr std::uint32_t kDigitMask = (std::uint32_t{1} << kRadixBits) - 1;
 
-std::uint32_t HashOf(std::uint64_t entry) {
-    return static_cast<std::uint32_t>(entry >> 32);
-}
-
-// Sorts entries made in increasing number order by hash: a stable radix sort
-// on the hash, eleven bits at a time, keeps the numbers of one hash in order.
-void SortByHash(std::vector<std::uint64_t>& entries) {
-    constexpr int kRadixBits = 11;
-    constexpr std::size_t kBuckets = std::size_t{1} << kRadixBits;
-    std::vector<std::uint64_t> sorted(entries.size());
-    for (int shift = 32; shift < 64; shift += kRadixBits) {
-        std::size_t starts[kBuckets] = {};
-        for (std::uint64_t entry : entries)
-            ++starts[(entry >> shift) & (kBuckets - 1)];
-        std::size_t next = 0;
-        for (std::size_t& start : starts)
-            next += std::exchange(start, next);
-        for (std::uint64_t entry : entries)
-            sorted[starts[(entry >> shift) & (kBuckets - 1)]++] = entry;
-        entries.swap(sorted);
+// Puts the numbers that numberAt(0), numberAt(1), … give into `into` by the
+// digit of their hash at `shift`, keeping their order within a digit.
+template <class NumberAt>
+void ScatterByDigit(const std::vector<std::uint32_t>& hashes, int shift, NumberAt numberAt,
+                    std::vector<std::uint32_t>& into) {
+    std::vector<std::uint32_t> starts(std::size_t{kDigitMask} + 1);
+    for (const std::uint32_t hash : hashes)
+        ++starts[hash >> shift & kDigitMask];
+    std::uint32_t next = 0;
+    for (std::uint32_t& start : starts)
+        next += std::exchange(start, next);
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        const std::uint32_t number = numberAt(i);
+        into[starts[hashes[number] >> shift & kDigitMask]++] = number;
     }
+}
+
+std::size_t UnitsOf(std::u16string_view text) {
+    return text.size();
+}
+
+std::size_t UnitsOf(const CRcjCatalogIndex::StoredValue& value) {
+    return value.units;
+}
+
+template <class Text>
+std::uint32_t KeyHash(const Text& key) {
+    return FoldHash(HashUnits(kTextHashSeed, key));
+}
+
+template <class Text>
+std::uint32_t PairHash(const Text& summaryName, const Text& unit) {
+    // The length keeps ("ab", "c") and ("a", "bc") apart.
+    return FoldHash(
+        HashUnits(MixHash(HashUnits(kTextHashSeed, summaryName), UnitsOf(summaryName)), unit));
 }
 
 }  // namespace
 
 std::uint32_t CRcjCatalogIndex::ClassifyIdHash(std::u16string_view classifyId) {
-    return FoldHash(HashUnits(kTextHashSeed, classifyId));
+    return KeyHash(classifyId);
+}
+
+std::uint32_t CRcjCatalogIndex::ClassifyIdHash(const StoredValue& classifyId) {
+    return KeyHash(classifyId);
 }
 
 std::uint32_t CRcjCatalogIndex::SummaryHash(std::u16string_view summaryName,
                                             std::u16string_view unit) {
-    // The length keeps ("ab", "c") and ("a", "bc") apart.
-    return FoldHash(
-        HashUnits(MixHash(HashUnits(kTextHashSeed, summaryName), summaryName.size()), unit));
+    return PairHash(summaryName, unit);
+}
+
+std::uint32_t CRcjCatalogIndex::SummaryHash(const StoredValue& summaryName,
+                                            const StoredValue& unit) {
+    return PairHash(summaryName, unit);
 }
 
 void CRcjCatalogIndex::Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash) {
-    const auto number = static_cast<std::uint32_t>(byClassifyId_.size());
-    byClassifyId_.push_back(Entry(classifyIdHash, number));
-    bySummary_.push_back(Entry(summaryHash, number));
+    classifyIdHashes_.push_back(classifyIdHash);
+    summaryHashes_.push_back(summaryHash);
 }
 
-void CRcjCatalogIndex::Complete() {
-    SortByHash(byClassifyId_);
-    SortByHash(bySummary_);
+std::unique_ptr<CRcjCatalogIndex::Table> CRcjCatalogIndex::MakeTable(
+    const std::vector<std::uint32_t>& hashes) {
+    // A stable radix sort of the numbers, sixteen bits of the hash at a time:
+    // the first pass takes the numbers in increasing order, so that the
+    // numbers of one hash stay in that order.
+    Table byLowDigit(hashes.size());
+    ScatterByDigit(
+        hashes, 0, [](std::size_t i) { return static_cast<std::uint32_t>(i); }, byLowDigit);
+    auto table = std::make_unique<Table>(hashes.size());
+    ScatterByDigit(
+        hashes, kRadixBits, [&](std::size_t i) { return byLowDigit[i]; }, *table);
+    return table;
 }
 
-std::uint32_t CRcjCatalogIndex::FindFirst(const std::vector<std::uint64_t>& table,
+const CRcjCatalogIndex::Table& CRcjCatalogIndex::ClassifyIdTable() const {
+    return byClassifyId_.Get([this] { return MakeTable(classifyIdHashes_); });
+}
+
+const CRcjCatalogIndex::Table& CRcjCatalogIndex::SummaryTable() const {
+    return bySummary_.Get([this] { return MakeTable(summaryHashes_); });
+}
+
+std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table,
+                                          const std::vector<std::uint32_t>& hashes,
                                           std::uint32_t hash, std::uint32_t after,
                                           std::uint32_t last, Matches matches) const {
     if (after >= last)
         return kNone;
-    auto entry = std::lower_bound(table.begin(), table.end(), Entry(hash, after + 1));
-    for (; entry != table.end() && *entry <= Entry(hash, last); ++entry) {
-        if (matches(NumberOf(*entry)))
-            return NumberOf(*entry);
+    // The first entry at or after (hash, after + 1).
+    auto entry = std::partition_point(table.begin(), table.end(), [&](std::uint32_t number) {
+        return hashes[number] < hash || (hashes[number] == hash && number <= after);
+    });
+    for (; entry != table.end() && hashes[*entry] == hash && *entry <= last; ++entry) {
+        if (matches(*entry))
+            return *entry;
     }
     return kNone;
 }
 
 std::uint32_t CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
                                                  std::uint32_t hash, Matches matches) const {
-    return FindFirst(byClassifyId_, hash, after, last, matches);
+    return FindFirst(ClassifyIdTable(), classifyIdHashes_, hash, after, last, matches);
 }
 
 std::uint32_t CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
                                               std::uint32_t hash, Matches matches) const {
-    return FindFirst(bySummary_, hash, after, last, matches);
+    return FindFirst(SummaryTable(), summaryHashes_, hash, after, last, matches);
 }
 
 void CRcjCatalogIndex::ForEachClassifyIdRun(
-    kasys::loading::FunctionRef<void(const std::uint64_t* begin, const std::uint64_t* end)> visit)
+    kasys::loading::FunctionRef<void(const std::uint32_t* begin, const std::uint32_t* end)> visit)
     const {
-    const std::uint64_t* const end = byClassifyId_.data() + byClassifyId_.size();
-    for (const std::uint64_t* run = byClassifyId_.data(); run != end;) {
-        const std::uint64_t* next = run;
-        while (next != end && HashOf(*next) == HashOf(*run))
+    const Table& table = ClassifyIdTable();
+    const std::uint32_t* const end = table.data() + table.size();
+    for (const std::uint32_t* run = table.data(); run != end;) {
+        const std::uint32_t* next = run;
+        while (next != end && classifyIdHashes_[*next] == classifyIdHashes_[*run])
             ++next;
         visit(run, next);
         run = next;

@@ -1,18 +1,25 @@
 #pragma once
 
+#include <loom/access/XmdxElementView.h>
+
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "loading/FunctionRef.h"
+#include "loading/MadeOnFirstUse.h"
 
 // Answers the catalog searches without visiting the items one by one. The
 // items of a tree are numbered in depth-first pre-order, so the descendants
 // of an item are the numbers after its own up to the last of its subtree, and
 // the first match in pre-order is the smallest matching number in that range.
-// Each key table holds (hash of the key, number) pairs sorted by hash, then
-// number: a search is a binary search for the hash and the range start,
-// followed by an exact comparison of the keys, which the caller makes.
+// The load keeps the hashes of the two keys by number. Each key table holds
+// the numbers sorted by their hash, then by number: a search is a binary
+// search for the hash and the range start, followed by an exact comparison of
+// the keys, which the caller makes. A table is sorted when it is first
+// searched (once, also under concurrent first searches), so that a query that
+// never searches by a key pays neither for its table nor for the sort.
 class CRcjCatalogIndex {
 public:
     // Stands for "no item".
@@ -23,13 +30,17 @@ public:
     CRcjCatalogIndex(const CRcjCatalogIndex&) = delete;
     CRcjCatalogIndex& operator=(const CRcjCatalogIndex&) = delete;
 
-    static std::uint32_t ClassifyIdHash(std::u16string_view classifyId);
-    static std::uint32_t SummaryHash(std::u16string_view summaryName, std::u16string_view unit);
+    // A stored value hashes as its decoded text.
+    using StoredValue = loom::access::CXmdxElementView::RawAttr;
 
-    // The keys of the next item, numbered in pre-order from 0.
+    static std::uint32_t ClassifyIdHash(std::u16string_view classifyId);
+    static std::uint32_t ClassifyIdHash(const StoredValue& classifyId);
+    static std::uint32_t SummaryHash(std::u16string_view summaryName, std::u16string_view unit);
+    static std::uint32_t SummaryHash(const StoredValue& summaryName, const StoredValue& unit);
+
+    // The keys of the next item, numbered in pre-order from 0; every item is
+    // added before the first search.
     void Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash);
-    // Makes the key tables once all items are there.
-    void Complete();
 
     // The first number in (after, last] with that classification ID hash for
     // which `matches` holds, or kNone.
@@ -38,20 +49,26 @@ public:
     // The same for a summary name and unit hash.
     std::uint32_t FindBySummary(std::uint32_t after, std::uint32_t last, std::uint32_t hash,
                                 Matches matches) const;
-    // Calls visit(begin, end) for each run of entries that share a
-    // classification ID hash; within a run the numbers (NumberOf) increase,
-    // and the caller tells repeated IDs from mere equal hashes.
+    // Calls visit(begin, end) for each run of item numbers that share a
+    // classification ID hash; within a run the numbers increase, and the
+    // caller tells repeated IDs from mere equal hashes.
     void ForEachClassifyIdRun(
-        kasys::loading::FunctionRef<void(const std::uint64_t* begin, const std::uint64_t* end)>
+        kasys::loading::FunctionRef<void(const std::uint32_t* begin, const std::uint32_t* end)>
             visit) const;
 
-    // The number of an entry of a run.
-    static std::uint32_t NumberOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
-
 private:
-    std::uint32_t FindFirst(const std::vector<std::uint64_t>& table, std::uint32_t hash,
-                            std::uint32_t after, std::uint32_t last, Matches matches) const;
+    using Table = std::vector<std::uint32_t>;
 
-    std::vector<std::uint64_t> byClassifyId_;
-    std::vector<std::uint64_t> bySummary_;
+    // The numbers 0 to hashes.size() - 1 sorted by their hash in `hashes`.
+    static std::unique_ptr<Table> MakeTable(const std::vector<std::uint32_t>& hashes);
+    const Table& ClassifyIdTable() const;
+    const Table& SummaryTable() const;
+    std::uint32_t FindFirst(const Table& table, const std::vector<std::uint32_t>& hashes,
+                            std::uint32_t hash, std::uint32_t after, std::uint32_t last,
+                            Matches matches) const;
+
+    std::vector<std::uint32_t> classifyIdHashes_;  // by number
+    std::vector<std::uint32_t> summaryHashes_;
+    kasys::loading::MadeOnFirstUse<Table> byClassifyId_;
+    kasys::loading::MadeOnFirstUse<Table> bySummary_;
 };

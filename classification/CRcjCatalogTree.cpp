@@ -3,135 +3,54 @@
 #include <dezevuzuzid/CKaToolkit.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
+#include "classification/CatalogAttrNames.h"
 #include "classification/CatalogNumber.h"
 #include "classification/ClassificationReports.h"
-#include "loading/GbkNames.h"
 
 using loom::access::CXmdxElementView;
 using Attr = CRcjCatalogItemCfg::Attr;
-namespace names = kasys::loading;
 
 namespace {
-
-constexpr int kAttrCount = 7;
-
-// The GBK names of the attributes, by Attr.
-constexpr std::string_view kAttrNames[kAttrCount] = {
-    names::kClassifyIdAttr, names::kNameAttr,        names::kSummaryNameAttr,   names::kUnitAttr,
-    names::kPriceAttr,      names::kConvertUnitAttr, names::kConvertFactorAttr,
-};
-
-// A name of at most eight bytes as one number, for comparing names at once.
-struct PackedName {
-    static constexpr std::size_t kMostBytes = sizeof(std::uint64_t);
-
-    std::size_t length = 0;
-    std::uint64_t bytes = 0;
-
-    static PackedName Of(std::string_view name) {
-        PackedName packed;
-        packed.length = name.size();
-        if (name.size() > kMostBytes)
-            return packed;  // longer than every name read (checked below), matches none
-        // Copies of a fixed size, so that each is one load.
-        switch (name.size()) {
-            case 8:
-                std::memcpy(&packed.bytes, name.data(), 8);
-                break;
-            case 7:
-                std::memcpy(&packed.bytes, name.data(), 7);
-                break;
-            case 6:
-                std::memcpy(&packed.bytes, name.data(), 6);
-                break;
-            case 5:
-                std::memcpy(&packed.bytes, name.data(), 5);
-                break;
-            case 4:
-                std::memcpy(&packed.bytes, name.data(), 4);
-                break;
-            case 3:
-                std::memcpy(&packed.bytes, name.data(), 3);
-                break;
-            case 2:
-                std::memcpy(&packed.bytes, name.data(), 2);
-                break;
-            case 1:
-                std::memcpy(&packed.bytes, name.data(), 1);
-                break;
-            default:
-                break;
-        }
-        return packed;
-    }
-    bool operator==(const PackedName&) const = default;
-};
-
-constexpr bool Packs(std::string_view name) {
-    return !name.empty() && name.size() <= PackedName::kMostBytes;
-}
-static_assert(std::all_of(std::begin(kAttrNames), std::end(kAttrNames), Packs),
-              "every attribute name an item reads compares as one packed number");
-
-const PackedName kPackedNames[kAttrCount] = {
-    PackedName::Of(kAttrNames[0]), PackedName::Of(kAttrNames[1]), PackedName::Of(kAttrNames[2]),
-    PackedName::Of(kAttrNames[3]), PackedName::Of(kAttrNames[4]), PackedName::Of(kAttrNames[5]),
-    PackedName::Of(kAttrNames[6]),
-};
 
 // The first attribute of each name an item reads, as stored; absent ones
 // have no units.
 class ItemAttrs {
 public:
-    explicit ItemAttrs(const CXmdxElementView& element) {
-        element.ForEachRawAttr([this](const CXmdxElementView::RawAttr& raw) { Take(raw); });
+    ItemAttrs(const CXmdxElementView& element, CatalogAttrNames& names) {
+        element.ForEachRawAttr(
+            [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
     }
 
-    const CXmdxElementView::RawAttr& operator[](Attr attribute) const { return found_[attribute]; }
+    const CXmdxElementView::RawAttr& operator[](Attr attribute) const {
+        static constexpr CXmdxElementView::RawAttr kAbsent{{}, nullptr, 0, false};
+        return Has(attribute) ? found_[attribute] : kAbsent;
+    }
     bool Has(Attr attribute) const { return (present_ & 1u << attribute) != 0; }
 
 private:
-    // Files usually keep the order of kAttrNames, so the search starts after
-    // the attribute found last.
-    void Take(const CXmdxElementView::RawAttr& raw) {
-        const PackedName packed = PackedName::Of(raw.name);
-        int attribute = last_;
-        for (int step = 0; step < kAttrCount; ++step) {
-            attribute = attribute + 1 == kAttrCount ? 0 : attribute + 1;
-            if (!(kPackedNames[attribute] == packed))
-                continue;
-            if (!Has(static_cast<Attr>(attribute))) {
-                present_ |= 1u << attribute;
-                found_[attribute] = raw;
-                last_ = attribute;
-            }
+    void Take(const CXmdxElementView::RawAttr& raw, CatalogAttrNames& names) {
+        const int attribute = names.AttrOf(raw, last_);
+        if (attribute == CatalogAttrNames::kNone || Has(static_cast<Attr>(attribute)))
             return;
-        }
+        present_ |= 1u << attribute;
+        // Field by field, as the view wrote them: a copy of the whole would
+        // read them back in wider pieces, which stalls.
+        CXmdxElementView::RawAttr& kept = found_[attribute];
+        kept.name = raw.name;
+        kept.value = raw.value;
+        kept.units = raw.units;
+        kept.wide = raw.wide;
+        kept.nameNumber = raw.nameNumber;
+        last_ = attribute;
     }
 
-    CXmdxElementView::RawAttr found_[kAttrCount] = {};
+    CXmdxElementView::RawAttr found_[CatalogAttrNames::kCount];  // where present
     unsigned present_ = 0;
-    int last_ = -1;
+    int last_ = CatalogAttrNames::kNone;
 };
-
-// Calls visit(std::u16string_view) with the code units of a stored value and
-// returns what it returns; short values are copied to the stack.
-template <class Visit>
-auto WithUnits(const CXmdxElementView::RawAttr& raw, Visit visit) {
-    constexpr std::uint32_t kShortValue = 64;
-    if (raw.units <= kShortValue) {
-        char16_t text[kShortValue];
-        CXmdxElementView::CopyUnits(raw, text);
-        return visit(std::u16string_view(text, raw.units));
-    }
-    std::u16string text(raw.units, u'\0');
-    CXmdxElementView::CopyUnits(raw, text.data());
-    return visit(std::u16string_view(text));
-}
 
 CString TextOf(const CXmdxElementView::RawAttr& raw) {
     CString text;
@@ -154,38 +73,52 @@ CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
 }
 
 void CRcjCatalogTree::Build(const CXmdxElementView& element, ClassificationReports* reports) {
-    // Every child element, whatever its name, is an item; the open elements
-    // of the walk are kept on the heap. Items are numbered as they are made,
-    // in pre-order, and learn the last number of their subtree when it is
-    // complete.
+    // Every child element, whatever its name, is an item. Items are numbered
+    // as they are made, in pre-order. The walk keeps on the heap only the
+    // elements whose children are still to be made (an element leaves as its
+    // last child is made) and, apart, the numbers of the items whose subtree
+    // is still open, four bytes a level: a chain as deep as the catalog is
+    // large costs no more an item than a bushy tree. An item learns the last
+    // number of its subtree when an item outside it is made, or at the end.
     struct Level {
         CXmdxElementView element;
         std::uint32_t number;
         std::uint32_t next;
     };
-    Place(owner_, element, 0, reports);
-    std::vector<Level> open{{element, 0, 0}};
+    CatalogAttrNames names;
+    Place(owner_, element, 0, names, reports);
+    std::vector<Level> open;
+    std::vector<std::uint32_t> unfinished;  // outermost first
+    if (owner_.childCount_ > 0) {
+        open.push_back({element, 0, 0});
+        unfinished.push_back(0);
+    }
     while (!open.empty()) {
         Level& top = open.back();
-        CRcjCatalogItemCfg& parent = Item(top.number);
-        if (top.next == parent.childCount_) {
-            parent.last_ = items_.Count();
+        const std::uint32_t parentNumber = top.number;
+        const std::uint32_t index = top.next++;
+        const CXmdxElementView child = top.element.Child(index);
+        CRcjCatalogItemCfg& parent = Item(parentNumber);
+        if (top.next == parent.childCount_)
             open.pop_back();
-            continue;
-        }
-        const CXmdxElementView child = top.element.Child(top.next);
+        for (; unfinished.back() != parentNumber; unfinished.pop_back())
+            Item(unfinished.back()).last_ = items_.Count();
         const std::uint32_t number = items_.Count() + 1;
-        links_[parent.firstChild_ + top.next++] = number;
+        links_[parent.firstChild_ + index] = number;
         CRcjCatalogItemCfg& item = items_.Add();
-        Place(item, child, number, reports);
-        if (item.childCount_ > 0)
+        Place(item, child, number, names, reports);
+        if (item.childCount_ > 0) {
             open.push_back({child, number, 0});
+            unfinished.push_back(number);
+        }
     }
-    index_.Complete();
+    for (const std::uint32_t number : unfinished)
+        Item(number).last_ = items_.Count();
 }
 
 void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& element,
-                            std::uint32_t number, ClassificationReports* reports) {
+                            std::uint32_t number, CatalogAttrNames& names,
+                            ClassificationReports* reports) {
     item.tree_ = this;
     item.record_ = static_cast<std::uint32_t>(element.Offset());
     item.number_ = number;
@@ -194,15 +127,11 @@ void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& el
     item.childCount_ = element.ChildCount();
     links_.resize(links_.size() + item.childCount_);
 
-    const ItemAttrs attrs(element);
+    const ItemAttrs attrs(element, names);
     const auto& summary =
         attrs[Attr::kSummaryName].units > 0 ? attrs[Attr::kSummaryName] : attrs[Attr::kName];
-    const std::uint32_t summaryHash = WithUnits(summary, [&](std::u16string_view summaryName) {
-        return WithUnits(attrs[Attr::kUnit], [&](std::u16string_view unit) {
-            return CRcjCatalogIndex::SummaryHash(summaryName, unit);
-        });
-    });
-    index_.Add(WithUnits(attrs[Attr::kClassifyId], CRcjCatalogIndex::ClassifyIdHash), summaryHash);
+    index_.Add(CRcjCatalogIndex::ClassifyIdHash(attrs[Attr::kClassifyId]),
+               CRcjCatalogIndex::SummaryHash(summary, attrs[Attr::kUnit]));
     if (!reports)
         return;
     for (const Attr number : {Attr::kPrice, Attr::kConvertFactor}) {
@@ -217,12 +146,12 @@ CRcjCatalogItemCfg& CRcjCatalogTree::Item(std::uint32_t number) const {
 }
 
 CString CRcjCatalogTree::Text(const CRcjCatalogItemCfg& item, Attr attribute) const {
-    return document_.Text(item.record_, kAttrNames[attribute]);
+    return document_.Text(item.record_, CatalogAttrNames::NameOf(attribute));
 }
 
 double CRcjCatalogTree::Number(const CRcjCatalogItemCfg& item, Attr attribute) const {
     CXmdxElementView::RawAttr raw;
-    if (!document_.FindAttr(item.record_, kAttrNames[attribute], raw))
+    if (!document_.FindAttr(item.record_, CatalogAttrNames::NameOf(attribute), raw))
         return EmptyTextNumber();
     return kasys::classification::CatalogNumber(raw);
 }
@@ -270,12 +199,12 @@ void CRcjCatalogTree::ForEachRepeatedClassifyId(
     // Equal IDs have equal hashes: within a run of one hash, numbers ascend,
     // and the first item of each distinct ID in the run is its first in pre-order.
     std::vector<std::pair<std::uint32_t, CString>> firsts;
-    index_.ForEachClassifyIdRun([&](const std::uint64_t* begin, const std::uint64_t* end) {
+    index_.ForEachClassifyIdRun([&](const std::uint32_t* begin, const std::uint32_t* end) {
         if (end - begin < 2)
             return;  // a hash of one item repeats nothing
         firsts.clear();
-        for (const std::uint64_t* entry = begin; entry != end; ++entry) {
-            const std::uint32_t number = CRcjCatalogIndex::NumberOf(*entry);
+        for (const std::uint32_t* entry = begin; entry != end; ++entry) {
+            const std::uint32_t number = *entry;
             if (number == 0)
                 continue;  // the root is no item of the catalog
             CString id = ClassifyIdOf(number);

@@ -13,6 +13,7 @@
 #include "classification/StoredDocument.h"
 #include "loading/FunctionRef.h"
 
+class CatalogAttrNames;
 class ClassificationReports;
 
 // A loaded catalog tree: a share of the document's bytes, the items below the
@@ -57,9 +58,9 @@ public:
 private:
     CRcjCatalogItemCfg& Item(std::uint32_t number) const;
     // Makes `item` item `number` of the tree, standing for `element`, and
-    // enters its keys into the index.
+    // enters its keys into the index; `names` finds its attributes.
     void Place(CRcjCatalogItemCfg& item, const loom::access::CXmdxElementView& element,
-               std::uint32_t number, ClassificationReports* reports);
+               std::uint32_t number, CatalogAttrNames& names, ClassificationReports* reports);
     void Build(const loom::access::CXmdxElementView& element, ClassificationReports* reports);
 
     kasys::classification::StoredDocument document_;

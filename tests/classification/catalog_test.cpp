@@ -274,6 +274,47 @@ TEST(CatalogIndexTest, AnswersLikeThePlainWalkFromEveryItem) {
     }
 }
 
+// A version 2 document whose name table holds "分类ID" twice (the writer
+// never does, a damaged or foreign file may): root "r", its "Catalog" with two
+// items, the first naming its ID by the first number, the second by the other.
+std::vector<std::uint8_t> TwiceNamedDocument() {
+    const std::string id = names::kClassifyIdAttr;
+    std::vector<std::uint8_t> table{5, 1, 'r', 7};
+    table.insert(table.end(), {'C', 'a', 't', 'a', 'l', 'o', 'g', 1, 'I'});
+    for (int copy = 0; copy < 2; ++copy) {
+        table.push_back(static_cast<std::uint8_t>(id.size()));
+        table.insert(table.end(), id.begin(), id.end());
+    }
+    const std::vector<std::uint8_t> records{
+        21, 0, 0, 1,              // root: size, name, attributes, children
+        17, 1, 0, 2,              // "Catalog"
+        6,  2, 1, 0, 3, 2, 'a',   // item "a": its ID by name number 3, one byte a unit
+        6,  2, 1, 0, 4, 2, 'b'};  // item "b": the same name as number 4
+    std::vector<std::uint8_t> bytes{'X', 'M', 'D', 'X', 2, 0, 0, 0};
+    const auto root = static_cast<std::uint32_t>(16 + table.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<std::uint8_t>(root >> shift));
+    bytes.insert(bytes.end(), {16, 0, 0, 0});
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    return bytes;
+}
+
+TEST(CatalogTest, ANameThatTheNameTableHoldsTwiceIsReadUnderBothNumbers) {
+    kasys::test::LoadedDocument loaded(TwiceNamedDocument());
+    auto catalog = std::make_unique<CRCJCatalogConfig>();
+    catalog->Load(loaded.Child(names::kCatalogElement));
+    IRcjCatalogItemCfg* root = catalog->GetRootItem();
+    ASSERT_EQ(root->GetChildCount(), 2);
+    EXPECT_EQ(root->GetChild(0)->GetClassifyID(), u"a");
+    EXPECT_EQ(root->GetChild(1)->GetClassifyID(), u"b");
+    for (const char16_t* id : {u"a", u"b"}) {
+        IRcjCatalogItemCfg* found = nullptr;
+        ASSERT_TRUE(catalog->FindItemByClassifyID(&found, id)) << static_cast<char>(id[0]);
+        EXPECT_EQ(found->GetClassifyID(), id);
+    }
+}
+
 TEST(CatalogDepthTest, DeepChainLoadsAnswersAndIsDestroyed) {
     constexpr int kDepth = kasys::test::kDeepDocumentDepth;
     loom::access::CXmdxWriter writer;

@@ -12,7 +12,27 @@ constexpr int kMostBytes = 5;
 
 }  // namespace
 
-std::uint32_t CXmdxVarintReader::ReadLonger(std::uint64_t& at, const char* what) const {
+CXmdxVarintReader::Varint CXmdxVarintReader::ReadLonger(std::uint64_t at, const char* what) const {
+    // Large sizes (the records of a deep subtree) take four or five bytes:
+    // where five bytes lie before the limit, they are read without a check
+    // of the limit at each.
+    if (limit_ > at && limit_ - at >= kMostBytes) {
+        const std::uint8_t* const bytes = bytes_ + at;
+        std::uint64_t value = 0;
+        int length = 0;
+        for (; length < kMostBytes; ++length) {
+            value |= std::uint64_t{bytes[length] & 0x7Fu} << (7 * length);
+            if ((bytes[length] & 0x80) == 0)
+                break;
+        }
+        if (length < kMostBytes && (bytes[length] != 0 || length == 0) && value <= 0xFFFFFFFFu)
+            return {static_cast<std::uint32_t>(value), at + length + 1};
+    }
+    const std::uint32_t value = ReadChecked(at, what);
+    return {value, at};
+}
+
+std::uint32_t CXmdxVarintReader::ReadChecked(std::uint64_t& at, const char* what) const {
     const std::uint64_t start = at;
     std::uint64_t value = 0;
     for (int i = 0; i < kMostBytes; ++i) {

@@ -18,13 +18,24 @@ public:
     std::uint32_t Read(std::uint64_t& at, const char* what) const {
         if (at < limit_ && bytes_[at] < 0x80)
             return bytes_[at++];
-        return ReadLonger(at, what);
+        // By value, so that the caller's position stays out of memory.
+        const Varint longer = ReadLonger(at, what);
+        at = longer.next;
+        return longer.value;
     }
     // Fails unless `size` bytes from `at` lie before the limit.
     void Require(std::uint64_t at, std::uint64_t size, const char* what) const;
 
 private:
-    std::uint32_t ReadLonger(std::uint64_t& at, const char* what) const;
+    // An integer and the position after it.
+    struct Varint {
+        std::uint32_t value;
+        std::uint64_t next;
+    };
+
+    Varint ReadLonger(std::uint64_t at, const char* what) const;
+    // The same, checking each byte: the integer, or the failure that says what is wrong.
+    std::uint32_t ReadChecked(std::uint64_t& at, const char* what) const;
 
     const std::uint8_t* bytes_;
     std::uint64_t limit_;

@@ -25,14 +25,20 @@ class CXmdxImage;
 // time a child; one view is not for use by several threads at once.
 class LOOM_API CXmdxElementView {
 public:
+    // The number of a name that is not in a name table (version 1 has none).
+    static constexpr std::uint32_t kUnnumbered = 0xFFFFFFFFu;
+
     // One attribute as stored: its GBK name and its value, `units` code units
     // at `value` (not necessarily aligned): UTF-16LE when `wide`, otherwise
-    // one byte a code unit (U+0000 to U+00FF).
+    // one byte a code unit (U+0000 to U+00FF). In version 2, `nameNumber` is
+    // the number of its name in the name table (attributes of one number have
+    // one name); kUnnumbered in version 1.
     struct RawAttr {
         std::string_view name;
         const std::uint8_t* value;
         std::uint32_t units;
         bool wide;
+        std::uint32_t nameNumber = kUnnumbered;
     };
 
     // The empty element: no name, no attributes, no children.
@@ -126,7 +132,13 @@ private:
         }
         const std::uint32_t name = Varint(at);
         const std::uint32_t form = Varint(at);
-        attr = {names_[name], bytes_ + at, form >> 1, (form & 1) != 0};
+        // Field by field: a whole temporary copied in would be read back in
+        // wider pieces than it was just written in, which stalls.
+        attr.name = names_[name];
+        attr.value = bytes_ + at;
+        attr.units = form >> 1;
+        attr.wide = (form & 1) != 0;
+        attr.nameNumber = name;
         return at + (attr.wide ? std::uint64_t{2} : std::uint64_t{1}) * attr.units;
     }
     void Require(std::uint64_t at, std::uint64_t size, const char* what) const {
