@@ -184,6 +184,8 @@ TEST(Attributes, ManyAreReadByIndexAndAppendedTo) {
     EXPECT_EQ(root->GetAttrValueAt(5), u"五");
     EXPECT_EQ(root->GetAttrName(100), u"新");
     EXPECT_EQ(root->GetAttrValueAt(100), u"一百");
+    EXPECT_EQ(root->GetAttrSourceLine(100), 0);
+    EXPECT_EQ(root->GetAttrSourceColumn(100), 0);
     EXPECT_EQ(root->GetAttrName(101), u"");
     EXPECT_EQ(root->GetAttrValueAt(-1), u"");
 }
@@ -398,6 +400,42 @@ TEST(SourcePosition, IsTheLineAndColumnOfTheStartTag) {
     EXPECT_EQ(children->GetAt(1)->GetSourceColumn(), 1);
     EXPECT_EQ(children->GetAt(2)->GetSourceLine(), 4);
     EXPECT_EQ(children->GetAt(2)->GetSourceColumn(), 4);
+}
+
+// An attribute's place is where its name stands in the loaded text; one added
+// after loading has none, wherever its name was put, on every element.
+TEST(SourcePosition, OfAnAttributeIsItsNameAsLoadedAndNoneOnceAdded) {
+    constexpr int kRows = 2'000;
+    std::string text = "<表 甲=\"1\"\n   乙=\"2\">";
+    for (int i = 0; i < kRows; ++i)
+        text += "\n<行 名=\"" + std::to_string(i) + "\"/>";
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, text + "\n</表>");
+    CXmlElements* rows = root->GetChildElements(1);
+    root->SetAttrValue(u"甲", u"变");
+    root->SetAttrValue(u"added", u"x");
+    rows->GetAt(0)->SetAttrValue(u"added", u"x");
+    rows->GetAt(kRows - 1)->SetAttrValue(u"added", u"x");
+    struct Case {
+        const char* label;
+        CXmlElement* element;
+        int index;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"root, first", root, 0, 1, 4},
+        {"root, second, on the next line", root, 1, 2, 4},
+        {"root, added", root, 2, 0, 0},
+        {"first row", rows->GetAt(0), 0, 3, 4},
+        {"first row, added", rows->GetAt(0), 1, 0, 0},
+        {"last row", rows->GetAt(kRows - 1), 0, kRows + 2, 4},
+        {"last row, added", rows->GetAt(kRows - 1), 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.element->GetAttrSourceLine(c.index), c.line) << c.label;
+        EXPECT_EQ(c.element->GetAttrSourceColumn(c.index), c.column) << c.label;
+    }
 }
 
 TEST(SourcePosition, IsKnownForTranscodedText) {
