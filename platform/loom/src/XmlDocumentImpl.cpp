@@ -212,14 +212,16 @@ int CXmlDocumentImpl::CountAttributes(const CXmlElement& element) {
 pugi::xml_attribute CXmlDocumentImpl::AttributeAt(const CXmlElement& element, int index) {
     if (index < 0)
         return {};
-    if (index >= kWalkedAttributes) {
-        const std::vector<pugi::xml_attribute_struct*>& all = IndexedAttributes(element).attributes;
-        return static_cast<std::size_t>(index) < all.size() ? pugi::xml_attribute(all[index])
-                                                            : pugi::xml_attribute();
-    }
     pugi::xml_attribute attribute = NodeOf(element).first_attribute();
-    for (int i = 0; attribute && i < index; ++i)
+    for (int i = 0; attribute && i < index; ++i) {
+        if (i == kWalkedAttributes) {
+            const std::vector<pugi::xml_attribute_struct*>& all =
+                IndexedAttributes(element).attributes;
+            return static_cast<std::size_t>(index) < all.size() ? pugi::xml_attribute(all[index])
+                                                                : pugi::xml_attribute();
+        }
         attribute = attribute.next_attribute();
+    }
     return attribute;
 }
 

@@ -190,6 +190,31 @@ TEST(Attributes, ManyAreReadByIndexAndAppendedTo) {
     EXPECT_EQ(root->GetAttrValueAt(-1), u"");
 }
 
+// Look-ups by index on either side of the first few attributes, which are
+// walked, on elements with fewer, as many and more, before and after an
+// attribute is added.
+TEST(Attributes, AreFoundByIndexOnEitherSideOfTheFirstFew) {
+    for (const int count : {3, 7, 8, 9, 10}) {
+        std::string text = "<项";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        CXmlDocument document;
+        CXmlElement* root = Parse(document, text + "/>");
+        for (const int added : {0, 1}) {
+            if (added)
+                root->SetAttrValue(u"新", u"x");
+            for (int index = 0; index <= 12; ++index) {
+                const int present = count + added;
+                const std::string expected = index < count     ? "a" + std::to_string(index)
+                                             : index < present ? "新"
+                                                               : "";
+                EXPECT_EQ(root->GetAttrName(index).ToUtf8(), expected)
+                    << count << " attributes, " << added << " added, index " << index;
+            }
+        }
+    }
+}
+
 // The same before the first look-up past the first few: an attribute added
 // then is counted once.
 TEST(Attributes, ManyAreCountedAfterAnAppend) {
