@@ -19,6 +19,7 @@
 #include "loom/access/XmdxWriter.h"
 #include "loom/access/XmlDocument.h"
 #include "xmdx/GbkCodec.h"
+#include "xmdx/NameHash.h"
 #include "xmdx/XmdxDumpNames.h"
 #include "xmdx/XmdxDumpTag.h"
 #include "xmdx/XmdxDumpWalk.h"
@@ -55,15 +56,8 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
-        }
-    };
-
     CGbkCodec codec_;
-    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> names_;
+    std::unordered_map<std::string, std::optional<std::string>, NameHash, std::equal_to<>> names_;
 };
 
 std::uint32_t CountChildren(CXmlElements& children) {
