@@ -1,6 +1,7 @@
 #include "tools/schemas/SchemaWriter.h"
 
 #include <atl/CString.h>
+#include <dezevuzuzid/EnumTexts.h>
 #include <dezevuzuzid/Enums.h>
 
 #include <cctype>
@@ -46,31 +47,18 @@ std::string Escaped(const std::string& text) {
     return escaped;
 }
 
-// The texts of an enumeration of the application library, by value from 1
-// until the first value without a text.
-template <class Enum>
-std::vector<std::string> EnumerationTexts(const char16_t* (*toText)(Enum)) {
-    std::vector<std::string> texts;
-    for (int value = 1;; ++value) {
-        const std::string text = Utf8(toText(static_cast<Enum>(value)));
-        if (text.empty())
-            return texts;
-        texts.push_back(text);
-    }
-}
-
 std::vector<std::string> FormTexts(ValueForm form) {
     switch (form) {
         case ValueForm::kResourceType:
         case ValueForm::kResourceTypeList:
-            return EnumerationTexts(EResourceTypeToText);
+            return KnownEnumTexts(EResourceTypeToText);
         case ValueForm::kSpecialty: {
-            std::vector<std::string> texts = EnumerationTexts(ESpecTypeToText);
+            std::vector<std::string> texts = KnownEnumTexts(ESpecTypeToText);
             texts.insert(texts.begin(), "");  // a project without specialty
             return texts;
         }
         case ValueForm::kCalculationModule:
-            return EnumerationTexts(EAttTypeToText);
+            return KnownEnumTexts(EAttTypeToText);
         case ValueForm::kText:
         case ValueForm::kNumber:
             break;
