@@ -4,11 +4,11 @@
 #include <dezevuzuzid/EnumTexts.h>
 #include <dezevuzuzid/Enums.h>
 
-#include <cctype>
 #include <set>
 #include <vector>
 
 #include "loading/FileShapes.h"
+#include "tools/cli/UriText.h"
 
 namespace kasys::schemas {
 namespace {
@@ -108,21 +108,7 @@ void CollectForms(const ElementShape& shape, std::set<ValueForm>& forms) {
 // A file name as a relative URI reference: bytes other than ASCII letters,
 // digits and "-._~" percent-encoded (catalog readers refuse other IRIs).
 std::string UriOf(const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80) {
-            uri += c;
-        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xF];
-        }
-    }
-    return uri;
+    return cli::PercentEncoded(name, "");
 }
 
 std::vector<std::string> NamesOf(const ElementShape& shape) {
