@@ -529,8 +529,6 @@ TEST(DeepDocument, CutOffFailsCleanly) {
     EXPECT_EQ(document.GetElementRoot()->GetChildElementCount(), 0);
 }
 
-}  // namespace
-
 // A text of several megabytes, which the document keeps in a block of its own
 // aligned to huge pages: every value reads back, the last one at the block's
 // end included, and a second load over the first replaces it whole.
@@ -552,3 +550,5 @@ TEST(LargeDocument, ReadsEveryValueUpToTheLastAndLoadsAgain) {
             EXPECT_EQ(rows->GetAt(i)->GetAttrValue(u"名", u"").ToUtf8(), word + std::to_string(i));
     }
 }
+
+}  // namespace
