@@ -47,12 +47,12 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
             });
             return;
         }
+        // A rule fails to load only without an element: every one is kept.
         ForEachChild(&group, [&](CXmlElement& rule) {
             CAgainColItem* const item = items_.Make();
-            if (item->Load(templateType, &rule)) {
-                item->Report(rule, reporter);
-                rules_.Add(item);
-            }
+            item->Load(templateType, &rule);
+            item->Report(rule, reporter);
+            rules_.Add(item);
         });
     });
 }
