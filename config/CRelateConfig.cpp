@@ -51,9 +51,9 @@ void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CStr
         reporter.Warn(&rule, [&] { return RowIgnoredMessage(rule, shapes::kRelateRelated.name); });
     else if (std::none_of(related.begin(), related.end(), CanBeAskedFor))
         reporter.Warn(&rule, [&] {
-            return RuledMessage(ReportRule::kNamesNothing,
-                                TagOf(rule) + " names no library in " +
-                                    Quoted(shapes::kRelateRelated.name) + ": ignored");
+            return RuledMessage(ReportRule::kNamesNothing, TagOf(rule) + " names no library in " +
+                                                               Quoted(shapes::kRelateRelated.name) +
+                                                               ": ignored");
         });
 }
 

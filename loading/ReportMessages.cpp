@@ -62,7 +62,8 @@ std::string UnknownMessage(const char* what, const CString& text) {
 Message NumberMessage(const CString& text, double read) {
     const bool whole = IsWholeNumber(text);
     return RuledMessage(whole ? ReportRule::kNumberOutOfRange : ReportRule::kNotANumber,
-                        Quoted(text) + (whole ? " is beyond the range of a number" : " is not a number") +
+                        Quoted(text) +
+                            (whole ? " is beyond the range of a number" : " is not a number") +
                             "; it is read as " + NumberText(read));
 }
 

@@ -145,7 +145,8 @@ std::string_view RuleSummary(ReportRule rule) {
         case ReportRule::kUnknownClassificationId:
             return "A category entry names a classification ID that the catalog does not hold.";
         case ReportRule::kUndumpableElement:
-            return "An element of the XMDX file that xmdx dump cannot write as XML that compiles back.";
+            return "An element of the XMDX file that xmdx dump cannot write as XML that compiles "
+                   "back.";
         case ReportRule::kFolderWithoutSeparator:
             return "A folder of the path table without a trailing separator.";
         case ReportRule::kUnclassified:

@@ -21,11 +21,8 @@ namespace {
 std::u32string FoldedCodePoints(std::u16string_view text) {
     std::u32string points;
     points.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        char32_t point = text[index];
-        if (point >= 0xD800 && point < 0xDC00 && index + 1 < text.size() &&
-            text[index + 1] >= 0xDC00 && text[index + 1] < 0xE000)
-            point = 0x10000 + ((point - 0xD800) << 10) + (text[++index] - 0xDC00);
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t point = NextUtf16CodePoint(text, pos);
         if (point >= U'a' && point <= U'z')
             point -= U'a' - U'A';
         points.push_back(point);

@@ -47,14 +47,14 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
             });
             return;
         }
+        // A rule fails to load only without an element: every one is kept.
         ForEachChild(&group, [&](CXmlElement& rule) {
             CAgainColItem* const item = items_.Make();
-            if (item->Load(templateType, &rule)) {
-                item->Report(rule, reporter);
-                if (reporter.WantsEntries())
-                    item->ReportEntry(rule, templateType, reporter);
-                rules_.Add(item);
-            }
+            item->Load(templateType, &rule);
+            item->Report(rule, reporter);
+            if (reporter.WantsEntries())
+                item->ReportEntry(rule, templateType, reporter);
+            rules_.Add(item);
         });
     });
 }

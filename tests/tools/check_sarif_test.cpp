@@ -11,6 +11,7 @@
 #include "loading/ReportRules.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
+#include "tools/cli/UriText.h"
 #include "tools/kasysconfig/check/CheckReport.h"
 #include "tools/kasysconfig/check/SarifLog.h"
 
@@ -187,6 +188,22 @@ TEST(SarifUri, EncodesEveryByteButUnreservedOnesAndSlashes) {
         {"", ""}};
     for (const auto& [path, uri] : cases)
         EXPECT_EQ(tool::UriPath(path), uri) << path;
+}
+
+// The schema catalog's file names keep no "/"; any other characters may be
+// kept as given.
+TEST(UriText, EncodesEveryByteButUnreservedOnesAndThoseKept) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"关联库规则配置.xsd", "",
+         "%E5%85%B3%E8%81%94%E5%BA%93%E8%A7%84%E5%88%99%E9%85%8D%E7%BD%AE.xsd"},
+        {"a/b c", "", "a%2Fb%20c"},
+        {"a/b c", "/", "a/b%20c"},
+        {"a/b c:d", "/: ", "a/b c:d"},
+        {"A-z_0.9~", "", "A-z_0.9~"},
+        {std::string("\0\x7F\x80\xFF", 4), "", "%00%7F%80%FF"},
+        {"", "/", ""}};
+    for (const auto& [text, kept, encoded] : cases)
+        EXPECT_EQ(cli::PercentEncoded(text, kept), encoded) << text << " keeping " << kept;
 }
 
 // A report of the whole file has no region; the kinds and levels are those

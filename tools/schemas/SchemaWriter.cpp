@@ -1,13 +1,14 @@
 #include "tools/schemas/SchemaWriter.h"
 
 #include <atl/CString.h>
+#include <dezevuzuzid/EnumTexts.h>
 #include <dezevuzuzid/Enums.h>
 
-#include <cctype>
 #include <set>
 #include <vector>
 
 #include "loading/FileShapes.h"
+#include "tools/cli/UriText.h"
 
 namespace kasys::schemas {
 namespace {
@@ -46,31 +47,18 @@ std::string Escaped(const std::string& text) {
     return escaped;
 }
 
-// The texts of an enumeration of the application library, by value from 1
-// until the first value without a text.
-template <class Enum>
-std::vector<std::string> EnumerationTexts(const char16_t* (*toText)(Enum)) {
-    std::vector<std::string> texts;
-    for (int value = 1;; ++value) {
-        const std::string text = Utf8(toText(static_cast<Enum>(value)));
-        if (text.empty())
-            return texts;
-        texts.push_back(text);
-    }
-}
-
 std::vector<std::string> FormTexts(ValueForm form) {
     switch (form) {
         case ValueForm::kResourceType:
         case ValueForm::kResourceTypeList:
-            return EnumerationTexts(EResourceTypeToText);
+            return KnownEnumTexts(EResourceTypeToText);
         case ValueForm::kSpecialty: {
-            std::vector<std::string> texts = EnumerationTexts(ESpecTypeToText);
+            std::vector<std::string> texts = KnownEnumTexts(ESpecTypeToText);
             texts.insert(texts.begin(), "");  // a project without specialty
             return texts;
         }
         case ValueForm::kCalculationModule:
-            return EnumerationTexts(EAttTypeToText);
+            return KnownEnumTexts(EAttTypeToText);
         case ValueForm::kText:
         case ValueForm::kNumber:
             break;
@@ -120,21 +108,7 @@ void CollectForms(const ElementShape& shape, std::set<ValueForm>& forms) {
 // A file name as a relative URI reference: bytes other than ASCII letters,
 // digits and "-._~" percent-encoded (catalog readers refuse other IRIs).
 std::string UriOf(const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80) {
-            uri += c;
-        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xF];
-        }
-    }
-    return uri;
+    return cli::PercentEncoded(name, "");
 }
 
 std::vector<std::string> NamesOf(const ElementShape& shape) {

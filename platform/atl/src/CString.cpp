@@ -49,24 +49,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     return code;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 bool IsSpace(char16_t c) {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
@@ -161,17 +143,9 @@ CString CString::FromUtf8(std::string_view utf8, LoneSurrogates loneSurrogates) 
 std::string CString::ToUtf8() const {
     std::string out;
     out.reserve(text_.size() * 3);
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        const char16_t unit = text_[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text_.size() && text_[i + 1] >= 0xDC00 &&
-            text_[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text_[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(out, kReplacement);
-        } else {
-            AppendUtf8(out, unit);
-        }
+    for (std::size_t pos = 0; pos < text_.size();) {
+        const char32_t code = NextUtf16CodePoint(text_, pos);
+        AppendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? kReplacement : code);
     }
     return out;
 }

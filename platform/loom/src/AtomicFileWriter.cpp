@@ -107,12 +107,15 @@ void CAtomicFileWriter::RemoveStaleTemporaryFiles(const CString& path) {
         return;
     const std::string folder = FolderOf(*target);
     const std::string name = target->substr(target->find_last_of('/') + 1);
+    // A folder that cannot be read, wholly or past some entry, leaves the rest:
+    // nothing here may throw out of a save.
     std::error_code error;
-    for (const std::filesystem::directory_entry& entry :
-         std::filesystem::directory_iterator(folder, error)) {
-        const std::string entryName = entry.path().filename().string();
-        if (IsTemporaryName(entryName, name) && entry.is_regular_file(error) &&
-            !entry.is_symlink(error))
+    for (std::filesystem::directory_iterator entry(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string entryName = entry->path().filename().string();
+        std::error_code entryError;
+        if (IsTemporaryName(entryName, name) && entry->is_regular_file(entryError) &&
+            !entry->is_symlink(entryError))
             ::unlink((folder + "/" + entryName).c_str());
     }
 }
@@ -211,15 +214,16 @@ bool CAtomicFileWriter::SetOwnerAndMode() {
 // The owner and group of the replaced file, as far as the caller may give
 // them: a user who is not the superuser may give a file only a group that the
 // user is in, and no other owner. What the caller may not give stays the
-// caller's (or the folder's group); the save goes on, as editors do. False
-// when not even the group could be given.
-bool CAtomicFileWriter::KeepOwner(const struct stat& existing) const {
+// caller's (or the folder's group); the save goes on, as editors do.
+void CAtomicFileWriter::KeepOwner(const struct stat& existing) const {
     struct stat made {};
     if (::fstat(fd_, &made) == 0 && made.st_uid == existing.st_uid &&
         made.st_gid == existing.st_gid)
-        return true;
-    return ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 ||
-           ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid) == 0;
+        return;
+    if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        // Not even the group: the file stays as the caller made it.
+    }
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not

@@ -1,5 +1,6 @@
 #include "XmlDocumentImpl.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -193,13 +194,14 @@ TextPositions::Position CXmlDocumentImpl::PositionOfNode(const CXmlElement& elem
     return positions->At(static_cast<std::size_t>(nameOffset - 1));  // the '<'
 }
 
-TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element,
-                                                     std::ptrdiff_t fromName) {
-    const std::ptrdiff_t nameOffset = NodeOf(element).offset_debug();
-    const TextPositions* positions = nameOffset > 0 ? DocumentOf(element).Positions() : nullptr;
-    if (!positions)
+TextPositions::Position CXmlDocumentImpl::PositionOf(const CXmlElement& element, const char* text) {
+    CXmlDocumentImpl& document = DocumentOf(element);
+    const auto begin = reinterpret_cast<std::uintptr_t>(document.text_.data());
+    const auto place = reinterpret_cast<std::uintptr_t>(text);
+    if (place < begin || place - begin >= document.text_.size())
         return {};
-    return positions->At(static_cast<std::size_t>(nameOffset + fromName));
+    const TextPositions* positions = document.Positions();
+    return positions ? positions->At(place - begin) : TextPositions::Position{};
 }
 
 int CXmlDocumentImpl::CountAttributes(const CXmlElement& element) {
@@ -215,14 +217,16 @@ int CXmlDocumentImpl::CountAttributes(const CXmlElement& element) {
 pugi::xml_attribute CXmlDocumentImpl::AttributeAt(const CXmlElement& element, int index) {
     if (index < 0)
         return {};
-    if (index >= kWalkedAttributes) {
-        const std::vector<pugi::xml_attribute_struct*>& all = IndexedAttributes(element).attributes;
-        return static_cast<std::size_t>(index) < all.size() ? pugi::xml_attribute(all[index])
-                                                            : pugi::xml_attribute();
-    }
     pugi::xml_attribute attribute = NodeOf(element).first_attribute();
-    for (int i = 0; attribute && i < index; ++i)
+    for (int i = 0; attribute && i < index; ++i) {
+        if (i == kWalkedAttributes) {
+            const std::vector<pugi::xml_attribute_struct*>& all =
+                IndexedAttributes(element).attributes;
+            return static_cast<std::size_t>(index) < all.size() ? pugi::xml_attribute(all[index])
+                                                                : pugi::xml_attribute();
+        }
         attribute = attribute.next_attribute();
+    }
     return attribute;
 }
 

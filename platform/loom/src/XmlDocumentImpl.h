@@ -60,8 +60,9 @@ public:
     static TextPositions::Position PositionOf(const CXmlElement& element);
     // The position of `node`, an element of the document of `element`.
     static TextPositions::Position PositionOfNode(const CXmlElement& element, pugi::xml_node node);
-    // The position `fromName` bytes after the element's name (0: none).
-    static TextPositions::Position PositionOf(const CXmlElement& element, std::ptrdiff_t fromName);
+    // The position of `text`, a name or value of the element, when it lies in
+    // the loaded text; 0 for one set after loading, which lives elsewhere.
+    static TextPositions::Position PositionOf(const CXmlElement& element, const char* text);
     static int CountAttributes(const CXmlElement& element);
     // The attribute at `index` in document order, or an empty one.
     static pugi::xml_attribute AttributeAt(const CXmlElement& element, int index);

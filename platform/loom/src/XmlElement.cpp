@@ -31,13 +31,12 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, const char16_t* name) {
 }
 
 // Where the name of the attribute at `index` stands in the loaded text: the
-// parser leaves the names where they lie, after the element's own name.
+// parser leaves the names where they lie.
 TextPositions::Position AttrPosition(const CXmlElement& element, int index) {
-    const pugi::xml_node node = CXmlDocumentImpl::NodeOf(element);
     const pugi::xml_attribute attribute = CXmlDocumentImpl::AttributeAt(element, index);
-    if (!attribute || attribute.name() <= node.name())
+    if (!attribute)
         return {};
-    return CXmlDocumentImpl::PositionOf(element, attribute.name() - node.name());
+    return CXmlDocumentImpl::PositionOf(element, attribute.name());
 }
 
 }  // namespace

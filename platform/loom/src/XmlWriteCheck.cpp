@@ -186,16 +186,6 @@ std::optional<std::string> XmlWriteCheck::FirstFault(pugi::xml_node document) {
 
 namespace {
 
-// The code point of UTF-16 `units` at `pos` (a pair makes one, a lone
-// surrogate is its code unit), moving `pos` past it.
-char32_t NextUtf16CodePoint(std::u16string_view units, std::size_t& pos) {
-    const char32_t c = units[pos++];
-    const bool high = c >= 0xD800 && c <= 0xDBFF;
-    if (high && pos < units.size() && units[pos] >= 0xDC00 && units[pos] <= 0xDFFF)
-        return 0x10000 + ((c - 0xD800) << 10) + (units[pos++] - 0xDC00);
-    return c;
-}
-
 // Where the first character lies that XML 1.0 does not allow, if any.
 std::optional<std::size_t> FirstForbidden(std::u16string_view units, std::size_t from = 0) {
     for (std::size_t pos = from; pos < units.size();) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -270,5 +271,48 @@ INSTANTIATE_TEST_SUITE_P(
         PrintableCase{"CutShort", "\xE6\x9D", false, "\\xE6\\x9D"},
         PrintableCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"}),
     [](const testing::TestParamInfo<PrintableCase>& info) { return info.param.label; });
+
+// A surrogate pair is one code point; a lone surrogate, high or low, at the
+// end or before anything but a low one, is its own code unit.
+TEST(NextUtf16CodePoint, ReadsPairsAsOneAndLoneSurrogatesAsThemselves) {
+    const std::vector<std::pair<std::u16string, std::u32string>> cases = {
+        {u"", U""},
+        {u"a中", U"a中"},
+        {u"\xD83D\xDE00", U"\U0001F600"},
+        {u"\xDBFF\xDFFF\xD800\xDC00", U"\U0010FFFF\U00010000"},
+        {u"\xD83D", {0xD83D}},
+        {u"\xD83Dx", {0xD83D, U'x'}},
+        {u"\xD83D\xD83D\xDE00", {0xD83D, 0x1F600}},
+        {u"\xDE00\xD83D", {0xDE00, 0xD83D}},
+    };
+    for (const auto& [units, expected] : cases) {
+        std::u32string points;
+        const std::u16string_view view(units);
+        for (std::size_t pos = 0; pos < view.size();)
+            points.push_back(NextUtf16CodePoint(view, pos));
+        EXPECT_EQ(points, expected) << CString(units).ToUtf8();
+    }
+}
+
+// One to four bytes at each boundary; a surrogate code point in three, as
+// any other below U+10000.
+TEST(AppendUtf8, WritesEachCodePointInTheBytesOfItsRange) {
+    const std::vector<std::pair<char32_t, std::string>> cases = {
+        {0x00, std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xD800, "\xED\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [code, bytes] : cases) {
+        std::string out = "x";
+        AppendUtf8(out, code);
+        EXPECT_EQ(out, "x" + bytes) << static_cast<unsigned>(code);
+    }
+}
 
 }  // namespace

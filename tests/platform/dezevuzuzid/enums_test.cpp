@@ -1,4 +1,5 @@
 #include <atl/CString.h>
+#include <dezevuzuzid/EnumTexts.h>
 #include <dezevuzuzid/Enums.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,20 @@ TEST(EnumsTest, TextsOfOneEnumerationAreUnknownToAnother) {
     EXPECT_EQ(TextToESpecType(u"装饰工程", 0), ESPEC_UNKNOWN);
     EXPECT_EQ(TextToEProjectType(u"装饰", 0), EPROJECT_UNKNOWN);
     EXPECT_EQ(TextToEAttType(u"人工", 0), EATT_UNKNOWN);
+}
+
+// The list of the texts a user may give: every value's but the unknown one's,
+// in the order of the values.
+TEST(EnumsTest, KnownTextsAreThoseOfTheValuesFromOneInOrder) {
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(KnownEnumTexts(EResourceTypeToText),
+              (Texts{"人工", "材料", "机械", "设备", "主材", "定额", "清单"}));
+    EXPECT_EQ(KnownEnumTexts(EProjectTypeToText),
+              (Texts{"建筑工程", "装饰工程", "安装工程", "市政工程", "园林工程"}));
+    EXPECT_EQ(KnownEnumTexts(ESpecTypeToText),
+              (Texts{"土建", "装饰", "给排水", "电气", "暖通", "市政", "园林"}));
+    EXPECT_EQ(KnownEnumTexts(EAttTypeToText),
+              (Texts{"分部分项", "措施项目", "其他项目", "人材机汇总", "费用汇总"}));
 }
 
 }  // namespace

@@ -184,8 +184,35 @@ TEST(Attributes, ManyAreReadByIndexAndAppendedTo) {
     EXPECT_EQ(root->GetAttrValueAt(5), u"五");
     EXPECT_EQ(root->GetAttrName(100), u"新");
     EXPECT_EQ(root->GetAttrValueAt(100), u"一百");
+    EXPECT_EQ(root->GetAttrSourceLine(100), 0);
+    EXPECT_EQ(root->GetAttrSourceColumn(100), 0);
     EXPECT_EQ(root->GetAttrName(101), u"");
     EXPECT_EQ(root->GetAttrValueAt(-1), u"");
+}
+
+// Look-ups by index on either side of the first few attributes, which are
+// walked, on elements with fewer, as many and more, before and after an
+// attribute is added.
+TEST(Attributes, AreFoundByIndexOnEitherSideOfTheFirstFew) {
+    for (const int count : {3, 7, 8, 9, 10}) {
+        std::string text = "<项";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        CXmlDocument document;
+        CXmlElement* root = Parse(document, text + "/>");
+        for (const int added : {0, 1}) {
+            if (added)
+                root->SetAttrValue(u"新", u"x");
+            for (int index = 0; index <= 12; ++index) {
+                const int present = count + added;
+                const std::string expected = index < count     ? "a" + std::to_string(index)
+                                             : index < present ? "新"
+                                                               : "";
+                EXPECT_EQ(root->GetAttrName(index).ToUtf8(), expected)
+                    << count << " attributes, " << added << " added, index " << index;
+            }
+        }
+    }
 }
 
 // The same before the first look-up past the first few: an attribute added
@@ -400,6 +427,42 @@ TEST(SourcePosition, IsTheLineAndColumnOfTheStartTag) {
     EXPECT_EQ(children->GetAt(2)->GetSourceColumn(), 4);
 }
 
+// An attribute's place is where its name stands in the loaded text; one added
+// after loading has none, wherever its name was put, on every element.
+TEST(SourcePosition, OfAnAttributeIsItsNameAsLoadedAndNoneOnceAdded) {
+    constexpr int kRows = 2'000;
+    std::string text = "<表 甲=\"1\"\n   乙=\"2\">";
+    for (int i = 0; i < kRows; ++i)
+        text += "\n<行 名=\"" + std::to_string(i) + "\"/>";
+    CXmlDocument document;
+    CXmlElement* root = Parse(document, text + "\n</表>");
+    CXmlElements* rows = root->GetChildElements(1);
+    root->SetAttrValue(u"甲", u"变");
+    root->SetAttrValue(u"added", u"x");
+    rows->GetAt(0)->SetAttrValue(u"added", u"x");
+    rows->GetAt(kRows - 1)->SetAttrValue(u"added", u"x");
+    struct Case {
+        const char* label;
+        CXmlElement* element;
+        int index;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"root, first", root, 0, 1, 4},
+        {"root, second, on the next line", root, 1, 2, 4},
+        {"root, added", root, 2, 0, 0},
+        {"first row", rows->GetAt(0), 0, 3, 4},
+        {"first row, added", rows->GetAt(0), 1, 0, 0},
+        {"last row", rows->GetAt(kRows - 1), 0, kRows + 2, 4},
+        {"last row, added", rows->GetAt(kRows - 1), 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.element->GetAttrSourceLine(c.index), c.line) << c.label;
+        EXPECT_EQ(c.element->GetAttrSourceColumn(c.index), c.column) << c.label;
+    }
+}
+
 TEST(SourcePosition, IsKnownForTranscodedText) {
     const std::string text = kasys::test::Utf16Bytes(u"<根>\n  <甲/></根>", true);
     CXmlDocument document;
@@ -466,8 +529,6 @@ TEST(DeepDocument, CutOffFailsCleanly) {
     EXPECT_EQ(document.GetElementRoot()->GetChildElementCount(), 0);
 }
 
-}  // namespace
-
 // A text of several megabytes, which the document keeps in a block of its own
 // aligned to huge pages: every value reads back, the last one at the block's
 // end included, and a second load over the first replaces it whole.
@@ -489,3 +550,5 @@ TEST(LargeDocument, ReadsEveryValueUpToTheLastAndLoadsAgain) {
             EXPECT_EQ(rows->GetAt(i)->GetAttrValue(u"名", u"").ToUtf8(), word + std::to_string(i));
     }
 }
+
+}  // namespace

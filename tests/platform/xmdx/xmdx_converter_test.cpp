@@ -198,6 +198,21 @@ TEST(XmdxConverterTest, NamesAreStoredInCodePage936) {
     EXPECT_EQ(kasys::test::WalkAll(compiled), "<" + gbkName + " " + gbkAttr + "=值></>");
 }
 
+// Each name's text is decoded once and given again on a repeat; bytes that
+// are not GBK give none, on a repeat too.
+TEST(XmdxConverterTest, NameTextsAreTheGbkNamesDecodedOnce) {
+    loom::access::CXmdxNameTexts names;
+    const CString* first = names.Of("\xC3\xFB\xB3\xC6");  // 名称
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ToUtf8(), "名称");
+    EXPECT_EQ(names.Of(std::string("\xC3\xFB\xB3\xC6")), first);
+    EXPECT_EQ(names.Of("Name")->ToUtf8(), "Name");
+    EXPECT_EQ(names.Of("\xC3\xFB")->ToUtf8(), "名");
+    EXPECT_EQ(names.Of("\xFF"), nullptr);
+    EXPECT_EQ(names.Of("\xFF"), nullptr);
+    EXPECT_EQ(names.Of("\xC3\xFB\xB3\xC6"), first);
+}
+
 TEST(XmdxConverterTest, InputEncodingDoesNotMatter) {
     const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><材料 单位=\"吨\"/>";
     // The same document in GBK.

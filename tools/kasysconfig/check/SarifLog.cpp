@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "loading/ReportRules.h"
+#include "tools/cli/UriText.h"
 #include "tools/kasysconfig/program/ShownPath.h"
 
 namespace kasys::tool {
@@ -14,11 +15,6 @@ using loading::ReportRule;
 
 constexpr const char* kSchema = "https://json.schemastore.org/sarif-2.1.0.json";
 constexpr const char* kRootBase = "CONFIGROOT";
-
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
 
 std::filesystem::path AbsolutePath(const std::string& path) {
     std::error_code error;
@@ -121,19 +117,7 @@ private:
 }  // namespace
 
 std::string UriPath(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsUnreserved(byte) || c == '/') {
-            uri += c;
-            continue;
-        }
-        uri += '%';
-        uri += kHex[byte >> 4];
-        uri += kHex[byte & 0x0F];
-    }
-    return uri;
+    return cli::PercentEncoded(path, "/");
 }
 
 Json SarifLog(const CheckReport& report, const CString& configRoot, const std::string& version) {

@@ -11,6 +11,7 @@
 
 #include "loading/ConfigPaths.h"
 #include "loading/FileShapes.h"
+#include "tools/cli/ValueCompletion.h"
 #include "tools/kasysconfig/program/Command.h"
 #include "tools/kasysconfig/program/ProgramLocations.h"
 #include "tools/kasysconfig/program/ShownPath.h"
@@ -95,10 +96,11 @@ CommandResult Schemas(CommandContext& context, const SchemaOptions& options) {
 
 CommandRun DeclareSchemas(CLI::App& command) {
     auto options = std::make_shared<SchemaOptions>();
-    command
-        .add_option("--editor", options->editor,
-                    "print the editor's settings that associate the files with their schemas")
-        ->check(CLI::IsMember({"vscode"}));
+    cli::OneOf(command.add_option(
+                   "--editor", options->editor,
+                   "print the editor's settings that associate the files with their schemas"),
+               {"vscode"})
+        ->type_name("vscode");
     return [options](CommandContext& context) { return Schemas(context, *options); };
 }
 

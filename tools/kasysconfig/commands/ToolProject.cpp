@@ -1,5 +1,7 @@
 #include "tools/kasysconfig/commands/ToolProject.h"
 
+#include <dezevuzuzid/EnumTexts.h>
+
 #include <utility>
 #include <vector>
 
@@ -10,20 +12,11 @@
 namespace kasys::tool {
 namespace {
 
-// The texts of the values from 1 up to the first that `toText` does not know.
-template <class E>
-std::vector<std::string> KnownTexts(const char16_t* (*toText)(E)) {
-    std::vector<std::string> known;
-    for (int n = 1; *toText(static_cast<E>(n)); ++n)
-        known.push_back(CString(toText(static_cast<E>(n))).ToUtf8());
-    return known;
-}
-
 // What a text that the enumeration does not know is.
 template <class E>
 std::string UnknownText(const std::string& text, const char* what, const char16_t* (*toText)(E)) {
     std::string known;
-    for (const std::string& name : KnownTexts(toText))
+    for (const std::string& name : KnownEnumTexts(toText))
         known += (known.empty() ? "" : ", ") + name;
     return "unknown " + std::string(what) + " " + Quoted(text) + " (known: " + known + ")";
 }
@@ -80,19 +73,19 @@ ResourceTypeArgument ReadResourceType(const std::string& text) {
 }
 
 CLI::Option* TakesResourceType(CLI::Option* option) {
-    return cli::CompletesWords(option, KnownTexts(EResourceTypeToText));
+    return cli::CompletesWords(option, KnownEnumTexts(EResourceTypeToText));
 }
 
 CLI::Option* TakesProjectType(CLI::Option* option) {
-    return cli::CompletesWords(option, KnownTexts(EProjectTypeToText));
+    return cli::CompletesWords(option, KnownEnumTexts(EProjectTypeToText));
 }
 
 CLI::Option* TakesSpecialty(CLI::Option* option) {
-    return cli::CompletesWords(option, KnownTexts(ESpecTypeToText));
+    return cli::CompletesWords(option, KnownEnumTexts(ESpecTypeToText));
 }
 
 CLI::Option* TakesCalculationModule(CLI::Option* option) {
-    return cli::CompletesWords(option, KnownTexts(EAttTypeToText));
+    return cli::CompletesWords(option, KnownEnumTexts(EAttTypeToText));
 }
 
 std::string ResourceTypeText(EResourceType value) {

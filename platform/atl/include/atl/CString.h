@@ -109,3 +109,40 @@ __attribute__((visibility("default"))) bool IsUtf8(std::string_view utf8);
 // of what is not well-formed UTF-8 as \xNN, so that nothing of a file or of an
 // argument reaches a terminal raw.
 __attribute__((visibility("default"))) std::string PrintableUtf8(std::string_view utf8);
+
+// The code point of the UTF-16 code units `units` at `pos`, moving `pos` past
+// it: a surrogate pair makes one, a lone surrogate is its own code unit.
+// `units` is anything with size() and operator[] giving code units, e.g. a
+// std::u16string_view.
+template <class Units>
+char32_t NextUtf16CodePoint(const Units& units, std::size_t& pos) {
+    const char32_t c = units[pos++];
+    if (c >= 0xD800 && c <= 0xDBFF && pos < units.size()) {
+        const char32_t low = units[pos];
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            ++pos;
+            return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return c;
+}
+
+// Appends the UTF-8 form of `code` to `out`; a surrogate code point gets the
+// three bytes of its number, as any other below U+10000.
+inline void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xmdx/NameHash.h"
+
 namespace loom::access {
 
 // Builds a version 2 document (docs/xmdx-format.md) element by element in
@@ -33,14 +35,6 @@ private:
         std::uint64_t attrBegin;  // where its attributes lie in attrs_
         std::uint64_t attrEnd;
         std::uint64_t size;  // the bytes of its record after its size
-    };
-
-    // Hashing and comparing names as views, so that a look-up copies nothing.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
-        }
     };
 
     std::uint32_t NameNumber(std::string_view name);

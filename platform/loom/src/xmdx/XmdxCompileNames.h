@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "xmdx/GbkCodec.h"
+#include "xmdx/NameHash.h"
 
 namespace loom::access {
 
@@ -44,13 +45,6 @@ public:
     const std::vector<const std::string*>& Table() const { return table_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>()(name);
-        }
-    };
-
     bool Is(std::uint32_t guess, const char* stored) const {
         return guess != kNone && std::strcmp(names_[guess].stored.c_str(), stored) == 0;
     }
@@ -59,7 +53,7 @@ private:
 
     CGbkCodec codec_;
     std::vector<Name> names_;
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
     std::unordered_map<std::string, std::uint32_t> numbers_;  // GBK bytes to number
     std::vector<const std::string*> table_;
 };

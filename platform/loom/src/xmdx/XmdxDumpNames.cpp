@@ -1,30 +1,10 @@
 #include "xmdx/XmdxDumpNames.h"
 
+#include <atl/CString.h>
+
 #include "XmlWriteCheck.h"
 
-#include <cstdio>
-
 namespace loom::access {
-namespace {
-
-// The text with its control characters written "\x00", so that a message
-// shows them.
-std::string Printable(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        shown += escaped;
-    }
-    return shown;
-}
-
-}  // namespace
 
 const XmdxDumpNames::Name& XmdxDumpNames::Of(std::string_view gbk) {
     const auto found = names_.find(gbk);
@@ -39,11 +19,11 @@ XmdxDumpNames::Name XmdxDumpNames::Judge(std::string_view gbk) {
         return {{}, "holds bytes that are not code page 936 (GBK)"};
     const std::optional<std::string>& back = codec_.Encode(CString::FromUtf8(*utf8));
     if (!back || *back != gbk)
-        return {*utf8, "\"" + Printable(*utf8) +
+        return {*utf8, "\"" + PrintableUtf8(*utf8) +
                            "\" does not read back as the same bytes of code page 936"};
     const std::optional<std::string> fault = XmlWriteCheck::NameFault(*utf8);
     if (fault)
-        return {std::move(*utf8), Printable(*fault)};
+        return {std::move(*utf8), PrintableUtf8(*fault)};
     return {std::move(*utf8), std::nullopt};
 }
 

@@ -1,29 +1,14 @@
 #include "xmdx/XmdxDumpTag.h"
 
+#include <atl/CString.h>
+
+#include <cstddef>
 #include <cstdint>
 
 #include "xmdx/XmdxDumpWalk.h"
 
 namespace loom::access {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // `& < > "` and tab, line feed and carriage return as references, so that
 // a value reads back as it was written.
@@ -55,23 +40,26 @@ void AppendEscaped(std::string& out, char32_t c) {
     }
 }
 
-std::uint32_t UnitAt(const CXmdxElementView::RawAttr& attr, std::uint32_t i) {
-    return attr.wide ? attr.value[2 * i] | attr.value[2 * i + 1] << 8 : attr.value[i];
-}
+// The code units of an attribute's value, as stored: two bytes each (low
+// first) or one.
+class ValueUnits {
+public:
+    explicit ValueUnits(const CXmdxElementView::RawAttr& attr) : attr_(attr) {}
+    std::size_t size() const { return attr_.units; }
+    char16_t operator[](std::size_t i) const {
+        return static_cast<char16_t>(attr_.wide ? attr_.value[2 * i] | attr_.value[2 * i + 1] << 8
+                                                : attr_.value[i]);
+    }
+
+private:
+    const CXmdxElementView::RawAttr& attr_;
+};
 
 // The value of an attribute that XML 1.0 can hold, escaped.
 void AppendValue(std::string& out, const CXmdxElementView::RawAttr& attr) {
-    for (std::uint32_t i = 0; i < attr.units; ++i) {
-        char32_t c = UnitAt(attr, i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < attr.units) {
-            const std::uint32_t low = UnitAt(attr, i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        AppendEscaped(out, c);
-    }
+    const ValueUnits units(attr);
+    for (std::size_t pos = 0; pos < units.size();)
+        AppendEscaped(out, NextUtf16CodePoint(units, pos));
 }
 
 }  // namespace

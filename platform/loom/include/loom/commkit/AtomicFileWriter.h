@@ -60,7 +60,7 @@ private:
     void Fail(const std::string& what, int error);
     void Discard();
     bool SetOwnerAndMode();
-    bool KeepOwner(const struct stat& existing) const;
+    void KeepOwner(const struct stat& existing) const;
     void SyncFolder() const;
 
     std::string target_;
