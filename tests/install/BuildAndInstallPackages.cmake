@@ -26,30 +26,7 @@ foreach(tool dpkg-deb dpkg-shlibdeps readelf pkg-config)
   endif()
 endforeach()
 
-# Runs a command; fails the test with its output when it fails. Its standard
-# output is left in `step_output`.
-function(run_step what)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
-    WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(step_output "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_match what text pattern)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "${what}: \"${pattern}\" not found in:\n${text}")
-  endif()
-endfunction()
-
-function(expect_equal what actual expected)
-  if(NOT actual STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n  expected: ${expected}\n  actual:   ${actual}")
-  endif()
-endfunction()
-
+include(${CMAKE_CURRENT_LIST_DIR}/InstallSteps.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckInstalledSchemas.cmake)
 
 run_step("cpack" cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${packages})

@@ -1,5 +1,5 @@
 # Checks the editor schemas of an installation, for the install tests (after
-# their run_step and expect_equal): every file of the build's schema folder
+# InstallSteps.cmake, whose run_step and expect_equal it uses): every file of the build's schema folder
 # is installed under <share>/kasysconfig/schemas, the editor settings that the
 # installed kasysconfig prints associate each configuration file with one of
 # those installed files, and, where xmllint is installed, the installed

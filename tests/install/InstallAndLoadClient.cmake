@@ -15,24 +15,7 @@ set(client_build ${WORK_DIR}/client-build)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-# Runs a command in WORK_DIR; fails the test with its output when it fails.
-# Its standard output is left in `step_output`.
-function(run_step what)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
-    WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status
-    OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(step_output "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal what actual expected)
-  if(NOT actual STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n  expected: ${expected}\n  actual:   ${actual}")
-  endif()
-endfunction()
-
+include(${CMAKE_CURRENT_LIST_DIR}/InstallSteps.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckInstalledSchemas.cmake)
 
 run_step("installing ${BUILD_DIR}" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <dezevuzuzid/Enums.h>
-#include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,24 +14,17 @@
 #include "loading/FileShapes.h"
 #include "loading/GbkNames.h"
 #include "loading/UnreadAttributes.h"
+#include "tests/support/Transcoded.h"
 
 namespace kasys::loading {
 namespace {
 
 // The GBK bytes of a declared name, as the XMDX reader compares names.
 std::string Gbk(const char16_t* name) {
-    std::string utf8 = CString(name).ToUtf8();
-    iconv_t converter = iconv_open("GBK", "UTF-8");
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    std::string gbk(utf8.size() * 2, '\0');
-    char* in = utf8.data();
-    char* out = gbk.data();
-    std::size_t inLeft = utf8.size();
-    std::size_t outLeft = gbk.size();
-    EXPECT_NE(iconv(converter, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1));
-    iconv_close(converter);
-    gbk.resize(gbk.size() - outLeft);
-    return gbk;
+    const std::optional<std::string> gbk =
+        kasys::test::Transcoded(CString(name).ToUtf8(), "UTF-8", "GBK");
+    EXPECT_TRUE(gbk) << CString(name).ToUtf8();
+    return gbk.value_or(std::string());
 }
 
 TEST(FileShape, SortListsAreNamedAfterResourceTypesTwoSixAndSeven) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <loom/access/XmlDocument.h>
 
 #include <cctype>
@@ -13,6 +12,7 @@
 #include "tests/config/HostedLoad.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/SharedTestData.h"
+#include "tests/support/Transcoded.h"
 
 namespace {
 
@@ -194,17 +194,9 @@ TEST_F(AgainCollectCfgTest, ReadsAGb2312LaborFile) {
 
 // `utf8` in GB2312, for files that declare that encoding.
 std::string ToGb2312(const std::string& utf8) {
-    iconv_t convert = iconv_open("GB2312", "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(convert, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(convert);
-    EXPECT_NE(done, static_cast<std::size_t>(-1));
-    out.resize(out.size() - outLeft);
-    return out;
+    const std::optional<std::string> encoded = kasys::test::Transcoded(utf8, "UTF-8", "GB2312");
+    EXPECT_TRUE(encoded);
+    return encoded.value_or(std::string());
 }
 
 TEST_F(AgainCollectCfgTest, ReadsAGb2312RuleFile) {

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/Transcoded.h"
 
 namespace kasys::test {
 namespace {
@@ -45,26 +46,9 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-// A UTF-8 text in the encoding `to`; the text itself where it cannot be.
-std::string Converted(const std::string& utf8, const char* to) {
-    iconv_t converter = iconv_open(to, "UTF-8");
-    std::string out(4 * utf8.size() + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const bool converted =
-        iconv(converter, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    if (!converted)
-        return utf8;
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    return out;
-}
-
 // The code page 936 bytes of a UTF-8 text; bytes that are not UTF-8 are kept.
 std::string Gbk(const std::string& utf8) {
-    return Converted(utf8, "GBK");
+    return kasys::test::EncodedOrSame(utf8, "GBK");
 }
 
 class XmdxToolTest : public ::testing::Test {
@@ -167,11 +151,12 @@ TEST_F(XmdxToolTest, CompileReadsEveryEncodingAlike) {
     } inputs[] = {
         {"UTF-8 without a declaration", body},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + declared("utf-8")},
-        {"UTF-16LE with a mark", Converted("\uFEFF" + declared("UTF-16"), "UTF-16LE")},
-        {"UTF-16BE with a mark", Converted("\uFEFF" + body, "UTF-16BE")},
+        {"UTF-16LE with a mark",
+         kasys::test::EncodedOrSame("\uFEFF" + declared("UTF-16"), "UTF-16LE")},
+        {"UTF-16BE with a mark", kasys::test::EncodedOrSame("\uFEFF" + body, "UTF-16BE")},
         {"GBK", Gbk(declared("GBK"))},
         {"GB2312", Gbk(declared("gb2312"))},
-        {"GB18030", Converted(declared("GB18030"), "GB18030")},
+        {"GB18030", kasys::test::EncodedOrSame(declared("GB18030"), "GB18030")},
     };
     const fs::path reference = temp_.path() / "reference.xmdx";
     const XmdxRun first =
@@ -195,7 +180,7 @@ TEST_F(XmdxToolTest, CompileOfTextThatIsNotWellFormedFailsAtItsPlace) {
         std::string message;
     } cases[] = {
         {"<a>\n  <b x=\"1\">\n</a>", "Start-end tags mismatch (line 3, column 3)"},
-        {Converted("\uFEFF<a>\n<b>\n<c></b></a>", "UTF-16LE"),
+        {kasys::test::EncodedOrSame("\uFEFF<a>\n<b>\n<c></b></a>", "UTF-16LE"),
          "Start-end tags mismatch (line 3, column 6)"},
         {"<a>\n<b v=\"\xC3\x28\"/></a>", "invalid UTF-8 byte sequence (line 2, column 8)"},
         {"<?xml version=\"1.0\" encoding=\"GBK\"?>\n<a>\n<\xB2\xC4 \xFF\xFF/></a>",

@@ -2,7 +2,6 @@
 // and the real-world GB2312 feeds.
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "LoomTestFiles.h"
 #include "loom/access/XmlDocument.h"
 #include "tests/support/SharedTestData.h"
+#include "tests/support/Transcoded.h"
 
 namespace {
 
@@ -280,18 +280,7 @@ TEST(Utf8, RefusesASequenceCutOffAtTheEndOfTheFile) {
 // The feeds are real GB2312 documents. The expected titles come from decoding
 // the raw file with iconv here and cutting the text between the title tags.
 std::string DecodeGb18030(const std::string& bytes) {
-    iconv_t converter = iconv_open("UTF-8", "GB18030");
-    std::string out(bytes.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* cursor = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t converted = iconv(converter, &in, &inLeft, &cursor, &outLeft);
-    iconv_close(converter);
-    if (converted == static_cast<std::size_t>(-1))
-        return {};
-    out.resize(out.size() - outLeft);
-    return out;
+    return kasys::test::Transcoded(bytes, "GB18030", "UTF-8").value_or(std::string());
 }
 
 // Contents of <title> elements that hold plain text only (no markup, no

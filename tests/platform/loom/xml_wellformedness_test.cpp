@@ -4,14 +4,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "LoomTestFiles.h"
 #include "loom/access/XmlDocument.h"
+#include "tests/support/Transcoded.h"
 
 namespace {
 
@@ -254,17 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Clean, CleanTest, testing::ValuesIn(kCleanCases),
 
 // `utf8` in another encoding, by iconv.
 std::string Encode(const std::string& utf8, const char* encoding) {
-    iconv_t converter = iconv_open(encoding, "UTF-8");
-    std::string out(utf8.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* cursor = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t converted = iconv(converter, &in, &inLeft, &cursor, &outLeft);
-    iconv_close(converter);
-    EXPECT_NE(converted, static_cast<std::size_t>(-1)) << encoding;
-    out.resize(out.size() - outLeft);
-    return out;
+    const std::optional<std::string> encoded = kasys::test::Transcoded(utf8, "UTF-8", encoding);
+    EXPECT_TRUE(encoded) << encoding;
+    return encoded.value_or(std::string());
 }
 
 struct EncodingCase {

@@ -9,12 +9,12 @@
 #include <loom/access/XmdxMemoryReadStream.h>
 #include <loom/access/XmdxWriter.h>
 
-#include <iconv.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/Transcoded.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KASYS_TEST_ASAN 1
@@ -36,19 +36,7 @@ inline constexpr int kDeepDocumentDepth = 1'000'000;
 
 // The code page 936 bytes of a UTF-8 text; the text itself where it has none.
 inline std::string Gbk(const std::string& utf8) {
-    const iconv_t toGbk = iconv_open("GBK", "UTF-8");
-    std::string out(4 * utf8.size() + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const bool converted =
-        iconv(toGbk, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(toGbk);
-    if (!converted)
-        return utf8;
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    return out;
+    return EncodedOrSame(utf8, "GBK");
 }
 
 // <Root 版本="3"><Catalog 名称="钢材"><Item 名称="钢筋"/></Catalog><Category/><Catalog/></Root>
