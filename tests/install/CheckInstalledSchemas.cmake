@@ -1,9 +1,9 @@
 # Checks the editor schemas of an installation, for the install tests (after
-# InstallSteps.cmake, whose run_step and expect_equal it uses): every file of the build's schema folder
-# is installed under <share>/kasysconfig/schemas, the editor settings that the
-# installed kasysconfig prints associate each configuration file with one of
-# those installed files, and, where xmllint is installed, the installed
-# sample's files validate against them.
+# InstallSteps.cmake, whose run_step and expect_equal it uses): every file of
+# the build's schema folder is installed under <share>/kasysconfig/schemas,
+# the editor settings that the installed kasysconfig prints associate each
+# configuration file with one of those installed files, and, where xmllint is
+# installed, the installed sample's files validate against them.
 function(check_installed_schemas what kasysconfig share build_dir)
   set(schemas ${share}/kasysconfig/schemas)
   set(built_schemas ${build_dir}/share/kasysconfig/schemas)
