@@ -26,6 +26,7 @@
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
 #include "classification/CRcjCatalogTree.h"
+#include "classification/CatalogAttrNames.h"
 #include "classification/ClassificationReports.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/GbkNames.h"
@@ -153,23 +154,23 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
 
 // An item's answer: its parent, its place among the parent's children and
 // what a client reads of it.
-CString ItemAnswer(IRcjCatalogItemCfg& item, const CString& parent, int position) {
+CString ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, int position) {
     CString answer = u"parent=";
     answer += parent;
     answer += u" position=";
     answer += CString::FromUtf8(std::to_string(position));
     answer += u" Name=";
-    answer += item.GetName();
+    answer += item.name;
     answer += u" SummaryName=";
-    answer += item.GetSummaryName();
+    answer += item.summaryName;
     answer += u" Unit=";
-    answer += item.GetUnit();
+    answer += item.unit;
     answer += u" Price=";
-    answer += CString::FromUtf8(ShortestText(item.GetPrice()));
+    answer += CString::FromUtf8(ShortestText(item.price));
     answer += u" ConvertUnit=";
-    answer += item.GetConvertUnit();
+    answer += item.convertUnit;
     answer += u" ConvertFactor=";
-    answer += CString::FromUtf8(ShortestText(item.GetConvertFactor()));
+    answer += CString::FromUtf8(ShortestText(item.convertFactor));
     return answer;
 }
 
@@ -200,6 +201,7 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
     auto nextUnfound = unfound.begin();
     std::vector<Visit> path;
     path.push_back({root, 0, CString()});
+    CatalogAttrNames names;
     std::uint32_t number = 0;
     while (!path.empty()) {
         Visit& top = path.back();
@@ -210,15 +212,15 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         const int position = top.next++;
         IRcjCatalogItemCfg* const child = top.item->GetChild(position);
         ++number;
-        CString id = child->GetClassifyID();
+        CRcjCatalogTree::ItemValues values = tree->Values(number, names);
         if (nextUnfound != unfound.end() && *nextUnfound == number) {
             ++nextUnfound;
-        } else if (!id.IsEmpty()) {
-            reporter.Entry(EntryStep::kValue, {u"item", id.view()},
-                           ItemAnswer(*child, top.id, position).view(),
+        } else if (!values.classifyId.IsEmpty()) {
+            reporter.Entry(EntryStep::kValue, {u"item", values.classifyId.view()},
+                           ItemAnswer(values, top.id, position).view(),
                            XmdxPlace{tree->RecordOf(number)});
         }
-        path.push_back({child, 0, std::move(id)});
+        path.push_back({child, 0, std::move(values.classifyId)});
     }
 }
 

@@ -63,6 +63,11 @@ double EmptyTextNumber() {
     return number;
 }
 
+double NumberOf(const ItemAttrs& attrs, Attr attribute) {
+    return attrs.Has(attribute) ? kasys::classification::CatalogNumber(attrs[attribute])
+                                : EmptyTextNumber();
+}
+
 }  // namespace
 
 CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
@@ -159,6 +164,18 @@ double CRcjCatalogTree::Number(const CRcjCatalogItemCfg& item, Attr attribute) c
 CString CRcjCatalogTree::SummaryName(const CRcjCatalogItemCfg& item) const {
     CString summary = Text(item, Attr::kSummaryName);
     return summary.IsEmpty() ? Text(item, Attr::kName) : summary;
+}
+
+CRcjCatalogTree::ItemValues CRcjCatalogTree::Values(std::uint32_t number,
+                                                    CatalogAttrNames& names) const {
+    const ItemAttrs attrs(document_.Reopen(Item(number).record_), names);
+    ItemValues values{TextOf(attrs[Attr::kClassifyId]),     TextOf(attrs[Attr::kName]),
+                      TextOf(attrs[Attr::kSummaryName]),    TextOf(attrs[Attr::kUnit]),
+                      NumberOf(attrs, Attr::kPrice),        TextOf(attrs[Attr::kConvertUnit]),
+                      NumberOf(attrs, Attr::kConvertFactor)};
+    if (values.summaryName.IsEmpty())
+        values.summaryName = values.name;
+    return values;
 }
 
 CRcjCatalogItemCfg* CRcjCatalogTree::Child(const CRcjCatalogItemCfg& item,

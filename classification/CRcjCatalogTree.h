@@ -39,6 +39,20 @@ public:
     CString SummaryName(const CRcjCatalogItemCfg& item) const;
     CRcjCatalogItemCfg* Child(const CRcjCatalogItemCfg& item, std::uint32_t index) const;
 
+    // What a client reads of an item, as its getters answer.
+    struct ItemValues {
+        CString classifyId;
+        CString name;
+        CString summaryName;
+        CString unit;
+        double price;
+        CString convertUnit;
+        double convertFactor;
+    };
+    // The values of item `number`, from one pass over its attributes; `names`
+    // serves every call of one walk.
+    ItemValues Values(std::uint32_t number, CatalogAttrNames& names) const;
+
     // The first item numbered in (after, last] with that ID, or null.
     CRcjCatalogItemCfg* FindByClassifyId(std::uint32_t after, std::uint32_t last,
                                          const CString& classifyId) const;

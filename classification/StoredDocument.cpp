@@ -12,6 +12,10 @@ StoredDocument::StoredDocument(const loom::access::CXmdxElmReader& element) {
     }
 }
 
+CXmdxElementView StoredDocument::Reopen(std::uint32_t record) const {
+    return share_ ? element_.Reopen(record) : CXmdxElementView();
+}
+
 bool StoredDocument::FindAttr(std::uint32_t record, std::string_view name,
                               CXmdxElementView::RawAttr& found) const {
     return share_ && element_.Reopen(record).FindAttr(name, found);

@@ -23,6 +23,8 @@ public:
 
     // The view of the element the document was made from.
     const loom::access::CXmdxElementView& Element() const { return element_; }
+    // The view of the element at `record`; the empty element when there is no document.
+    loom::access::CXmdxElementView Reopen(std::uint32_t record) const;
     // The first attribute of that name of the element at `record` (the
     // Offset() of a view of this document); false when there is none.
     bool FindAttr(std::uint32_t record, std::string_view name,

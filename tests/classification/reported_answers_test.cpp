@@ -8,6 +8,7 @@
 #include <loom/access/XmdxElementView.h>
 #include <loom/access/XmdxElmReader.h>
 #include <loom/access/XmdxMemoryReadStream.h>
+#include <loom/access/XmdxWriter.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -170,6 +171,85 @@ TEST(ClassificationUnreadAttributes, AreReportedAtTheirPlaceAndReadAsAbsent) {
     IRCJCategoryItemCfg* entry = nullptr;
     EXPECT_TRUE(config->GetStruct()->pCategory->FindByCode(u"", &entry));
 }
+
+// Keeps the answers of the catalog items that the loader reports as entries.
+class ItemAnswerSink : public loading::DiagnosticSink {
+public:
+    bool WantsContent() const override { return false; }
+    bool WantsEntries() const override { return true; }
+    void OpenFile(const CString&) override {}
+    void Report(loading::Severity, const loading::Subject&, const loading::Subject&,
+                loading::FunctionRef<loading::Message()>) override {}
+    void Entry(const loading::EntryReport& entry) override {
+        if (entry.key.size() == 2 && entry.key[0] == u"item")
+            answers.push_back(CString(std::u16string(entry.key[1])).ToUtf8() + ": " +
+                              CString(std::u16string(entry.answer)).ToUtf8());
+    }
+
+    std::vector<std::string> answers;
+};
+
+class ClassificationItemEntries : public testing::TestWithParam<std::uint16_t> {};
+
+// An item's reported answer is what its getters answer: the first attribute
+// of each name, the name where the summary name is empty or absent, the
+// numbers of the empty text for absent ones, whatever order the attributes
+// come in, in both versions of the format.
+TEST_P(ClassificationItemEntries, AnswerAsTheGettersDo) {
+    const Element all{"分类",
+                      {{names::kClassifyIdAttr, u"01"},
+                       {names::kNameAttr, u"钢材"},
+                       {names::kSummaryNameAttr, u"钢"},
+                       {names::kUnitAttr, u"t"},
+                       {names::kPriceAttr, u"4900.5"},
+                       {names::kConvertUnitAttr, u"kg"},
+                       {names::kConvertFactorAttr, u"1000"},
+                       {names::kNameAttr, u"重名"},
+                       {names::kPriceAttr, u"1"}},
+                      {}};
+    const Element reversed{"分类",
+                           {{names::kConvertFactorAttr, u"0.5"},
+                            {names::kConvertUnitAttr, u"m"},
+                            {names::kPriceAttr, u"480元"},
+                            {names::kUnitAttr, u"根"},
+                            {names::kSummaryNameAttr, u""},
+                            {names::kNameAttr, u"钢筋"},
+                            {names::kClassifyIdAttr, u"0101"}},
+                           {}};
+    const Element bare{"分类", {{names::kClassifyIdAttr, u"0102"}}, {}};
+    Element parent = all;
+    parent.children = {reversed, bare};
+    const Element document{
+        "材机分类",
+        {},
+        {{names::kCatalogElement, {}, {parent}}, {names::kCategoryElement, {}, {}}}};
+    loom::access::CXmdxWriter writer(GetParam());
+    WriteElement(writer, document);
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    TempDir folder;
+    folder.Write("材机分类/材机分类配置.xmdx", std::string(bytes.begin(), bytes.end()));
+    ItemAnswerSink sink;
+    const auto config = LoadReported<CRCJStructConfig>(folder.path(), sink);
+    ASSERT_NE(config->GetStruct(), nullptr);
+
+    EXPECT_THAT(sink.answers,
+                ElementsAre("01: parent= position=0 Name=钢材 SummaryName=钢 Unit=t Price=4900.5 "
+                            "ConvertUnit=kg ConvertFactor=1000",
+                            "0101: parent=01 position=0 Name=钢筋 SummaryName=钢筋 Unit=根 "
+                            "Price=480 ConvertUnit=m ConvertFactor=0.5",
+                            "0102: parent=01 position=1 Name= SummaryName= Unit= Price=0 "
+                            "ConvertUnit= ConvertFactor=0"));
+    IRcjCatalogItemCfg* item = nullptr;
+    ASSERT_TRUE(config->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"0101"));
+    EXPECT_EQ(item->GetSummaryName(), u"钢筋");
+    EXPECT_EQ(item->GetPrice(), 480.0);
+    ASSERT_TRUE(config->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"0102"));
+    EXPECT_EQ(item->GetConvertFactor(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVersions, ClassificationItemEntries,
+                         testing::Values(loom::access::CXmdxWriter::kVersion1,
+                                         loom::access::CXmdxWriter::kVersion2));
 
 }  // namespace
 }  // namespace kasys::test

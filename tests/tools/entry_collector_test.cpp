@@ -93,6 +93,35 @@ TEST(EntryCollector, AReplacingGroupDropsTheEntriesUnderItAndThoseThatComeAgainR
     EXPECT_EQ(parts[0].place.line, 8);
 }
 
+// Values are entered a few reports late; a group, a part or a query takes
+// them in first, in the order they came.
+TEST(EntryCollector, ValuesReportedJustBeforeAGroupOrAQueryAreInPlace) {
+    EntryCollector collector;
+    Reports reports(collector);
+    reports.Report(EntryStep::kGroupReplaces, {u"甲"}, {}, 1);
+    reports.Report(EntryStep::kValue, {u"甲", u"一"}, u"1", 2);
+    reports.Report(EntryStep::kValue, {u"甲", u"二"}, u"2", 3);
+    reports.Report(EntryStep::kValue, {u"甲", u"二"}, u"3", 4);
+    // The group again: both values gone; 一 comes again.
+    reports.Report(EntryStep::kGroupReplaces, {u"甲"}, {}, 5);
+    reports.Report(EntryStep::kValue, {u"甲", u"一"}, u"4", 6);
+    reports.Report(EntryStep::kValue, {u"乙"}, u"5", 7);
+    reports.Report(EntryStep::kValue, {u"乙"}, u"6", 8);
+
+    EXPECT_EQ(collector.Find(kObject, {"甲", "二"}), nullptr);
+    const CollectedEntry* const again = collector.Find(kObject, {"甲", "一"});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Value(), "4");
+    EXPECT_THAT(Lines(collector.Replaced(*again)), testing::ElementsAre(2));
+    const CollectedEntry* const last = collector.Find(kObject, {"乙"});
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Value(), "6");
+    EXPECT_THAT(Lines(collector.Replaced(*last)), testing::ElementsAre(7));
+    std::size_t count = 0;
+    collector.ForEachEntry(kObject, [&](const CollectedEntry&) { ++count; });
+    EXPECT_EQ(count, 2u);
+}
+
 TEST(EntryCollector, AMergingGroupGoesOnWithTheListAndNamesTheEarlierGroup) {
     EntryCollector collector;
     Reports reports(collector);

@@ -165,17 +165,16 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
     }
     const EntryPlace at = PlaceOf(entry.at);
     switch (entry.step) {
-        case loading::EntryStep::kValue: {
-            const std::size_t keySize = keyText_.size();
-            AppendUtf8(keyText_, entry.answer);
-            Started(object, keyText_, keySize, false, at);
+        case loading::EntryStep::kValue:
+            Queue(object, entry.answer, at);
             return;
-        }
         case loading::EntryStep::kGroupReplaces:
         case loading::EntryStep::kGroupMerges:
+            EnterQueued();
             OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
             return;
         case loading::EntryStep::kPart:
+            EnterQueued();
             answerText_.clear();
             AppendUtf8(answerText_, entry.answer);
             AddPart(object, keyText_, answerText_, at);
@@ -183,13 +182,40 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
     }
 }
 
+void EntryCollector::Queue(ObjectEntries& object, std::u16string_view answer,
+                           const EntryPlace& at) {
+    if (queueCount_ == kQueued)
+        EnterOldest();
+    PendingValue& value = queue_[(queueFirst_ + queueCount_++) % kQueued];
+    value.object = &object;
+    value.text = keyText_;
+    value.keySize = keyText_.size();
+    AppendUtf8(value.text, answer);
+    value.hash = HashOf(keyText_);
+    value.at = at;
+    if (!object.slots.empty())
+        __builtin_prefetch(&object.slots[value.hash & (object.slots.size() - 1)]);
+}
+
+void EntryCollector::EnterOldest() {
+    const PendingValue& value = queue_[queueFirst_];
+    Started(*value.object, value.text, value.keySize, value.hash, false, value.at);
+    queueFirst_ = (queueFirst_ + 1) % kQueued;
+    --queueCount_;
+}
+
+void EntryCollector::EnterQueued() {
+    while (queueCount_ > 0)
+        EnterOldest();
+}
+
 CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
-                                        std::size_t keySize, bool list, const EntryPlace& origin) {
+                                        std::size_t keySize, std::uint32_t hash, bool list,
+                                        const EntryPlace& origin) {
     // At most half the slots are taken.
     if ((object.entries.size() + 1) * 2 > object.slots.size())
         GrowIndex(object);
     const std::string_view key = text.substr(0, keySize);
-    const std::uint32_t hash = HashOf(key);
     const std::size_t slot = SlotIndex(object, key, hash);
     std::uint32_t index = object.slots[slot].entry;
     if (index == kNone) {
@@ -245,7 +271,7 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
     if (!list) {
         // The list starts at its group, or at its first part when it has none.
         const auto group = object.groups.find(key);
-        list = &Started(object, key, key.size(), true,
+        list = &Started(object, key, key.size(), HashOf(key), true,
                         group != object.groups.end() ? group->second.place : at);
     }
     parts_.push_back({{texts_.Store(answer), at}, kNone});
@@ -255,6 +281,7 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
 }
 
 void EntryCollector::PlaceClassificationEntries() {
+    EnterQueued();
     std::vector<EntryPlace*> places;
     for (ObjectEntries& object : objects_) {
         for (CollectedEntry& entry : object.entries)
@@ -289,6 +316,7 @@ void EntryCollector::Place(const std::vector<EntryPlace*>& places) const {
 }
 
 const std::vector<CollectedEntry>& EntryCollector::InReportOrder(const std::string& object) const {
+    Settle();
     static const std::vector<CollectedEntry> kNone;
     const ObjectEntries* const found = FindObject(object);
     return found ? found->entries : kNone;
@@ -307,6 +335,7 @@ const CollectedEntry* EntryCollector::Find(const std::string& object,
 
 const CollectedEntry* EntryCollector::FindKey(const std::string& object,
                                               std::string_view key) const {
+    Settle();
     const ObjectEntries* const found = FindObject(object);
     const CollectedEntry* const entry = found ? Lookup(*found, key) : nullptr;
     return Live(entry) ? entry : nullptr;

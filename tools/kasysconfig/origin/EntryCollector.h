@@ -11,6 +11,7 @@
 
 #include <atl/CString.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -77,6 +78,7 @@ public:
     // particular order.
     template <class Visit>
     void ForEachEntry(const std::string& object, Visit&& visit) const {
+        Settle();
         if (const ObjectEntries* const found = FindObject(object)) {
             for (const CollectedEntry& entry : found->entries) {
                 if (!entry.dropped)
@@ -135,6 +137,14 @@ private:
         std::unordered_map<std::string_view, GroupRecord> groups;
         bool groupsReplace = false;  // whether any group of the object replaces
     };
+    // A value reported and not entered yet (see Settle).
+    struct PendingValue {
+        ObjectEntries* object;
+        std::string text;  // the key text, then the answer
+        std::size_t keySize;
+        std::uint32_t hash;
+        EntryPlace at;
+    };
 
     ObjectEntries& Object(const char* name);
     const ObjectEntries* FindObject(const std::string& name) const;
@@ -160,12 +170,26 @@ private:
     // started anew: it replaces what an earlier one under its key, kept or
     // dropped with its group, came from.
     CollectedEntry& Started(ObjectEntries& object, std::string_view text, std::size_t keySize,
-                            bool list, const EntryPlace& origin);
+                            std::uint32_t hash, bool list, const EntryPlace& origin);
+    // Queues the value whose key text keyText_ holds, its slot of the index
+    // fetched ahead, entering the oldest queued one when the queue is full.
+    void Queue(ObjectEntries& object, std::u16string_view answer, const EntryPlace& at);
+    void EnterOldest();
+    void EnterQueued();
+    // Enters the values still queued. The index of a large object misses the
+    // cache on nearly every key: a value is entered only after the next few
+    // have come, its slot fetched meanwhile. The queries settle first; a
+    // collector is never const itself, only the views of it that they take.
+    void Settle() const { const_cast<EntryCollector*>(this)->EnterQueued(); }
 
     TextBlocks texts_;
     std::deque<ObjectEntries> objects_;
     ObjectEntries* last_ = nullptr;  // the object reported for last
     const char* lastName_ = nullptr;
+    static constexpr std::size_t kQueued = 16;
+    std::array<PendingValue, kQueued> queue_;
+    std::size_t queueFirst_ = 0;
+    std::size_t queueCount_ = 0;
     std::vector<PartLink> parts_;
     std::vector<PlaceLink> places_;
     std::string keyText_;     // the key text of the entry being reported, then a value's answer
