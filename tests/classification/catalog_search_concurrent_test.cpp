@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "classification/CRCJCatalogConfig.h"
 #include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
+#include "tests/support/ReleasedTogether.h"
 
 namespace {
 
@@ -97,18 +96,8 @@ TEST(CatalogSearchConcurrency, FirstSearchesTogetherAnswerAsOneThreadAlone) {
     };
 
     std::vector<std::vector<IRcjCatalogItemCfg*>> seen(kThreads);
-    std::atomic<int> waiting{kThreads};
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([&, thread] {
-            waiting.fetch_sub(1);
-            while (waiting.load() > 0) {
-            }
-            seen[thread] = Search(*together, thread * 5);
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    kasys::test::RunReleasedTogether(
+        kThreads, [&](int thread) { seen[thread] = Search(*together, thread * 5); });
 
     for (int thread = 0; thread < kThreads; ++thread) {
         const std::vector<IRcjCatalogItemCfg*> expected = Search(*alone, thread * 5);

@@ -5,12 +5,12 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "config/CRelateConfig.h"
 #include "config/CSortConfig.h"
 #include "tests/config/HostedLoad.h"
+#include "tests/support/ReleasedTogether.h"
 
 namespace kasys::test {
 namespace {
@@ -25,18 +25,7 @@ std::string Number(int index) {
 // Runs ask(thread) on kThreads threads released together.
 template <class Ask>
 void AskTogether(Ask&& ask) {
-    std::atomic<int> waiting{kThreads};
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([&, thread] {
-            waiting.fetch_sub(1);
-            while (waiting.load() > 0) {
-            }
-            ask(thread);
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    kasys::test::RunReleasedTogether(kThreads, ask);
 }
 
 TEST(FirstAskConcurrency, GivesEveryThreadTheSameCompleteSortItem) {
