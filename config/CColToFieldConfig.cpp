@@ -5,7 +5,6 @@
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -22,8 +21,8 @@ void CColToFieldConfig::Load() {
     if (!path)
         return;
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
-    ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kColumnRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, context_.MakeReporter(), shapes::kColumnRoot);
     // A repeated column takes the later field name and keeps its place.
     ReadKeyedGroups(
         root,

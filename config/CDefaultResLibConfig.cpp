@@ -7,7 +7,6 @@
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -18,8 +17,8 @@ void CDefaultResLibConfig::Load() {
     if (!path)
         return;
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
-    ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kDefaultLibRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, context_.MakeReporter(), shapes::kDefaultLibRoot);
     // A repeated specialty within a group takes the later library.
     ReadKeyedGroups(root,
                     {shapes::kDefaultLibType.name, RepeatedGroup::kReplace, EmptyGroupKey::kKeep,

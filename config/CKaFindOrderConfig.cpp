@@ -6,7 +6,6 @@
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -45,8 +44,8 @@ void CKaFindOrderConfig::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
-    ReportUnreadAttributes(reporter, root, shapes::kFindOrderRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kFindOrderRoot);
     // A repeated type replaces the whole earlier name table; a repeated selector
     // under one type replaces the earlier list. Empty keys are skipped.
     ReadKeyedGroupElements(

@@ -11,7 +11,6 @@
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
 #include "loading/RootSections.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -36,11 +35,11 @@ void CKaStandardUnitCfg::Load() {
         loom::commkit::CFileToolkit::CreateDirectoryW(*path);
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kStandardUnitRoot);
     if (!root)
         return;
     ReportUnreadSections(reporter, *root, {kConvertSet, kAmountLevelSet});
-    ReportUnreadAttributes(reporter, root, shapes::kStandardUnitRoot);
     ReadConvertSet(root->GetChildElementAt(kConvertSet, 1), reporter);
     ReadAmountLevelSet(root->GetChildElementAt(kAmountLevelSet, 1), reporter);
 }

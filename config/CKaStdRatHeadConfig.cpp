@@ -9,7 +9,6 @@
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -33,8 +32,8 @@ void CKaStdRatHeadConfig::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
-    ReportUnreadAttributes(reporter, root, shapes::kPrefixRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kPrefixRoot);
     // A repeated prefix changes nothing; one that no code's prefix can equal
     // is not kept.
     ForEachChild(root, [&](loom::access::CXmlElement& row) {

@@ -9,7 +9,6 @@
 #include "loading/FileShapes.h"
 #include "loading/LoaderMessages.h"
 #include "loading/RootSections.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -33,11 +32,11 @@ void CListColumnConfig::Load() {
         throw loom::Exception((kListColumnFileMissing + *path).GetString(), nullptr);
     }
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kListColumnRoot);
     if (!root)
         return;
     ReportUnreadSections(reporter, *root, {kShowConfig});
-    ReportUnreadAttributes(reporter, root, shapes::kListColumnRoot);
     // Entries without a keyword are kept under the empty one; a repeated
     // keyword within a type takes the later text.
     ReadKeyedGroups(

@@ -10,7 +10,6 @@
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -23,8 +22,8 @@ void CRelateConfig::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
-    ReportUnreadAttributes(reporter, root, shapes::kRelateRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kRelateRoot);
     // Rules of one library are merged, so a repeated "ResLib" loses nothing.
     ForEachChild(root, [&](loom::access::CXmlElement& rule) { ReadRule(rule, reporter); });
 }

@@ -40,14 +40,14 @@ void CRemeberPathConfig::Load() {
 void CRemeberPathConfig::LoadFile(const CString& path) {
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, path, reporter);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, path, reporter, shapes::kRememberedRoot);
     if (!root) {
         // What was not read is kept, as it is now, for the first write.
         if (context_.MayCreate())
             unreadableFile_ = kasys::config::UnreadableFileBackup::Of(path);
         return;
     }
-    ReportUnreadAttributes(reporter, root, shapes::kRememberedRoot);
     // Every child counts, whatever its name; a repeated name takes the later value.
     ElementHistory names;
     const GroupRows rows{reporter, &names};

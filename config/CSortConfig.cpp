@@ -9,7 +9,6 @@
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
 #include "loading/RootSections.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
@@ -55,12 +54,12 @@ void CSortConfig::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kSortRoot);
     if (!root)
         return;
     ReportUnreadSections(reporter, *root,
                          {shapes::kResourceOrderSection.name, shapes::kSortOrderSection.name});
-    ReportUnreadAttributes(reporter, root, shapes::kSortRoot);
     ReadResourceOrder(root->GetChildElementAt(shapes::kResourceOrderSection.name, 1), reporter);
     ReadRules(root->GetChildElementAt(shapes::kSortOrderSection.name, 1), reporter);
 }

@@ -3,7 +3,6 @@
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 
 namespace {
@@ -31,8 +30,8 @@ void CUnitConfig::Load() {
     if (!path)
         return;
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, context_.MakeReporter());
-    ReportUnreadAttributes(context_.MakeReporter(), root, shapes::kUnitRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, context_.MakeReporter(), shapes::kUnitRoot);
     // Groups of the same name are merged; the units are a plain list.
     ReadKeyedGroups(
         root,

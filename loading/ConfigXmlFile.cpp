@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "loading/ReportMessages.h"
+#include "loading/UnreadAttributes.h"
 
 namespace kasys::loading {
 namespace {
@@ -126,6 +127,13 @@ loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, c
     if (reporter.HasSink())
         ReportFailure(document, path, reporter);
     return nullptr;
+}
+
+loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
+                                         const Reporter& reporter, const ElementShape& shape) {
+    loom::access::CXmlElement* const root = LoadConfigXml(document, path, reporter);
+    ReportUnreadAttributes(reporter, root, shape);
+    return root;
 }
 
 }  // namespace kasys::loading

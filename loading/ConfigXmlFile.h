@@ -6,6 +6,7 @@
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
 
+#include "loading/FileShape.h"
 #include "loading/Reporter.h"
 
 namespace kasys::loading {
@@ -19,6 +20,11 @@ namespace kasys::loading {
 // file.
 loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
                                          const Reporter& reporter);
+// The same for a file of the shape `shape` (FileShapes.h), whose attributes
+// that no loader reads are reported too when the reporter wants content
+// (ReportUnreadAttributes).
+loom::access::CXmlElement* LoadConfigXml(loom::access::CXmlDocument& document, const CString& path,
+                                         const Reporter& reporter, const ElementShape& shape);
 
 // Reports that the file `path`, which the loader cannot do without, is not
 // there to be read: "file not found" where it is missing, otherwise why it

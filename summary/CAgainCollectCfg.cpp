@@ -9,7 +9,6 @@
 #include "loading/ConfigXmlFile.h"
 #include "loading/FileShapes.h"
 #include "loading/ReportMessages.h"
-#include "loading/UnreadAttributes.h"
 #include "loading/XmlWalk.h"
 #include "summary/CAgainColItem.h"
 
@@ -28,8 +27,8 @@ void CAgainCollectCfg::Load() {
         return;
     const Reporter reporter = context_.MakeReporter();
     loom::access::CXmlDocument document;
-    loom::access::CXmlElement* const root = LoadConfigXml(document, *path, reporter);
-    ReportUnreadAttributes(reporter, root, shapes::kSummaryRoot);
+    loom::access::CXmlElement* const root =
+        LoadConfigXml(document, *path, reporter, shapes::kSummaryRoot);
     if (root)
         ReadRules(root, reporter);
     // The labour file comes with the rules; a check reads it in any case.
