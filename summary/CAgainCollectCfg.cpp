@@ -37,17 +37,20 @@ void CAgainCollectCfg::Load() {
 }
 
 void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
-    ForEachChild(root, [&](CXmlElement& group) {
-        const CString templateType = Attr(group, shapes::kTemplateType.name);
+    const loom::access::CXmlAttrName templateTypeName(shapes::kTemplateType.name);
+    ForEachChild(root, [&](const loom::access::CXmlElementView& group) {
+        const CString templateType = Attr(group, templateTypeName);
         if (templateType.IsEmpty()) {
-            reporter.Warn(&group, [&] {
-                return RuledMessage(ReportRule::kIgnoredGroup,
-                                    GroupIgnoredMessage(group, shapes::kTemplateType.name));
+            reporter.Warn(group, [&] {
+                return RuledMessage(
+                    ReportRule::kIgnoredGroup,
+                    GroupIgnoredMessage(group.Element(), shapes::kTemplateType.name));
             });
             return;
         }
         // A rule fails to load only without an element: every one is kept.
-        ForEachChild(&group, [&](CXmlElement& rule) {
+        ForEachChild(group, [&](const loom::access::CXmlElementView& view) {
+            CXmlElement& rule = view.Element();
             CAgainColItem* const item = items_.Make();
             item->Load(templateType, &rule);
             item->Report(rule, reporter);
