@@ -38,6 +38,7 @@ void CAgainCollectCfg::Load() {
 
 void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
     const loom::access::CXmlAttrName templateTypeName(shapes::kTemplateType.name);
+    const CAgainColItem::AttributeNames names;
     ForEachChild(root, [&](const loom::access::CXmlElementView& group) {
         const CString templateType = Attr(group, templateTypeName);
         if (templateType.IsEmpty()) {
@@ -49,13 +50,13 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
             return;
         }
         // A rule fails to load only without an element: every one is kept.
-        ForEachChild(group, [&](const loom::access::CXmlElementView& view) {
-            CXmlElement& rule = view.Element();
+        ForEachChild(group, [&](const loom::access::CXmlElementView& rule) {
             CAgainColItem* const item = items_.Make();
-            item->Load(templateType, &rule);
-            item->Report(rule, reporter);
+            item->Load(templateType, rule, names);
+            if (reporter)
+                item->Report(rule.Element(), reporter);
             if (reporter.WantsEntries())
-                item->ReportEntry(rule, templateType, reporter);
+                item->ReportEntry(rule.Element(), templateType, reporter);
             rules_.Add(item);
         });
     });
