@@ -13,34 +13,44 @@ pugi::xml_node NodeAt(void* node) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node));
 }
 
-// `node` when it is an element, else the next element after it among its siblings.
-pugi::xml_node ElementFrom(pugi::xml_node node) {
-    while (node && node.type() != pugi::node_element)
-        node = node.next_sibling();
-    return node;
+// `node` when it is an element, else the next element after it among its
+// siblings; null when there is none. The type of the empty node ends the walk,
+// so a step costs two calls into the parser's library.
+void* ElementFrom(pugi::xml_node node) {
+    for (;; node = node.next_sibling()) {
+        switch (node.type()) {
+            case pugi::node_element:
+                return node.internal_object();
+            case pugi::node_null:
+                return nullptr;
+            default:
+                break;
+        }
+    }
 }
 
 }  // namespace
 
 CXmlElementView CXmlElementView::FirstChildOf(CXmlElement& parent, int /*flag*/) {
-    const pugi::xml_node child = ElementFrom(CXmlDocumentImpl::NodeOf(parent).first_child());
-    return child ? CXmlElementView(child.internal_object(), &parent, 0) : CXmlElementView();
+    void* const child = ElementFrom(CXmlDocumentImpl::NodeOf(parent).first_child());
+    return child ? CXmlElementView(child, &parent, 0) : CXmlElementView();
 }
 
 CXmlElementView CXmlElementView::FirstChild(int /*flag*/) const {
-    const pugi::xml_node child = ElementFrom(NodeAt(node_).first_child());
-    return child ? CXmlElementView(child.internal_object(), &Element(), 0) : CXmlElementView();
+    void* const child = ElementFrom(NodeAt(node_).first_child());
+    return child ? CXmlElementView(child, &Element(), 0) : CXmlElementView();
 }
 
 CXmlElementView CXmlElementView::NextSibling() const {
-    const pugi::xml_node next = ElementFrom(NodeAt(node_).next_sibling());
-    return next ? CXmlElementView(next.internal_object(), parent_, index_ + 1) : CXmlElementView();
+    void* const next = ElementFrom(NodeAt(node_).next_sibling());
+    return next ? CXmlElementView(next, parent_, index_ + 1) : CXmlElementView();
 }
 
 unsigned CXmlElementView::ChildCount() const {
     unsigned count = 0;
-    for (pugi::xml_node child = NodeAt(node_).first_child(); child; child = child.next_sibling())
-        count += child.type() == pugi::node_element;
+    for (void* child = ElementFrom(NodeAt(node_).first_child()); child;
+         child = ElementFrom(NodeAt(child).next_sibling()))
+        ++count;
     return count;
 }
 
