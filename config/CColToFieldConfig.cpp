@@ -24,14 +24,15 @@ void CColToFieldConfig::Load() {
     loom::access::CXmlElement* const root =
         LoadConfigXml(document, *path, context_.MakeReporter(), shapes::kColumnRoot);
     // A repeated column takes the later field name and keeps its place.
+    const loom::access::CXmlAttrName column(shapes::kColumnName.name);
+    const loom::access::CXmlAttrName field(shapes::kColumnField.name);
     ReadKeyedGroups(
         root,
         {shapes::kColumnType.name, RepeatedGroup::kMerge, EmptyGroupKey::kKeep,
          UnreachableGroupKey},
         types_, texts_, context_.MakeReporter(),
-        [this](ColumnTable& columns, loom::access::CXmlElement& row, const GroupRows& rows) {
-            StoreAttrPair(columns, texts_, row, shapes::kColumnName.name, shapes::kColumnField.name,
-                          rows);
+        [&](ColumnTable& columns, const loom::access::CXmlElementView& row, const GroupRows& rows) {
+            StoreAttrPair(columns, texts_, row, column, field, rows);
         });
 }
 

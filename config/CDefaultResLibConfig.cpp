@@ -20,30 +20,35 @@ void CDefaultResLibConfig::Load() {
     loom::access::CXmlElement* const root =
         LoadConfigXml(document, *path, context_.MakeReporter(), shapes::kDefaultLibRoot);
     // A repeated specialty within a group takes the later library.
+    const loom::access::CXmlAttrName specialty(shapes::kDefaultLibSpecialty.name);
+    const loom::access::CXmlAttrName library(shapes::kDefaultLibLibrary.name);
     ReadKeyedGroups(root,
                     {shapes::kDefaultLibType.name, RepeatedGroup::kReplace, EmptyGroupKey::kKeep,
                      UnreachableType},
                     types_, texts_, context_.MakeReporter(),
-                    [this](SpecialtyTable& specialties, loom::access::CXmlElement& row,
-                           const GroupRows& rows) { ReadRow(specialties, texts_, row, rows); });
+                    [&](SpecialtyTable& specialties, const loom::access::CXmlElementView& row,
+                        const GroupRows& rows) {
+                        ReadRow(specialties, texts_, row, specialty, library, rows);
+                    });
 }
 
 void CDefaultResLibConfig::ReadRow(SpecialtyTable& specialties, TextArena& texts,
-                                   loom::access::CXmlElement& row, const GroupRows& rows) {
+                                   const loom::access::CXmlElementView& row,
+                                   const loom::access::CXmlAttrName& specialty,
+                                   const loom::access::CXmlAttrName& library,
+                                   const GroupRows& rows) {
     if (rows.reporter || rows.reporter.WantsEntries()) {
-        const CString specialty = Attr(row, shapes::kDefaultLibSpecialty.name);
-        if (SpecialtyKey(TextToESpecType(specialty, 0)) != specialty) {
-            rows.reporter.Warn(&row, [&] {
+        const CString specialtyText = Attr(row, specialty);
+        if (SpecialtyKey(TextToESpecType(specialtyText, 0)) != specialtyText) {
+            rows.reporter.Warn(row, [&] {
                 return RuledMessage(ReportRule::kUnknownValue,
-                                    UnknownMessage("specialty", specialty));
+                                    UnknownMessage("specialty", specialtyText));
             });
-            StoreAttrPair(specialties, texts, row, shapes::kDefaultLibSpecialty.name,
-                          shapes::kDefaultLibLibrary.name, GroupRows{});
+            StoreAttrPair(specialties, texts, row, specialty, library, GroupRows{});
             return;
         }
     }
-    StoreAttrPair(specialties, texts, row, shapes::kDefaultLibSpecialty.name,
-                  shapes::kDefaultLibLibrary.name, rows);
+    StoreAttrPair(specialties, texts, row, specialty, library, rows);
 }
 
 bool CDefaultResLibConfig::IsAskedFor(const CString& resourceType) {

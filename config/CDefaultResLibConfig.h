@@ -15,8 +15,10 @@
 #include "service/IDefaultResLibConfig.h"
 
 namespace loom::access {
+class CXmlAttrName;
 class CXmlElement;
-}
+class CXmlElementView;
+}  // namespace loom::access
 
 // Default resource library by resource type and project specialty. Read from
 // the file that the path table gives for "默认资源库配置".
@@ -42,8 +44,12 @@ private:
     // Specialty text -> resource library name.
     using SpecialtyTable = kasys::loading::TextTable;
 
+    // A row's `specialty` and `library` attributes.
     static void ReadRow(SpecialtyTable& specialties, kasys::loading::TextArena& texts,
-                        loom::access::CXmlElement& row, const kasys::loading::GroupRows& rows);
+                        const loom::access::CXmlElementView& row,
+                        const loom::access::CXmlAttrName& specialty,
+                        const loom::access::CXmlAttrName& library,
+                        const kasys::loading::GroupRows& rows);
     // Whether a query for `resourceType` reads a group at all.
     static bool IsAskedFor(const CString& resourceType);
     // A group whose type no query asks for.

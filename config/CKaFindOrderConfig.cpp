@@ -48,42 +48,46 @@ void CKaFindOrderConfig::Load() {
         LoadConfigXml(document, *path, reporter, shapes::kFindOrderRoot);
     // A repeated type replaces the whole earlier name table; a repeated selector
     // under one type replaces the earlier list. Empty keys are skipped.
+    const loom::access::CXmlAttrName typeName(shapes::kFindOrderType.name);
     ReadKeyedGroupElements(
         root,
         {shapes::kFindOrderType.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
          UnreachableType},
         types_, texts_, reporter,
-        [this](NameTable& names, loom::access::CXmlElement& type, const GroupRows& rows) {
-            ReadSelectors(names, texts_, type, rows,
-                          TextToEResourceType(Attr(type, shapes::kFindOrderType.name), 0));
+        [&](NameTable& names, const loom::access::CXmlElementView& type, const GroupRows& rows) {
+            ReadSelectors(names, texts_, type, rows, TextToEResourceType(Attr(type, typeName), 0));
         });
 }
 
 void CKaFindOrderConfig::ReadSelectors(NameTable& names, TextArena& texts,
-                                       loom::access::CXmlElement& type, const GroupRows& rows,
-                                       EResourceType resourceType) {
+                                       const loom::access::CXmlElementView& type,
+                                       const GroupRows& rows, EResourceType resourceType) {
     const SelectorForm form = SelectorFormOf(resourceType);
+    const loom::access::CXmlAttrName entryName(shapes::kFindOrderEntry.name);
     ReadKeyedGroups(
-        &type,
+        type,
         {shapes::kFindOrderSelector.name, RepeatedGroup::kReplace, EmptyGroupKey::kSkip,
          [form](const loom::access::CXmlElement&, const char16_t*, const CString& name,
                 bool explain) { return UnformedSelector(form, name, explain); }},
         names, texts, rows.reporter,
-        [](OrderList& list, loom::access::CXmlElement& entry, const GroupRows& entries) {
-            AppendEntryName(entry, list, entries);
+        [&](OrderList& list, const loom::access::CXmlElementView& entry, const GroupRows& entries) {
+            AppendEntryName(entry, entryName, list, entries);
         },
         &rows);
 }
 
-void CKaFindOrderConfig::AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
-                                         const GroupRows& rows) {
-    CString name = Attr(entry, shapes::kFindOrderEntry.name);
+void CKaFindOrderConfig::AppendEntryName(const loom::access::CXmlElementView& entry,
+                                         const loom::access::CXmlAttrName& nameAttribute,
+                                         OrderList& list, const GroupRows& rows) {
+    CString name = Attr(entry, nameAttribute);
     if (name.IsEmpty()) {
-        rows.reporter.Warn(&entry,
-                           [&] { return RowIgnoredMessage(entry, shapes::kFindOrderEntry.name); });
+        rows.reporter.Warn(entry, [&] {
+            return RowIgnoredMessage(entry.Element(), shapes::kFindOrderEntry.name);
+        });
         return;
     }
-    rows.reporter.Entry(EntryStep::kPart, rows.Group(), name.view(), &entry);
+    if (rows.reporter.WantsEntries())
+        rows.reporter.Entry(EntryStep::kPart, rows.Group(), name.view(), &entry.Element());
     list.Add(std::move(name));
 }
 

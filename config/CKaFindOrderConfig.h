@@ -16,8 +16,10 @@
 
 class IProjectInfo;
 namespace loom::access {
+class CXmlAttrName;
 class CXmlElement;
-}
+class CXmlElementView;
+}  // namespace loom::access
 
 // Resource search order: for a resource type text and the caller's project,
 // the ordered list of names in which resources are searched. Read from the
@@ -51,10 +53,11 @@ private:
 
     // The selectors of one resource type element into `names`.
     static void ReadSelectors(NameTable& names, kasys::loading::TextArena& texts,
-                              loom::access::CXmlElement& type,
+                              const loom::access::CXmlElementView& type,
                               const kasys::loading::GroupRows& rows, EResourceType resourceType);
-    // Appends the "Name" of `entry`, when it is not empty, to the list.
-    static void AppendEntryName(loom::access::CXmlElement& entry, OrderList& list,
+    // Appends the `name` attribute ("Name") of `entry`, when it is not empty, to the list.
+    static void AppendEntryName(const loom::access::CXmlElementView& entry,
+                                const loom::access::CXmlAttrName& name, OrderList& list,
                                 const kasys::loading::GroupRows& rows);
     static SelectorForm SelectorFormOf(EResourceType type);
     // Why no project makes the selector `name` for a type of `form`; none

@@ -48,8 +48,11 @@ void CKaStandardUnitCfg::ReadConvertSet(loom::access::CXmlElement* convertSet,
                                         const Reporter& reporter) {
     ElementHistory names;
     const GroupRows rows{reporter, &names};
-    ForEachChild(convertSet,
-                 [&](loom::access::CXmlElement& entry) { AddReplacement(entry, rows); });
+    const loom::access::CXmlAttrName oldName(kOldName);
+    const loom::access::CXmlAttrName newName(kNewName);
+    ForEachChild(convertSet, [&](const loom::access::CXmlElementView& entry) {
+        AddReplacement(entry, oldName, newName, rows);
+    });
     ReportReplacementOrder(names, reporter);
 }
 
@@ -67,48 +70,54 @@ void CKaStandardUnitCfg::ReadAmountLevelSet(loom::access::CXmlElement* amountLev
     // Taken whole: nothing split, trimmed or skipped.
     ElementHistory names;
     const GroupRows rows{reporter, &names, {kAmountLevelSet}, 1};
-    ForEachChild(amountLevelSet, [&](loom::access::CXmlElement& entry) {
+    const loom::access::CXmlAttrName oldNameAttribute(kAmountLevelOldName);
+    const loom::access::CXmlAttrName newNameAttribute(kAmountLevelNewName);
+    ForEachChild(amountLevelSet, [&](const loom::access::CXmlElementView& entry) {
         if (reporter || reporter.WantsEntries()) {
-            const CString oldName = Attr(entry, kAmountLevelOldName);
+            const CString oldName = Attr(entry, oldNameAttribute);
             if (AmountLevelKey(oldName) != oldName) {
-                reporter.Warn(&entry, [&] {
+                reporter.Warn(entry, [&] {
                     return RuledMessage(
                         ReportRule::kNeverMatches,
                         Quoted(oldName) + " has lower-case letters: it never matches");
                 });
-                StoreAttrPair(amountLevels_, texts_, entry, kAmountLevelOldName,
-                              kAmountLevelNewName, GroupRows{});
+                StoreAttrPair(amountLevels_, texts_, entry, oldNameAttribute, newNameAttribute,
+                              GroupRows{});
                 return;
             }
         }
-        StoreAttrPair(amountLevels_, texts_, entry, kAmountLevelOldName, kAmountLevelNewName, rows);
+        StoreAttrPair(amountLevels_, texts_, entry, oldNameAttribute, newNameAttribute, rows);
     });
 }
 
-void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElement& entry,
+void CKaStandardUnitCfg::AddReplacement(const loom::access::CXmlElementView& entry,
+                                        const loom::access::CXmlAttrName& oldName,
+                                        const loom::access::CXmlAttrName& newName,
                                         const GroupRows& rows) {
-    const CString oldNames = Attr(entry, kOldName);
-    const CString newName = Attr(entry, kNewName);
+    const CString oldNames = Attr(entry, oldName);
+    const CString newNameText = Attr(entry, newName);
     bool named = false;
     kasys::config::ForEachUnitName(oldNames, [&](const CString& name) {
         named = true;
         if (rows.reporter) {
             const CString* const earlier = replacements_.Find(name);
-            rows.Keyed(entry, name.view(), earlier && *earlier != newName);
+            rows.Keyed(entry, name.view(), earlier && *earlier != newNameText);
         } else if (rows.reporter.WantsEntries()) {
-            rows.keys->Record(name, entry);
+            rows.keys->Record(name, entry.Element());
         }
-        replacements_.SetAt(name, newName);
-        rows.reporter.Entry(EntryStep::kValue, {kConvertSet, name.view()}, newName.view(), &entry);
+        replacements_.SetAt(name, newNameText);
+        rows.reporter.Entry(EntryStep::kValue, {kConvertSet, name.view()}, newNameText.view(),
+                            entry);
     });
     if (named || !rows.reporter)
         return;
     if (oldNames.IsEmpty())
-        rows.reporter.Warn(&entry, [&] { return RowIgnoredMessage(entry, kOldName); });
+        rows.reporter.Warn(entry, [&] { return RowIgnoredMessage(entry.Element(), kOldName); });
     else
-        rows.reporter.Warn(&entry, [&] {
-            return RuledMessage(ReportRule::kNamesNothing, TagOf(entry) + " names no unit in " +
-                                                               Quoted(kOldName) + ": ignored");
+        rows.reporter.Warn(entry, [&] {
+            return RuledMessage(
+                ReportRule::kNamesNothing,
+                TagOf(entry.Element()) + " names no unit in " + Quoted(kOldName) + ": ignored");
         });
 }
 

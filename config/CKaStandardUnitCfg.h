@@ -11,8 +11,10 @@
 #include "service/IKaStandardUnitCfg.h"
 
 namespace loom::access {
+class CXmlAttrName;
 class CXmlElement;
-}
+class CXmlElementView;
+}  // namespace loom::access
 
 // Rewrites unit names into the standard ones, from "标准单位转换配置.xml" in
 // the basic-configuration folder: "ConvertSet" entries replace names inside any
@@ -42,9 +44,11 @@ private:
                         const kasys::loading::Reporter& reporter);
     void ReadAmountLevelSet(loom::access::CXmlElement* amountLevelSet,
                             const kasys::loading::Reporter& reporter);
-    // Stores the entry's new name under each comma-separated, trimmed,
-    // non-empty piece of its old names.
-    void AddReplacement(const loom::access::CXmlElement& entry,
+    // Stores the entry's new name (`newName`) under each comma-separated,
+    // trimmed, non-empty piece of its old names (`oldName`).
+    void AddReplacement(const loom::access::CXmlElementView& entry,
+                        const loom::access::CXmlAttrName& oldName,
+                        const loom::access::CXmlAttrName& newName,
                         const kasys::loading::GroupRows& rows);
     // The old names in the order ConvertUnit applies them, as the parts of the
     // list under "ConvertSet", each at the entry that stored it last (`names`).

@@ -36,18 +36,20 @@ void CKaStdRatHeadConfig::Load() {
         LoadConfigXml(document, *path, reporter, shapes::kPrefixRoot);
     // A repeated prefix changes nothing; one that no code's prefix can equal
     // is not kept.
-    ForEachChild(root, [&](loom::access::CXmlElement& row) {
-        const std::u16string_view prefix = texts_.StoreAttr(row, shapes::kPrefixName.name);
+    const loom::access::CXmlAttrName name(shapes::kPrefixName.name);
+    ForEachChild(root, [&](const loom::access::CXmlElementView& row) {
+        const std::u16string_view prefix = texts_.StoreAttr(row, name);
         if (prefix.empty()) {
-            reporter.Warn(&row, [&] { return RowIgnoredMessage(row, shapes::kPrefixName.name); });
+            reporter.Warn(
+                row, [&] { return RowIgnoredMessage(row.Element(), shapes::kPrefixName.name); });
             return;
         }
         if (!CanBeLookedUp(prefix)) {
-            reporter.Warn(&row, [&] { return NeverMatchesMessage(CString(prefix)); });
+            reporter.Warn(row, [&] { return NeverMatchesMessage(CString(prefix)); });
             texts_.Forget(prefix);
             return;
         }
-        reporter.Entry(EntryStep::kValue, {prefix}, u"standard", &row);
+        reporter.Entry(EntryStep::kValue, {prefix}, u"standard", row);
         prefixes_.SetAt(prefix, true);
     });
 }

@@ -39,15 +39,15 @@ void CListColumnConfig::Load() {
     ReportUnreadSections(reporter, *root, {kShowConfig});
     // Entries without a keyword are kept under the empty one; a repeated
     // keyword within a type takes the later text.
+    const loom::access::CXmlAttrName keyword(shapes::kListColumnKeyword.name);
+    const loom::access::CXmlAttrName text(shapes::kListColumnText.name);
     ReadKeyedGroups(
         root->GetChildElementAt(kShowConfig, kShowConfigFlag),
         {shapes::kListColumnType.name, RepeatedGroup::kReplace, EmptyGroupKey::kKeep, nullptr,
          kEntryListFlag},
         types_, texts_, reporter,
-        [this](ColumnTable& columns, loom::access::CXmlElement& entry, const GroupRows& rows) {
-            StoreAttrPair(columns, texts_, entry, shapes::kListColumnKeyword.name,
-                          shapes::kListColumnText.name, rows);
-        });
+        [&](ColumnTable& columns, const loom::access::CXmlElementView& entry,
+            const GroupRows& rows) { StoreAttrPair(columns, texts_, entry, keyword, text, rows); });
 }
 
 CString CListColumnConfig::GetColumnConfig(CString type, CString keyword) {

@@ -25,17 +25,23 @@ void CRelateConfig::Load() {
     loom::access::CXmlElement* const root =
         LoadConfigXml(document, *path, reporter, shapes::kRelateRoot);
     // Rules of one library are merged, so a repeated "ResLib" loses nothing.
-    ForEachChild(root, [&](loom::access::CXmlElement& rule) { ReadRule(rule, reporter); });
+    const RuleNames names;
+    ForEachChild(
+        root, [&](const loom::access::CXmlElementView& rule) { ReadRule(rule, names, reporter); });
 }
 
-void CRelateConfig::ReadRule(loom::access::CXmlElement& rule, const Reporter& reporter) {
+CRelateConfig::RuleNames::RuleNames()
+    : library(shapes::kRelateLibrary.name), related(shapes::kRelateRelated.name) {}
+
+void CRelateConfig::ReadRule(const loom::access::CXmlElementView& rule, const RuleNames& names,
+                             const Reporter& reporter) {
     // Split as written: no width conversion, no trimming.
-    const std::u16string_view library = texts_.StoreAttr(rule, shapes::kRelateLibrary.name);
-    const std::u16string_view relatedText = texts_.StoreAttr(rule, shapes::kRelateRelated.name);
+    const std::u16string_view library = texts_.StoreAttr(rule, names.library);
+    const std::u16string_view relatedText = texts_.StoreAttr(rule, names.related);
     if (reporter)
-        ReportRule(rule, CString(library), CString(relatedText), reporter);
+        ReportRule(rule.Element(), CString(library), CString(relatedText), reporter);
     if (reporter.WantsEntries())
-        ReportRelated(rule, library, relatedText, reporter);
+        ReportRelated(rule.Element(), library, relatedText, reporter);
     rules_.FindOrAdd(library).Add(relatedText);
 }
 

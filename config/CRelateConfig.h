@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atl/CString.h>
+#include <loom/access/XmlAttrName.h>
 
 #include <utility>
 
@@ -12,7 +13,8 @@
 
 namespace loom::access {
 class CXmlElement;
-}
+class CXmlElementView;
+}  // namespace loom::access
 
 // Related library rules: for a library name, the set of library names listed
 // as related to it in "关联库规则配置.xml". The relation is one-way.
@@ -28,7 +30,15 @@ public:
     bool IsRelated(CString resLib, CString desLib) override;
 
 private:
-    void ReadRule(loom::access::CXmlElement& rule, const kasys::loading::Reporter& reporter);
+    // The attributes of a rule.
+    struct RuleNames {
+        RuleNames();
+        const loom::access::CXmlAttrName library;  // "ResLib"
+        const loom::access::CXmlAttrName related;  // "DesLib"
+    };
+
+    void ReadRule(const loom::access::CXmlElementView& rule, const RuleNames& names,
+                  const kasys::loading::Reporter& reporter);
     static void ReportRule(const loom::access::CXmlElement& rule, const CString& library,
                            const CString& relatedText, const kasys::loading::Reporter& reporter);
     // Each library of the rule that a query can ask about, as the entry of the

@@ -51,10 +51,13 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
     // Every child counts, whatever its name; a repeated name takes the later value.
     ElementHistory names;
     const GroupRows rows{reporter, &names};
-    ForEachChild(root, [&](loom::access::CXmlElement& item) {
-        StoreTextPair(paths_, item, Writable(texts_.StoreAttr(item, kName)),
-                      Writable(texts_.StoreAttr(item, kValue)), rows);
-        ReportLostAtWrite(reporter, item);
+    const loom::access::CXmlAttrName name(kName);
+    const loom::access::CXmlAttrName value(kValue);
+    ForEachChild(root, [&](const loom::access::CXmlElementView& item) {
+        StoreTextPair(paths_, item, Writable(texts_.StoreAttr(item, name)),
+                      Writable(texts_.StoreAttr(item, value)), rows);
+        if (reporter)
+            ReportLostAtWrite(reporter, item.Element());
     });
 }
 
@@ -70,8 +73,6 @@ CString CRemeberPathConfig::WritableText(CString text) {
 
 void CRemeberPathConfig::ReportLostAtWrite(const Reporter& reporter,
                                            const loom::access::CXmlElement& item) {
-    if (!reporter)
-        return;
     const int count = item.GetAttrCount();
     for (int index = 0; index < count; ++index) {
         const CString name = item.GetAttrName(index);
@@ -177,10 +178,12 @@ void CRemeberPathConfig::TakeInOtherEntries(const CString& path, const CString& 
     loom::access::CXmlDocument document;
     if (!document.LoadFile(path, loom::access::DOC_FORMAT_AUTO))
         return;
-    ForEachChild(document.GetElementRoot(), [&](loom::access::CXmlElement& item) {
-        const CString stored = WritableText(Attr(item, kName));
+    const loom::access::CXmlAttrName nameAttribute(kName);
+    const loom::access::CXmlAttrName valueAttribute(kValue);
+    ForEachChild(document.GetElementRoot(), [&](const loom::access::CXmlElementView& item) {
+        const CString stored = WritableText(Attr(item, nameAttribute));
         if (stored != name)
-            Remember(stored.view(), WritableText(Attr(item, kValue)).view());
+            Remember(stored.view(), WritableText(Attr(item, valueAttribute)).view());
     });
 }
 

@@ -46,7 +46,7 @@ public:
 private:
     std::optional<CString> FilePath() const;
     void LoadFile(const CString& path);
-    // What the next write of the file drops of `item`.
+    // What the next write of the file drops of `item`; only while reporting.
     static void ReportLostAtWrite(const kasys::loading::Reporter& reporter,
                                   const loom::access::CXmlElement& item);
     // Writes the table, after taking in the file's entries of other names

@@ -90,15 +90,17 @@ void CSortConfig::ReadResourceOrder(loom::access::CXmlElement* resourceOrder,
 void CSortConfig::ReadRules(loom::access::CXmlElement* sortOrder, const Reporter& reporter) {
     ElementHistory keywords;
     const GroupRows rows{reporter, &keywords};
-    ForEachChild(sortOrder, [&](loom::access::CXmlElement& rule) {
-        const std::u16string_view keyword = texts_.StoreAttr(rule, shapes::kSortKeyword.name);
+    const loom::access::CXmlAttrName keywordName(shapes::kSortKeyword.name);
+    const SortRuleTexts::ListNames lists;
+    ForEachChild(sortOrder, [&](const loom::access::CXmlElementView& rule) {
+        const std::u16string_view keyword = texts_.StoreAttr(rule, keywordName);
         // The replaced rule stays in the table's storage, so it can be compared
         // with the one stored in its place.
         const SortRuleTexts* const earlier = reporter ? items_.Find(keyword) : nullptr;
-        const SortRuleTexts& stored = items_.Replace(keyword, rule, texts_);
+        const SortRuleTexts& stored = items_.Replace(keyword, rule, lists, texts_);
         if (reporter.WantsEntries())
             reporter.Entry(EntryStep::kValue, {keyword},
-                           RuleAnswer(stored.Item(CString(keyword))).view(), &rule);
+                           RuleAnswer(stored.Item(CString(keyword))).view(), rule);
         if (reporter) {
             const CString keywordText(keyword);
             rows.Keyed(rule, keyword,

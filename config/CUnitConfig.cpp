@@ -33,15 +33,17 @@ void CUnitConfig::Load() {
     loom::access::CXmlElement* const root =
         LoadConfigXml(document, *path, context_.MakeReporter(), shapes::kUnitRoot);
     // Groups of the same name are merged; the units are a plain list.
+    const loom::access::CXmlAttrName unitName(shapes::kUnitName.name);
     ReadKeyedGroups(
         root,
         {shapes::kUnitGroupName.name, RepeatedGroup::kMerge, EmptyGroupKey::kKeep,
          UnreachableGroupKey},
         groups_, texts_, context_.MakeReporter(),
-        [this](TextList& units, loom::access::CXmlElement& unit, const GroupRows& rows) {
-            const std::u16string_view name = texts_.StoreAttr(unit, shapes::kUnitName.name);
+        [&](TextList& units, const loom::access::CXmlElementView& unit, const GroupRows& rows) {
+            const std::u16string_view name = texts_.StoreAttr(unit, unitName);
             units.Add(name);
-            rows.reporter.Entry(EntryStep::kPart, rows.Group(), name, &unit);
+            if (rows.reporter.WantsEntries())
+                rows.reporter.Entry(EntryStep::kPart, rows.Group(), name, &unit.Element());
         });
 }
 

@@ -28,13 +28,15 @@ CSimpleArray<CString> ListOf(const CString& text) {
 
 }  // namespace
 
-SortRuleTexts::SortRuleTexts(const loom::access::CXmlElement& rule, loading::TextArena& texts) {
-    // Named after the texts of resource types 2, 6 and 7.
-    static constexpr const char16_t* names[] = {loading::shapes::kSortMaterials.name,
-                                                loading::shapes::kSortQuotas.name,
-                                                loading::shapes::kSortBills.name};
+SortRuleTexts::ListNames::ListNames()
+    : names{loom::access::CXmlAttrName(loading::shapes::kSortMaterials.name),
+            loom::access::CXmlAttrName(loading::shapes::kSortQuotas.name),
+            loom::access::CXmlAttrName(loading::shapes::kSortBills.name)} {}
+
+SortRuleTexts::SortRuleTexts(const loom::access::CXmlElementView& rule, const ListNames& lists,
+                             loading::TextArena& texts) {
     for (std::size_t index = 0; index < std::size(lists_); ++index)
-        lists_[index] = texts.StoreAttr(rule, names[index]);
+        lists_[index] = texts.StoreAttr(rule, lists.names[index]);
 }
 
 SortOrderItem& SortRuleTexts::Item(const CString& keyword) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atl/CString.h>
+#include <loom/access/XmlAttrName.h>
 
 #include <string_view>
 
@@ -9,7 +10,7 @@
 #include "service/ISortConfig.h"
 
 namespace loom::access {
-class CXmlElement;
+class CXmlElementView;
 }
 
 namespace kasys::config {
@@ -19,9 +20,16 @@ namespace kasys::config {
 // lists, is made when it is first asked for.
 class SortRuleTexts {
 public:
-    // The texts of the attributes named after resource types 2, 6 and 7, kept
-    // in `texts`.
-    SortRuleTexts(const loom::access::CXmlElement& rule, loading::TextArena& texts);
+    // The names of the attributes of a rule's lists: the texts of resource
+    // types 2, 6 and 7.
+    struct ListNames {
+        ListNames();
+        const loom::access::CXmlAttrName names[3];
+    };
+
+    // The texts of the attributes `lists` names, kept in `texts`.
+    SortRuleTexts(const loom::access::CXmlElementView& rule, const ListNames& lists,
+                  loading::TextArena& texts);
     SortRuleTexts(const SortRuleTexts&) = delete;
     SortRuleTexts& operator=(const SortRuleTexts&) = delete;
 

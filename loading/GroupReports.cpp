@@ -14,27 +14,32 @@ std::vector<std::string> UnlessAsked(const loom::access::CXmlElement& group,
     return {Explained(explain, [&] { return GroupIgnoredMessage(group, attribute); })};
 }
 
-void GroupRows::Keyed(const loom::access::CXmlElement& row, std::u16string_view key,
+void GroupRows::Keyed(const loom::access::CXmlElementView& row, std::u16string_view key,
                       bool replaces) const {
     if (!reporter)
         return;
     const CString keyText(key);
-    const loom::access::CXmlElement* const earlier = keys->Record(keyText, row);
+    const loom::access::CXmlElement& element = row.Element();
+    const loom::access::CXmlElement* const earlier = keys->Record(keyText, element);
     if (earlier && replaces)
         reporter.Warn(
-            &row, [&] { return ReplacedValueMessage(keyText); }, earlier);
+            &element, [&] { return ReplacedValueMessage(keyText); }, earlier);
 }
 
-void GroupReports::Skipped(const loom::access::CXmlElement& group) const {
+void GroupReports::Skipped(const loom::access::CXmlElementView& view) const {
+    if (!reporter_.HasSink())
+        return;
+    const loom::access::CXmlElement& group = view.Element();
     reporter_.Warn(&group, [&] {
         return RuledMessage(ReportRule::kIgnoredGroup, GroupIgnoredMessage(group, keyAttribute_));
     });
 }
 
-bool GroupReports::Unreached(const loom::access::CXmlElement& group,
+bool GroupReports::Unreached(const loom::access::CXmlElementView& view,
                              std::u16string_view key) const {
     if (!unreachable_)
         return false;
+    const loom::access::CXmlElement& group = view.Element();
     std::vector<std::string> reasons =
         unreachable_(group, keyAttribute_, CString(key), static_cast<bool>(reporter_));
     for (std::string& reason : reasons)
@@ -50,10 +55,11 @@ std::array<std::u16string_view, 3> GroupRows::KeyPath(std::u16string_view key) c
     return keyPath;
 }
 
-GroupRows GroupReports::Opened(const loom::access::CXmlElement& group, std::u16string_view key,
+GroupRows GroupReports::Opened(const loom::access::CXmlElementView& view, std::u16string_view key,
                                RepeatedGroup repeated, const GroupRows* outer) {
     if (!reporter_ && !reporter_.WantsEntries())
         return {};
+    const loom::access::CXmlElement& group = view.Element();
     GroupRows rows{reporter_};
     ReportOpened(group, rows, key, repeated, outer);
     if (!reporter_)

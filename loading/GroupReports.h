@@ -6,6 +6,7 @@
 
 #include <atl/CString.h>
 #include <loom/access/XmlDocument.h>
+#include <loom/access/XmlElementView.h>
 
 #include <array>
 #include <cstddef>
@@ -51,7 +52,8 @@ struct GroupRows {
 
     // Records the key of `row`; reports the row when its value `replaces` an
     // earlier row's value with another. Only while reporting.
-    void Keyed(const loom::access::CXmlElement& row, std::u16string_view key, bool replaces) const;
+    void Keyed(const loom::access::CXmlElementView& row, std::u16string_view key,
+               bool replaces) const;
 };
 
 class GroupReports {
@@ -61,13 +63,13 @@ public:
         : reporter_(reporter), keyAttribute_(keyAttribute), unreachable_(unreachable) {}
 
     // A group ignored with its rows for its empty key.
-    void Skipped(const loom::access::CXmlElement& group) const;
+    void Skipped(const loom::access::CXmlElementView& group) const;
     // True when no query reads the rows of the table of `key`, so that the
     // group's rows are not read: the reasons are reported.
-    bool Unreached(const loom::access::CXmlElement& group, std::u16string_view key) const;
+    bool Unreached(const loom::access::CXmlElementView& group, std::u16string_view key) const;
     // A group whose rows go into the table of `key`; `outer` is the group it
     // lies in, if any.
-    GroupRows Opened(const loom::access::CXmlElement& group, std::u16string_view key,
+    GroupRows Opened(const loom::access::CXmlElementView& group, std::u16string_view key,
                      RepeatedGroup repeated, const GroupRows* outer = nullptr);
 
 private:

@@ -6,7 +6,9 @@
 // for a sink that wants reports on content.
 
 #include <atl/CString.h>
+#include <loom/access/XmlElementView.h>
 
+#include <concepts>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -47,6 +49,13 @@ public:
             sink_->Entry(EntryReport{object_, step, key, answer, at});
     }
 
+    // An entry at the element of a view, whose handle is made only when entries are wanted.
+    void Entry(EntryStep step, std::initializer_list<std::u16string_view> key,
+               std::u16string_view answer, const loom::access::CXmlElementView& at) const {
+        if (entries_)
+            Entry(step, key, answer, Subject(&at.Element()));
+    }
+
     void OpenFile(const CString& path) const {
         if (sink_)
             sink_->OpenFile(path);
@@ -65,6 +74,13 @@ public:
     template <class MakeMessage>
     void Error(const Subject& at, MakeMessage&& message) const {
         Report(Severity::kError, at, {}, std::forward<MakeMessage>(message));
+    }
+
+    // A warning at the element of a view, whose handle is made only for a sink.
+    template <std::same_as<loom::access::CXmlElementView> View, class MakeMessage>
+    void Warn(const View& at, MakeMessage&& message, const Subject& earlier = {}) const {
+        if (sink_)
+            Warn(Subject(&at.Element()), std::forward<MakeMessage>(message), earlier);
     }
 
     template <class MakeMessage>

@@ -14,7 +14,8 @@ void ReportUnreadSections(const Reporter& reporter, loom::access::CXmlElement& r
         return;
     // The first child of each name: the one the loader reads.
     TvLoomEx::data::CQkMap<CString, const loom::access::CXmlElement*> firsts;
-    ForEachChild(&root, [&](loom::access::CXmlElement& child) {
+    ForEachChild(&root, [&](const loom::access::CXmlElementView& view) {
+        const loom::access::CXmlElement& child = view.Element();
         const CString name = child.GetElementName();
         const bool read = std::any_of(names.begin(), names.end(),
                                       [&](const char16_t* wanted) { return name == wanted; });

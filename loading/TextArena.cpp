@@ -1,33 +1,23 @@
 #include "loading/TextArena.h"
 
-#include <loom/access/XmlDocument.h>
+#include <loom/access/XmlElementView.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace kasys::loading {
-
-class TextArena::AttrSink final : public loom::access::CXmlTextSink {
-public:
-    explicit AttrSink(TextArena& arena) : arena_(arena) {}
-    char16_t* Room(std::size_t units) override { return arena_.Room(units); }
-    void Keep(std::size_t units) override { kept_ = arena_.Keep(units); }
-    std::u16string_view kept() const { return kept_; }
-
-private:
-    TextArena& arena_;
-    std::u16string_view kept_;
-};
 
 std::u16string_view TextArena::Store(std::u16string_view text) {
     std::copy(text.begin(), text.end(), Room(text.size()));
     return Keep(text.size());
 }
 
-std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElement& element,
-                                         const char16_t* name) {
-    AttrSink sink(*this);
-    element.ReadAttrValue(name, sink);
-    return sink.kept();
+std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElementView& element,
+                                         const loom::access::CXmlAttrName& name) {
+    const std::optional<std::string_view> stored = element.StoredAttr(name);
+    if (!stored)
+        return {};
+    return Keep(loom::access::CXmlElementView::DecodeValue(*stored, Room(stored->size())));
 }
 
 void TextArena::Forget(std::u16string_view text) {

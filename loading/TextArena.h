@@ -13,8 +13,9 @@
 #include "common/CQkMap.h"
 
 namespace loom::access {
-class CXmlElement;
-}
+class CXmlAttrName;
+class CXmlElementView;
+}  // namespace loom::access
 
 namespace kasys::loading {
 
@@ -27,15 +28,14 @@ public:
     // A stored copy of `text`.
     std::u16string_view Store(std::u16string_view text);
     // The stored text of `element`'s attribute `name`, the empty text when it
-    // is absent (as Attr gives it).
-    std::u16string_view StoreAttr(const loom::access::CXmlElement& element, const char16_t* name);
+    // is absent (as Attr gives it), decoded straight into the arena.
+    std::u16string_view StoreAttr(const loom::access::CXmlElementView& element,
+                                  const loom::access::CXmlAttrName& name);
     // Gives back the room of `text`, the text stored last, for the next text
     // to take: for a text read only to be looked at.
     void Forget(std::u16string_view text);
 
 private:
-    class AttrSink;
-
     // Room for `units` code units at the end of the last block.
     char16_t* Room(std::size_t units);
     // Keeps `units` code units of the room and gives them as a text.

@@ -17,6 +17,22 @@ using namespace kasys::loading;
 
 namespace {
 
+// The attributes a rule reads, as CAgainColItem::AttributeNames lists them.
+enum RuleAttribute : std::size_t {
+    kPage,
+    kSourceModule,
+    kTargetModule,
+    kTargetName,
+    kTargetUnit,
+    kTargetPrice,
+    kAdjustment,
+    kVariables,
+};
+constexpr const char16_t* kRuleAttributeNames[] = {
+    shapes::kRulePage.name,       shapes::kRuleSourceModule.name, shapes::kRuleTargetModule.name,
+    shapes::kRuleTargetName.name, shapes::kRuleTargetUnit.name,   shapes::kRuleTargetPrice.name,
+    shapes::kRuleAdjustment.name, shapes::kRuleVariables.name};
+
 // Rounding of the adjustment amount, in decimal places.
 constexpr int kAdjustmentPlaces = 10;
 
@@ -33,19 +49,40 @@ std::string ShortestText(double value) {
 
 }  // namespace
 
+CAgainColItem::AttributeNames::AttributeNames()
+    : names{loom::access::CXmlAttrName(kRuleAttributeNames[kPage]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kSourceModule]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetModule]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetName]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetUnit]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetPrice]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kAdjustment]),
+            loom::access::CXmlAttrName(kRuleAttributeNames[kVariables])} {}
+
 bool CAgainColItem::Load(CString templateType, loom::access::CXmlElement* element) {
     if (!element)
         return false;
-    sourcePageKey_ = templateType + u"." + Attr(*element, shapes::kRulePage.name);
-    sourceModule_ = TextToEAttType(Attr(*element, shapes::kRuleSourceModule.name), 0);
-    targetModule_ = TextToEAttType(Attr(*element, shapes::kRuleTargetModule.name), 0);
-    targetName_ = Attr(*element, shapes::kRuleTargetName.name);
-    targetUnit_ = Attr(*element, shapes::kRuleTargetUnit.name);
-    targetPrice_ = Attr(*element, shapes::kRuleTargetPrice.name);
-    adjustment_ = CKaToolkit::StringToDoubleEx(Attr(*element, shapes::kRuleAdjustment.name),
-                                               kAdjustmentPlaces);
-    CKaToolkit::GetValueList(Attr(*element, shapes::kRuleVariables.name), variables_, u';');
+    Fill(templateType,
+         [&](RuleAttribute attribute) { return Attr(*element, kRuleAttributeNames[attribute]); });
     return true;
+}
+
+void CAgainColItem::Load(CString templateType, const loom::access::CXmlElementView& element,
+                         const AttributeNames& names) {
+    Fill(templateType,
+         [&](RuleAttribute attribute) { return element.Attr(names.names[attribute]); });
+}
+
+template <class Text>
+void CAgainColItem::Fill(const CString& templateType, Text&& text) {
+    sourcePageKey_ = templateType + u"." + text(kPage);
+    sourceModule_ = TextToEAttType(text(kSourceModule), 0);
+    targetModule_ = TextToEAttType(text(kTargetModule), 0);
+    targetName_ = text(kTargetName);
+    targetUnit_ = text(kTargetUnit);
+    targetPrice_ = text(kTargetPrice);
+    adjustment_ = CKaToolkit::StringToDoubleEx(text(kAdjustment), kAdjustmentPlaces);
+    CKaToolkit::GetValueList(text(kVariables), variables_, u';');
 }
 
 bool CAgainColItem::IsMatch(CString pageKey, CString text, EAttType module) {

@@ -37,22 +37,26 @@ void CAgainCollectCfg::Load() {
 }
 
 void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
-    ForEachChild(root, [&](CXmlElement& group) {
-        const CString templateType = Attr(group, shapes::kTemplateType.name);
+    const loom::access::CXmlAttrName templateTypeName(shapes::kTemplateType.name);
+    const CAgainColItem::AttributeNames names;
+    ForEachChild(root, [&](const loom::access::CXmlElementView& group) {
+        const CString templateType = Attr(group, templateTypeName);
         if (templateType.IsEmpty()) {
-            reporter.Warn(&group, [&] {
-                return RuledMessage(ReportRule::kIgnoredGroup,
-                                    GroupIgnoredMessage(group, shapes::kTemplateType.name));
+            reporter.Warn(group, [&] {
+                return RuledMessage(
+                    ReportRule::kIgnoredGroup,
+                    GroupIgnoredMessage(group.Element(), shapes::kTemplateType.name));
             });
             return;
         }
         // A rule fails to load only without an element: every one is kept.
-        ForEachChild(&group, [&](CXmlElement& rule) {
+        ForEachChild(group, [&](const loom::access::CXmlElementView& rule) {
             CAgainColItem* const item = items_.Make();
-            item->Load(templateType, &rule);
-            item->Report(rule, reporter);
+            item->Load(templateType, rule, names);
+            if (reporter)
+                item->Report(rule.Element(), reporter);
             if (reporter.WantsEntries())
-                item->ReportEntry(rule, templateType, reporter);
+                item->ReportEntry(rule.Element(), templateType, reporter);
             rules_.Add(item);
         });
     });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <loom/access/XmlAttrName.h>
 #include <loom/access/XmlDocument.h>
+#include <loom/access/XmlElementView.h>
 
 #include <string>
 #include <utility>
@@ -47,14 +49,18 @@ TEST(TextArenaTest, AForgottenLastTextGivesItsRoomToTheNext) {
 
 // An attribute's stored text is what GetAttrValue gives; an absent one is empty.
 TEST(TextArenaTest, StoresAttributeTextsAsTheDocumentGivesThem) {
-    const std::string text =
-        "<项 名称=\"钢筋&amp;\xF0\xA0\x80\x80\" 空=\"\" 长=\"" + std::string(3000, 'x') + "\"/>";
+    const std::string text = "<根><项 名称=\"钢筋&amp;\xF0\xA0\x80\x80\" 空=\"\" 长=\"" +
+                             std::string(3000, 'x') + "\"/></根>";
     loom::access::CXmlDocument document;
     ASSERT_EQ(document.LoadBuffer(text.data(), text.size()), 1);
-    const loom::access::CXmlElement& root = *document.GetElementRoot();
+    const loom::access::CXmlElementView row =
+        loom::access::CXmlElementView::FirstChildOf(*document.GetElementRoot(), 1);
+    ASSERT_TRUE(row);
     TextArena arena;
-    for (const char16_t* name : {u"名称", u"空", u"长", u"没有"})
-        EXPECT_EQ(arena.StoreAttr(root, name), root.GetAttrValue(name, u"").view());
+    for (const char16_t* name : {u"名称", u"空", u"长", u"没有"}) {
+        EXPECT_EQ(arena.StoreAttr(row, loom::access::CXmlAttrName(name)),
+                  row.Element().GetAttrValue(name, u"").view());
+    }
 }
 
 }  // namespace

@@ -102,6 +102,45 @@ TEST(Utf8DecodeTest, KeepingLoneSurrogatesChangesOnlyTheirForm) {
     }
 }
 
+// Every kind of sequence, after and before ASCII runs of every length up to
+// two words, decodes as on its own, with and without the lone surrogates kept.
+TEST(Utf8DecodeTest, SequencesDecodeAlikeAtEveryPlaceInAsciiRuns) {
+    struct Piece {
+        std::string utf8;
+        std::u16string decoded;
+        std::u16string kept;  // with LoneSurrogates::kKeep
+    };
+    const Piece pieces[] = {
+        {"", u"", u""},
+        {"\xE4\xBA\xBA\xE5\xB7\xA5", u"人工", u"人工"},
+        {"\xC2\xB2", u"\u00B2", u"\u00B2"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600", u"\U0001F600"},
+        {"\xE0\xA4\x85\xE4\xBA\xBA", u"\u0905人", u"\u0905人"},
+        {"\xE4\xBA", kFFFD, kFFFD},
+        {"\xE4\xBA\xBA\xE4\xBA", u"人" + kFFFD, u"人" + kFFFD},
+        {"\x80", kFFFD, kFFFD},
+        {"\xED\xA0\x80", kFFFD + kFFFD + kFFFD, u"\xD800"},
+        {"\xE4\xBA\xBA\xED\xBF\xBF", u"人" + kFFFD + kFFFD + kFFFD, u"人\xDFFF"},
+    };
+    for (const Piece& piece : pieces) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            for (std::size_t after = 0; after <= 9; ++after) {
+                const std::string utf8 =
+                    std::string(before, 'a') + piece.utf8 + std::string(after, 'z');
+                for (const auto& [surrogates, middle] :
+                     {std::pair{CString::LoneSurrogates::kReplace, &piece.decoded},
+                      std::pair{CString::LoneSurrogates::kKeep, &piece.kept}}) {
+                    std::u16string out(utf8.size(), u'\0');
+                    out.resize(CString::DecodeUtf8To(utf8, out.data(), surrogates));
+                    EXPECT_EQ(out,
+                              std::u16string(before, u'a') + *middle + std::u16string(after, u'z'))
+                        << before << " " << after;
+                }
+            }
+        }
+    }
+}
+
 struct LoneSurrogateCase {
     std::u16string utf16;
     std::string utf8;

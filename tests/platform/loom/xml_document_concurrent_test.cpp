@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "LoomTestFiles.h"
+#include "loom/access/XmlAttrName.h"
 #include "loom/access/XmlDocument.h"
+#include "loom/access/XmlElementView.h"
 
 namespace {
 
@@ -117,6 +119,42 @@ TEST(XmlDocumentConcurrency, ThreadsReleasedTogetherReadOneDocumentAlike) {
     const Walk reread = WalkAll(shared.GetElementRoot(), true);
     for (int t = 1; t < kThreads; t += 2)
         EXPECT_EQ(walks[t].handles, reread.handles) << "thread " << t;
+}
+
+// A walk over the element views of the groups and their items: the handles
+// of those it asks for (odd threads ask for every item's, even threads only
+// for the groups', so that the first uses of the lists race) and the values
+// of "编号".
+Walk WalkViews(CXmlElement* root, bool everyItem) {
+    const loom::access::CXmlAttrName id(u"编号");
+    Walk walk;
+    for (auto group = loom::access::CXmlElementView::FirstChildOf(*root, 1); group;
+         group = group.NextSibling()) {
+        walk.handles.push_back(&group.Element());
+        for (auto item = group.FirstChild(1); item; item = item.NextSibling()) {
+            if (everyItem)
+                walk.handles.push_back(&item.Element());
+            walk.text += item.Attr(id).str() + u";";
+        }
+    }
+    return walk;
+}
+
+// Views made on many threads at once read the same texts and lead to the same
+// handles as a walk on one thread.
+TEST(XmlDocumentConcurrency, ThreadsWalkingViewsReachTheSameHandles) {
+    const std::string text = Document(20, 30);
+    CXmlDocument shared;
+    ASSERT_EQ(shared.LoadBuffer(text.data(), text.size()), 1);
+    std::vector<Walk> walks(kThreads);
+    RunTogether([&](int t) { walks[t] = WalkViews(shared.GetElementRoot(), t % 2 == 1); });
+    const Walk expected[2] = {WalkViews(shared.GetElementRoot(), false),
+                              WalkViews(shared.GetElementRoot(), true)};
+    EXPECT_EQ(expected[1].handles.size(), 20u * 31u);
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(walks[t].text, expected[t % 2].text) << "thread " << t;
+        EXPECT_EQ(walks[t].handles, expected[t % 2].handles) << "thread " << t;
+    }
 }
 
 TEST(XmlDocumentConcurrency, OneSaveRunsBesideTheReaders) {
