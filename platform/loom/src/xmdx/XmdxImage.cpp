@@ -1,9 +1,12 @@
 #include "xmdx/XmdxImage.h"
 
+#include <sys/mman.h>
+
 #include <atl/CString.h>
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "loom/Exception.h"
 #include "xmdx/XmdxVarintReader.h"
@@ -14,6 +17,17 @@ namespace {
 
 constexpr char kMagic[4] = {'X', 'M', 'D', 'X'};
 
+// Room for `size` bytes, taken from the kernel with all its pages at once: a
+// large document's copy would otherwise fault its pages in one by one as the
+// read fills them, which costs several times the copy itself.
+std::uint8_t* PopulatedBytes(std::size_t size) {
+    void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (bytes == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(bytes);
+}
+
 }  // namespace
 
 CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
@@ -22,7 +36,7 @@ CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
     }
     if (size_ == 0)
         return;
-    bytes_.reset(new std::uint8_t[size_]);
+    bytes_ = {PopulatedBytes(size_), Unmap{size_}};
     if (!stream.ReadAt(0, bytes_.get(), size_))
         Fail("the document cannot be read", 0);
     CheckHeader();
@@ -75,6 +89,10 @@ void CXmdxImage::ReadNameTable(std::uint64_t table) {
                  std::to_string(rootOffset_) + ")",
              at);
     }
+}
+
+void CXmdxImage::Unmap::operator()(std::uint8_t* bytes) const {
+    munmap(bytes, size);
 }
 
 std::uint32_t CXmdxImage::U32(std::uint64_t offset) const {

@@ -45,8 +45,14 @@ private:
     void CheckHeader();
     void ReadNameTable(std::uint64_t table);
 
+    // Gives the bytes back to the kernel.
+    struct Unmap {
+        std::size_t size;
+        void operator()(std::uint8_t* bytes) const;
+    };
+
     std::uint64_t size_ = 0;
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::unique_ptr<std::uint8_t[], Unmap> bytes_{nullptr, Unmap{0}};
     std::uint64_t rootOffset_ = 0;
     std::uint16_t version_ = 0;
     std::vector<std::string_view> names_;
