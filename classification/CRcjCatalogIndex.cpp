@@ -14,6 +14,9 @@ using kasys::classification::MixHash;
 
 constexpr int kRadixBits = 16;
 constexpr std::uint32_t kDigitMask = (std::uint32_t{1} << kRadixBits) - 1;
+// The searches by a key that scan its hashes before its table is sorted: a
+// scan reads each hash once, the sort several times and writes two tables.
+constexpr std::uint32_t kScannedSearches = 4;
 
 // Puts the numbers that numberAt(0), numberAt(1), … give into `into` by the
 // digit of their hash at `shift`, keeping their order within a digit.
@@ -116,13 +119,33 @@ std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table,
     return kNone;
 }
 
+std::uint32_t CRcjCatalogIndex::Scan(const std::vector<std::uint32_t>& hashes, std::uint32_t hash,
+                                     std::uint32_t after, std::uint32_t last, Matches matches) {
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{last} + 1, hashes.size());
+    for (std::uint64_t number = std::uint64_t{after} + 1; number < end; ++number) {
+        if (hashes[number] == hash && matches(static_cast<std::uint32_t>(number)))
+            return static_cast<std::uint32_t>(number);
+    }
+    return kNone;
+}
+
+bool CRcjCatalogIndex::Scans(std::atomic<std::uint32_t>& searches) {
+    // Counted only while below the limit, so that the count never wraps.
+    return searches.load(std::memory_order_relaxed) < kScannedSearches &&
+           searches.fetch_add(1, std::memory_order_relaxed) < kScannedSearches;
+}
+
 std::uint32_t CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
                                                  std::uint32_t hash, Matches matches) const {
+    if (Scans(classifyIdSearches_))
+        return Scan(classifyIdHashes_, hash, after, last, matches);
     return FindFirst(ClassifyIdTable(), classifyIdHashes_, hash, after, last, matches);
 }
 
 std::uint32_t CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
                                               std::uint32_t hash, Matches matches) const {
+    if (Scans(summarySearches_))
+        return Scan(summaryHashes_, hash, after, last, matches);
     return FindFirst(SummaryTable(), summaryHashes_, hash, after, last, matches);
 }
 

@@ -2,6 +2,7 @@
 
 #include <loom/access/XmdxElementView.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -17,9 +18,11 @@
 // The load keeps the hashes of the two keys by number. Each key table holds
 // the numbers sorted by their hash, then by number: a search is a binary
 // search for the hash and the range start, followed by an exact comparison of
-// the keys, which the caller makes. A table is sorted when it is first
-// searched (once, also under concurrent first searches), so that a query that
-// never searches by a key pays neither for its table nor for the sort.
+// the keys, which the caller makes. The first few searches by a key scan its
+// hashes in order instead, which costs a small part of the sort; a table is
+// sorted when a search by its key follows them (once, also under concurrent
+// searches), so that a query that searches by a key once or never pays
+// neither for its table nor for the sort.
 class CRcjCatalogIndex {
 public:
     // Stands for "no item".
@@ -66,9 +69,16 @@ private:
     std::uint32_t FindFirst(const Table& table, const std::vector<std::uint32_t>& hashes,
                             std::uint32_t hash, std::uint32_t after, std::uint32_t last,
                             Matches matches) const;
+    // The same by a walk over the hashes in number order.
+    static std::uint32_t Scan(const std::vector<std::uint32_t>& hashes, std::uint32_t hash,
+                              std::uint32_t after, std::uint32_t last, Matches matches);
+    // Whether a search counted by `searches` scans rather than sorts.
+    static bool Scans(std::atomic<std::uint32_t>& searches);
 
     std::vector<std::uint32_t> classifyIdHashes_;  // by number
     std::vector<std::uint32_t> summaryHashes_;
     kasys::loading::MadeOnFirstUse<Table> byClassifyId_;
     kasys::loading::MadeOnFirstUse<Table> bySummary_;
+    mutable std::atomic<std::uint32_t> classifyIdSearches_{0};
+    mutable std::atomic<std::uint32_t> summarySearches_{0};
 };
