@@ -23,6 +23,12 @@ public:
         element.ForEachRawAttr(
             [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
     }
+    // The attributes of the element at `record` of `document`.
+    ItemAttrs(const kasys::classification::StoredDocument& document, std::uint32_t record,
+              CatalogAttrNames& names) {
+        document.ForEachRawAttr(
+            record, [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
+    }
 
     const CXmdxElementView::RawAttr& operator[](Attr attribute) const {
         static constexpr CXmdxElementView::RawAttr kAbsent{{}, nullptr, 0, false};
@@ -73,7 +79,11 @@ double NumberOf(const ItemAttrs& attrs, Attr attribute) {
 CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
                                  kasys::classification::StoredDocument document,
                                  ClassificationReports* reports)
-    : document_(std::move(document)), owner_(owner) {
+    : document_(std::move(document)),
+      owner_(owner),
+      index_([this](CRcjCatalogIndex::Key key, CRcjCatalogIndex::Hashes& hashes) {
+          HashKeys(key, hashes);
+      }) {
     Build(document_.Element(), reports);
 }
 
@@ -131,18 +141,29 @@ void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& el
     item.firstChild_ = static_cast<std::uint32_t>(links_.size());
     item.childCount_ = element.ChildCount();
     links_.resize(links_.size() + item.childCount_);
-
-    const ItemAttrs attrs(element, names);
-    const auto& summary =
-        attrs[Attr::kSummaryName].units > 0 ? attrs[Attr::kSummaryName] : attrs[Attr::kName];
-    index_.Add(CRcjCatalogIndex::ClassifyIdHash(attrs[Attr::kClassifyId]),
-               CRcjCatalogIndex::SummaryHash(summary, attrs[Attr::kUnit]));
     if (!reports)
         return;
+    const ItemAttrs attrs(element, names);
     for (const Attr number : {Attr::kPrice, Attr::kConvertFactor}) {
         if (attrs.Has(number))
             reports->Number(item.record_, TextOf(attrs[number]),
                             kasys::classification::CatalogNumber(attrs[number]));
+    }
+}
+
+void CRcjCatalogTree::HashKeys(CRcjCatalogIndex::Key key, CRcjCatalogIndex::Hashes& hashes) const {
+    const std::uint32_t count = items_.Count() + 1;
+    hashes.reserve(count);
+    CatalogAttrNames names;
+    for (std::uint32_t number = 0; number < count; ++number) {
+        const ItemAttrs attrs(document_, Item(number).record_, names);
+        if (key == CRcjCatalogIndex::Key::kClassifyId) {
+            hashes.push_back(CRcjCatalogIndex::ClassifyIdHash(attrs[Attr::kClassifyId]));
+            continue;
+        }
+        const auto& summary =
+            attrs[Attr::kSummaryName].units > 0 ? attrs[Attr::kSummaryName] : attrs[Attr::kName];
+        hashes.push_back(CRcjCatalogIndex::SummaryHash(summary, attrs[Attr::kUnit]));
     }
 }
 
