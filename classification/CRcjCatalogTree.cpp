@@ -23,11 +23,17 @@ public:
         element.ForEachRawAttr(
             [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
     }
-    // The attributes of the element at `record` of `document`.
+    // The attributes of the element at `record` of `document` among `wanted`
+    // (a bit for each Attr), read until each has been found; the others are
+    // absent.
     ItemAttrs(const kasys::classification::StoredDocument& document, std::uint32_t record,
-              CatalogAttrNames& names) {
-        document.ForEachRawAttr(
-            record, [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
+              CatalogAttrNames& names, unsigned wanted)
+        : present_(~wanted & kAll) {  // those not wanted count as found: Take skips them
+        document.ForEachRawAttr(record, [this, &names](const CXmdxElementView::RawAttr& raw) {
+            Take(raw, names);
+            return present_ != kAll;
+        });
+        present_ &= wanted;
     }
 
     const CXmdxElementView::RawAttr& operator[](Attr attribute) const {
@@ -37,6 +43,8 @@ public:
     bool Has(Attr attribute) const { return (present_ & 1u << attribute) != 0; }
 
 private:
+    static constexpr unsigned kAll = (1u << CatalogAttrNames::kCount) - 1;
+
     void Take(const CXmdxElementView::RawAttr& raw, CatalogAttrNames& names) {
         const int attribute = names.AttrOf(raw, last_);
         if (attribute == CatalogAttrNames::kNone || Has(static_cast<Attr>(attribute)))
@@ -155,8 +163,11 @@ void CRcjCatalogTree::HashKeys(CRcjCatalogIndex::Key key, CRcjCatalogIndex::Hash
     const std::uint32_t count = items_.Count() + 1;
     hashes.reserve(count);
     CatalogAttrNames names;
+    const unsigned wanted = key == CRcjCatalogIndex::Key::kClassifyId
+                                ? 1u << Attr::kClassifyId
+                                : 1u << Attr::kSummaryName | 1u << Attr::kName | 1u << Attr::kUnit;
     for (std::uint32_t number = 0; number < count; ++number) {
-        const ItemAttrs attrs(document_, Item(number).record_, names);
+        const ItemAttrs attrs(document_, Item(number).record_, names, wanted);
         if (key == CRcjCatalogIndex::Key::kClassifyId) {
             hashes.push_back(CRcjCatalogIndex::ClassifyIdHash(attrs[Attr::kClassifyId]));
             continue;

@@ -71,6 +71,7 @@ std::string AttributesAt(const loom::access::CXmdxElementView& document, std::ui
         CString value;
         loom::access::CXmdxElementView::Decode(attr, value);
         text += std::string(attr.name) + "=" + value.ToUtf8() + ";";
+        return true;
     };
     try {
         if (reopened)
@@ -142,6 +143,31 @@ TEST_P(XmdxDamageTest, AttributesReadInPlaceAreThoseOfTheRecordsView) {
         }
     }
     EXPECT_GT(compared, static_cast<int>(offsets.size()));
+}
+
+// The attributes read in place come in document order, as long as the visit
+// asks for more.
+TEST_P(XmdxDamageTest, AttributesReadInPlaceStopWhenTheVisitHasEnough) {
+    CXmdxWriter writer(GetParam());
+    writer.BeginElement("R", 0);
+    writer.AddAttribute("a", u"1");
+    writer.AddAttribute("b", u"2");
+    writer.AddAttribute("c", u"3");
+    writer.EndElement();
+    const Bytes bytes = writer.Finish();
+    loom::access::CXmdxMemoryReadStream stream(bytes);
+    loom::access::CXmdxDocumentReader document(&stream);
+    loom::access::CXmdxElmReader root(document);
+    const loom::access::CXmdxElementView& view = *root.Get()->GetView();
+    for (const std::size_t wanted : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        std::string names;
+        view.ForEachRawAttrOf(view.Offset(),
+                              [&](const loom::access::CXmdxElementView::RawAttr& attr) {
+                                  names += attr.name;
+                                  return names.size() < wanted;
+                              });
+        EXPECT_EQ(names, std::string("abc").substr(0, wanted));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, XmdxDamageTest,

@@ -77,15 +77,22 @@ public:
     CXmdxElementView Reopen(std::uint64_t offset) const;
     // The index of the first child named `name`, or ChildCount() when there is none.
     std::uint32_t FindChild(std::string_view name) const;
-    // Calls `visit(RawAttr)` for every attribute of another record of the
-    // same document, at the offset a view of it gave, as Reopen(offset)
-    // would: its header and attributes are checked as there, its children
-    // are not looked at. Throws loom::Exception when there is no sound
-    // record at `offset`.
+    // Calls `visit(RawAttr)` for the attributes of another record of the same
+    // document, at the offset a view of it gave, in document order while it
+    // returns true. The record is checked as Reopen(offset) checks it, but
+    // for its children, which are not looked at: its header and all its
+    // attributes. Throws loom::Exception when there is no sound record at
+    // `offset`.
     template <class Visit>
     void ForEachRawAttrOf(std::uint64_t offset, Visit&& visit) const {
         const CXmdxElementView record(*this, offset, kAttributesOnly);
-        record.ForEachRawAttr(visit);
+        std::uint64_t at = record.attributes_;
+        for (std::uint32_t i = 0; i < record.attrCount_; ++i) {
+            RawAttr attr;
+            at = record.ReadAttr(at, attr);
+            if (!visit(attr))
+                return;
+        }
     }
 
     // `value` becomes the attribute's text.
