@@ -25,10 +25,12 @@ void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element,
     const bool loadedBefore = !loads_.empty();
     loads_.push_back({document, static_cast<std::uint32_t>(stored_.size())});
     KeepChildren(documents_[document].Element());
-    // The table may have been made already, and the reports are told as the
-    // entries are stored.
+    // The reports are told as the entries are stored; after an earlier load
+    // the table and the items may have been made already.
     if (reports || loadedBefore)
-        EnterStored(Table(reports, catalog), reports, catalog);
+        Table(reports, catalog).EnterStored(reports, catalog);
+    if (loadedBefore)
+        AddEntries(AllEntries());
 }
 
 void CRCJCategoryConfig::KeepChildren(const CXmdxElementView& category) {
@@ -47,29 +49,29 @@ void CRCJCategoryConfig::KeepChildren(const CXmdxElementView& category) {
 CategoryTable& CRCJCategoryConfig::Table(ClassificationReports* reports,
                                          const CRCJCatalogConfig* catalog) {
     return table_.Get([&] {
-        auto table = std::make_unique<CategoryTable>(documents_);
-        EnterStored(*table, reports, catalog);
+        auto table = std::make_unique<CategoryTable>(documents_, stored_, loads_);
+        table->EnterStored(reports, catalog);
         return table;
     });
 }
 
-void CRCJCategoryConfig::EnterStored(CategoryTable& table, ClassificationReports* reports,
-                                     const CRCJCatalogConfig* catalog) const {
-    for (std::size_t load = 0; load < loads_.size(); ++load) {
-        const std::size_t end =
-            load + 1 < loads_.size() ? loads_[load + 1].firstEntry : stored_.size();
-        const std::size_t first =
-            std::max<std::size_t>(loads_[load].firstEntry, table.EntryCount());
-        if (first < end)
-            table.Enter(loads_[load].document, stored_.data() + first, end - first, reports,
-                        catalog);
-    }
+CRCJCategoryConfig::Entries& CRCJCategoryConfig::AllEntries() {
+    return entries_.Get([this] {
+        auto entries = std::make_unique<Entries>();
+        AddEntries(*entries);
+        return entries;
+    });
+}
+
+void CRCJCategoryConfig::AddEntries(Entries& entries) {
+    for (std::uint32_t number = entries.Count(); number < stored_.size(); ++number)
+        entries.Add(documents_, CategoryTable::DocumentOf(loads_, number), stored_[number].record);
 }
 
 bool CRCJCategoryConfig::FindByCode(const CString& code, IRCJCategoryItemCfg** item) {
-    CRCJCategoryItemCfg* found = Table().Find(code);
-    if (!found)
+    const std::uint32_t found = Table().Find(code);
+    if (found == CategoryTable::kNone)
         return false;
-    *item = found;
+    *item = &AllEntries().At(found);
     return true;
 }

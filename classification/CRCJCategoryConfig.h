@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classification/BlockStore.h"
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryItemCfg.h"
 #include "classification/CategoryDocuments.h"
@@ -19,10 +20,12 @@ class CXmdxElementView;
 // The category table: code → category item. A repeated code replaces the
 // earlier item. The items stand for their elements in the documents the
 // table keeps (their texts are decoded on each call). The load checks every
-// entry's element and keeps its place and its code's hash; the items and the
-// table of codes (CategoryTable) are made when a query first needs them
-// (once, also under concurrent first queries), so that a client that never
-// asks the category pays for neither. A load that reports makes them at once.
+// entry's element and keeps its place and its code's hash; the table of
+// codes (CategoryTable) is made when a query first needs it, and the items
+// (in a few blocks, destroyed block by block) when a query first hands one
+// out, each once, also under concurrent first queries: a client that never
+// asks the category pays for neither, `GetCount` for no item. A load that
+// reports makes the table at once.
 class CRCJCategoryConfig : public IRCJCategoryConfig {
 public:
     CRCJCategoryConfig() = default;
@@ -41,34 +44,29 @@ public:
     // Each entry read, in document order, with its position under "Category".
     template <class Visit>
     void ForEachEntry(Visit&& visit) {
-        const kasys::classification::CategoryTable& table = Table();
-        for (std::uint32_t position = 0; position < table.EntryCount(); ++position)
-            visit(position, table.Entry(position));
+        Entries& entries = AllEntries();
+        for (std::uint32_t position = 0; position < entries.Count(); ++position)
+            visit(position, entries.At(position));
     }
 
 private:
-    using StoredEntry = kasys::classification::CategoryTable::StoredEntry;
-
-    // The entries of each load: from which of the stored entries on, in
-    // which document.
-    struct LoadedElement {
-        std::uint32_t document;
-        std::uint32_t firstEntry;
-    };
+    using CategoryTable = kasys::classification::CategoryTable;
+    using Entries = kasys::classification::BlockStore<CRCJCategoryItemCfg>;
 
     // Checks the children of `category` and keeps them as stored entries.
     void KeepChildren(const loom::access::CXmdxElementView& category);
-    // The table, made of the stored entries when first asked for.
-    kasys::classification::CategoryTable& Table() { return Table(nullptr, nullptr); }
-    // The same, telling `reports` about the entries when it makes the table.
-    kasys::classification::CategoryTable& Table(ClassificationReports* reports,
-                                                const CRCJCatalogConfig* catalog);
-    // Enters the stored entries that `table` does not hold yet.
-    void EnterStored(kasys::classification::CategoryTable& table, ClassificationReports* reports,
-                     const CRCJCatalogConfig* catalog) const;
+    // The table, made of the stored entries when first asked for, telling
+    // `reports` about them when it makes it.
+    CategoryTable& Table(ClassificationReports* reports = nullptr,
+                         const CRCJCatalogConfig* catalog = nullptr);
+    // The items of every stored entry, numbered as they are.
+    Entries& AllEntries();
+    // Makes the items of the stored entries that `entries` has none for.
+    void AddEntries(Entries& entries);
 
     kasys::classification::CategoryDocuments documents_;
-    std::vector<StoredEntry> stored_;
-    std::vector<LoadedElement> loads_;
-    kasys::loading::MadeOnFirstUse<kasys::classification::CategoryTable> table_;
+    std::vector<CategoryTable::StoredEntry> stored_;
+    std::vector<CategoryTable::LoadedElement> loads_;
+    kasys::loading::MadeOnFirstUse<CategoryTable> table_;
+    kasys::loading::MadeOnFirstUse<Entries> entries_;
 };

@@ -1,9 +1,11 @@
 #include "classification/CategoryTable.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "classification/ClassificationReports.h"
 #include "classification/TextHash.h"
+#include "loading/GbkNames.h"
 
 namespace kasys::classification {
 
@@ -26,49 +28,62 @@ std::uint32_t CategoryTable::CodeHash(const loom::access::CXmdxElementView::RawA
     return FoldHash(HashUnits(kTextHashSeed, code));
 }
 
-void CategoryTable::Enter(std::uint32_t document, const StoredEntry* stored, std::size_t count,
-                          ClassificationReports* reports, const CRCJCatalogConfig* catalog) {
-    Reserve(std::size_t{codes_} + count);
+void CategoryTable::EnterStored(ClassificationReports* reports, const CRCJCatalogConfig* catalog) {
+    const std::uint32_t count = static_cast<std::uint32_t>(stored_.size());
+    Reserve(std::size_t{codes_} + (count - entered_));
     // A code's place is any of many, mostly not in the cache: the place of
     // the code a few entries ahead is fetched while this one is entered.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-            __builtin_prefetch(&slots_[FirstPlace(stored[i + kAhead].hash)]);
-        const std::uint32_t number = entries_.Count();
-        entries_.Add(documents_, document, stored[i].record);
-        Put(number, stored[i].hash, reports, catalog);
+    constexpr std::uint32_t kAhead = 16;
+    for (; entered_ < count; ++entered_) {
+        if (count - entered_ > kAhead)
+            __builtin_prefetch(&slots_[FirstPlace(stored_[entered_ + kAhead].hash)]);
+        Put(entered_, reports, catalog);
     }
 }
 
-void CategoryTable::Put(std::uint32_t number, std::uint32_t hash, ClassificationReports* reports,
+void CategoryTable::Put(std::uint32_t number, ClassificationReports* reports,
                         const CRCJCatalogConfig* catalog) {
     Reserve(std::size_t{codes_} + 1);
-    CRCJCategoryItemCfg& entry = entries_.At(number);
     // The code is decoded only where an entry of the same hash is met.
     std::optional<CString> code;
     const auto codeOf = [&]() -> const CString& {
         if (!code)
-            code = entry.GetCode();
+            code = TextOf(number, kasys::loading::kCodeAttr);
         return *code;
     };
-    Slot& slot = slots_[PlaceOf(
-        hash, [&](CRCJCategoryItemCfg& held) { return held.GetCode() == codeOf(); })];
-    CRCJCategoryItemCfg* earlier = slot.entry ? &entries_.At(slot.entry - 1) : nullptr;
-    if (!earlier)
+    const std::uint32_t hash = stored_[number].hash;
+    Slot& slot = slots_[PlaceOf(hash, [&](std::uint32_t held) {
+        return TextOf(held, kasys::loading::kCodeAttr) == codeOf();
+    })];
+    const std::uint32_t earlier = slot.entry == 0 ? kNone : slot.entry - 1;
+    if (earlier == kNone)
         ++codes_;
     slot = {hash, number + 1};
     if (!reports)
         return;
-    const CString replaced = earlier ? earlier->GetClassifyID() : CString();
-    reports->CategoryEntry(entry.Record(), codeOf(), entry.GetClassifyID(),
-                           earlier ? &replaced : nullptr, *catalog);
+    const CString replaced =
+        earlier == kNone ? CString() : TextOf(earlier, kasys::loading::kClassifyIdAttr);
+    reports->CategoryEntry(stored_[number].record, codeOf(),
+                           TextOf(number, kasys::loading::kClassifyIdAttr),
+                           earlier == kNone ? nullptr : &replaced, *catalog);
+}
+
+CString CategoryTable::TextOf(std::uint32_t number, std::string_view attribute) const {
+    return documents_[DocumentOf(loads_, number)].Text(stored_[number].record, attribute);
+}
+
+std::uint32_t CategoryTable::DocumentOf(const std::vector<LoadedElement>& loads,
+                                        std::uint32_t number) {
+    const auto after = std::upper_bound(
+        loads.begin(), loads.end(), number,
+        [](std::uint32_t n, const LoadedElement& load) { return n < load.firstEntry; });
+    return std::prev(after)->document;
 }
 
 std::size_t CategoryTable::PlaceOf(std::uint32_t hash, HoldsCode holds) const {
     std::size_t place = FirstPlace(hash);
     while (slots_[place].entry != 0 &&
-           (slots_[place].hash != hash || !holds(entries_.At(slots_[place].entry - 1))))
+           (slots_[place].hash != hash || !holds(slots_[place].entry - 1)))
         place = NextPlace(place);
     return place;
 }
@@ -92,12 +107,13 @@ void CategoryTable::Reserve(std::size_t codes) {
     }
 }
 
-CRCJCategoryItemCfg* CategoryTable::Find(const CString& code) const {
+std::uint32_t CategoryTable::Find(const CString& code) const {
     if (slots_.empty())
-        return nullptr;
-    const Slot& slot = slots_[PlaceOf(
-        CodeHash(code.view()), [&](CRCJCategoryItemCfg& held) { return held.GetCode() == code; })];
-    return slot.entry == 0 ? nullptr : &entries_.At(slot.entry - 1);
+        return kNone;
+    const Slot& slot = slots_[PlaceOf(CodeHash(code.view()), [&](std::uint32_t held) {
+        return TextOf(held, kasys::loading::kCodeAttr) == code;
+    })];
+    return slot.entry == 0 ? kNone : slot.entry - 1;
 }
 
 }  // namespace kasys::classification

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "classification/BlockStore.h"
-#include "classification/CRCJCategoryItemCfg.h"
 #include "classification/CategoryDocuments.h"
 #include "loading/FunctionRef.h"
 
@@ -17,11 +15,10 @@ class CRCJCatalogConfig;
 
 namespace kasys::classification {
 
-// The entries of a category table, numbered in the order they are entered,
-// and the codes that find them: an open-addressing hash table of entry
-// numbers, so that neither an entry nor a key is a heap block of its own and
-// the table is destroyed block by block. A repeated code replaces the earlier
-// entry.
+// The codes of a category's stored entries: an open-addressing hash table of
+// entry numbers, so that no key is a heap block of its own. A repeated code
+// replaces the earlier entry. Codes are compared as the entries' elements
+// stored them when they were entered.
 class CategoryTable {
 public:
     // An entry as its document stores it: its element and its code's hash.
@@ -29,27 +26,35 @@ public:
         std::uint32_t record;
         std::uint32_t hash;
     };
+    // The entries of each load: from which of the stored entries on, in
+    // which document.
+    struct LoadedElement {
+        std::uint32_t document;
+        std::uint32_t firstEntry;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    explicit CategoryTable(CategoryDocuments& documents) : documents_(documents) {}
+    // The table of the entries `stored`, loaded as `loads` says from
+    // `documents`, which outlive it.
+    CategoryTable(const CategoryDocuments& documents, const std::vector<StoredEntry>& stored,
+                  const std::vector<LoadedElement>& loads)
+        : documents_(documents), stored_(stored), loads_(loads) {}
     CategoryTable(const CategoryTable&) = delete;
     CategoryTable& operator=(const CategoryTable&) = delete;
 
     static std::uint32_t CodeHash(std::u16string_view code);
     static std::uint32_t CodeHash(const loom::access::CXmdxElementView::RawAttr& code);
 
-    // Enters `stored`, the entries of document `document`, in their order,
-    // telling `reports` (when not null) about each, with the catalog that
-    // the entries name.
-    void Enter(std::uint32_t document, const StoredEntry* stored, std::size_t count,
-               ClassificationReports* reports, const CRCJCatalogConfig* catalog);
-
-    // The number of entries entered.
-    std::uint32_t EntryCount() const { return entries_.Count(); }
+    // Enters the stored entries not entered yet, in their order, telling
+    // `reports` (when not null) about each, with the catalog that the
+    // entries name.
+    void EnterStored(ClassificationReports* reports, const CRCJCatalogConfig* catalog);
     // The number of distinct codes.
     std::uint32_t CodeCount() const { return codes_; }
-    CRCJCategoryItemCfg& Entry(std::uint32_t number) const { return entries_.At(number); }
-    // The entry that holds `code`, or null.
-    CRCJCategoryItemCfg* Find(const CString& code) const;
+    // The number of the entry that holds `code`, or kNone.
+    std::uint32_t Find(const CString& code) const;
+    // The document of stored entry `number`, loaded as `loads` says.
+    static std::uint32_t DocumentOf(const std::vector<LoadedElement>& loads, std::uint32_t number);
 
 private:
     // A place of the hash table: the code's hash and the entry's number + 1
@@ -58,12 +63,13 @@ private:
         std::uint32_t hash;
         std::uint32_t entry;
     };
-    using HoldsCode = kasys::loading::FunctionRef<bool(CRCJCategoryItemCfg& held)>;
+    using HoldsCode = kasys::loading::FunctionRef<bool(std::uint32_t entry)>;
 
-    // Puts entry `number` into the table under its code, whose hash is
-    // `hash`, telling `reports`.
-    void Put(std::uint32_t number, std::uint32_t hash, ClassificationReports* reports,
+    // Puts stored entry `number` into the table under its code, telling `reports`.
+    void Put(std::uint32_t number, ClassificationReports* reports,
              const CRCJCatalogConfig* catalog);
+    // The text of that attribute of stored entry `number`.
+    CString TextOf(std::uint32_t number, std::string_view attribute) const;
     // The place of the code whose hash is `hash` and that `holds` tells:
     // the one holding it, or the free one where it goes.
     std::size_t PlaceOf(std::uint32_t hash, HoldsCode holds) const;
@@ -77,9 +83,11 @@ private:
         return place + 1 == slots_.size() ? 0 : place + 1;
     }
 
-    CategoryDocuments& documents_;
-    BlockStore<CRCJCategoryItemCfg> entries_;
+    const CategoryDocuments& documents_;
+    const std::vector<StoredEntry>& stored_;
+    const std::vector<LoadedElement>& loads_;
     std::vector<Slot> slots_;  // at most seven in ten in use
+    std::uint32_t entered_ = 0;
     std::uint32_t codes_ = 0;
 };
 

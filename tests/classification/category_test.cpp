@@ -132,6 +132,12 @@ TEST(CategoryTest, AnEntryLoadedAgainReadsItsNewElement) {
     }
     EXPECT_EQ(item->GetCode(), u"B");
     EXPECT_EQ(item->GetClassifyID(), u"2");
+    // The table keeps the item under the code it was entered with.
+    IRCJCategoryItemCfg* found = nullptr;
+    ASSERT_TRUE(category->FindByCode(u"A", &found));
+    EXPECT_EQ(found, item);
+    EXPECT_FALSE(category->FindByCode(u"B", &found));
+    EXPECT_EQ(category->GetCount(), 1);
 }
 
 // A second load adds its entries to the table, whether a query made the
