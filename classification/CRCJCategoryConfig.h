@@ -8,7 +8,9 @@
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryItemCfg.h"
 #include "classification/CategoryDocuments.h"
+#include "classification/CategoryTable.h"
 #include "classification/ClassificationReports.h"
+#include "loading/MadeOnFirstUse.h"
 #include "service/IRCJStructConfig.h"
 
 namespace loom::access {
@@ -16,11 +18,14 @@ class CXmdxElementView;
 }
 
 // The category table: code → category item. A repeated code replaces the
-// earlier item. The items live in a few blocks and stand for their elements
-// in the document the table keeps (their texts are decoded on each call), and
-// the codes are found through an open-addressing hash table of item numbers,
-// so that neither an entry nor a key is a heap block of its own and the table
-// is destroyed block by block.
+// earlier item. The items stand for their elements in the documents the
+// table keeps (their texts are decoded on each call). The load checks every
+// entry's element and keeps its place and its code's hash; the table of
+// codes (CategoryTable) is made when a query first needs it, and the items
+// (in a few blocks, destroyed block by block) when a query first hands one
+// out, each once, also under concurrent first queries: a client that never
+// asks the category pays for neither, `GetCount` for no item. A load that
+// reports makes the table at once.
 class CRCJCategoryConfig : public IRCJCategoryConfig {
 public:
     CRCJCategoryConfig() = default;
@@ -32,48 +37,36 @@ public:
     // stored, with the catalog that the entries name.
     void Load(loom::access::IXmdxElementReader* element, ClassificationReports* reports,
               const CRCJCatalogConfig* catalog);
-    int GetCount() override { return static_cast<int>(count_); }
+    int GetCount() override { return static_cast<int>(Table().CodeCount()); }
     bool FindByCode(const CString& code, IRCJCategoryItemCfg** item) override;
     // The record of the "Category" element read; Load must have run.
     std::uint64_t ElementRecord() const { return documents_[0].Element().Offset(); }
     // Each entry read, in document order, with its position under "Category".
     template <class Visit>
-    void ForEachEntry(Visit&& visit) const {
-        for (std::uint32_t position = 0; position < entries_.Count(); ++position)
-            visit(position, entries_.At(position));
+    void ForEachEntry(Visit&& visit) {
+        Entries& entries = AllEntries();
+        for (std::uint32_t position = 0; position < entries.Count(); ++position)
+            visit(position, entries.At(position));
     }
 
 private:
-    // A place of the hash table: the code's hash and the item's number + 1
-    // (0: the place is free).
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t entry;
-    };
+    using CategoryTable = kasys::classification::CategoryTable;
+    using Entries = kasys::classification::BlockStore<CRCJCategoryItemCfg>;
 
-    // Reads the children of `category`, an element of document `document`.
-    void LoadChildren(const loom::access::CXmdxElementView& category, std::uint32_t document,
-                      ClassificationReports* reports, const CRCJCatalogConfig* catalog);
-    // Puts item `number` into the table under `code`, whose hash is `hash`,
-    // telling `reports`.
-    void Enter(std::uint32_t number, std::uint32_t hash, const CString& code,
-               ClassificationReports* reports, const CRCJCatalogConfig* catalog);
-    // The same without reports: the item that held the code before, or null.
-    CRCJCategoryItemCfg* Put(std::uint32_t number, std::uint32_t hash, const CString& code);
-    // The place of `code`: the one holding it, or the free one where it goes.
-    std::size_t PlaceOf(const CString& code, std::uint32_t hash) const;
-    // Makes room for `codes` distinct codes, keeping some places free.
-    void Reserve(std::size_t codes);
-    // Where the search for a hash starts: the hash scaled to the places.
-    std::size_t FirstPlace(std::uint32_t hash) const {
-        return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
-    }
-    std::size_t NextPlace(std::size_t place) const {
-        return place + 1 == slots_.size() ? 0 : place + 1;
-    }
+    // Checks the children of `category` and keeps them as stored entries.
+    void KeepChildren(const loom::access::CXmdxElementView& category);
+    // The table, made of the stored entries when first asked for, telling
+    // `reports` about them when it makes it.
+    CategoryTable& Table(ClassificationReports* reports = nullptr,
+                         const CRCJCatalogConfig* catalog = nullptr);
+    // The items of every stored entry, numbered as they are.
+    Entries& AllEntries();
+    // Makes the items of the stored entries that `entries` has none for.
+    void AddEntries(Entries& entries);
 
     kasys::classification::CategoryDocuments documents_;
-    kasys::classification::BlockStore<CRCJCategoryItemCfg> entries_;
-    std::vector<Slot> slots_;  // at most seven in ten in use
-    std::uint32_t count_ = 0;
+    std::vector<CategoryTable::StoredEntry> stored_;
+    std::vector<CategoryTable::LoadedElement> loads_;
+    kasys::loading::MadeOnFirstUse<CategoryTable> table_;
+    kasys::loading::MadeOnFirstUse<Entries> entries_;
 };

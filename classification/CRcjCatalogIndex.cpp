@@ -14,6 +14,9 @@ using kasys::classification::MixHash;
 
 constexpr int kRadixBits = 16;
 constexpr std::uint32_t kDigitMask = (std::uint32_t{1} << kRadixBits) - 1;
+// The searches by a key that scan its hashes before its table is sorted: a
+// scan reads each hash once, the sort several times and writes two tables.
+constexpr std::uint32_t kScannedSearches = 4;
 
 // Puts the numbers that numberAt(0), numberAt(1), … give into `into` by the
 // digit of their hash at `shift`, keeping their order within a digit.
@@ -72,9 +75,13 @@ std::uint32_t CRcjCatalogIndex::SummaryHash(const StoredValue& summaryName,
     return PairHash(summaryName, unit);
 }
 
-void CRcjCatalogIndex::Add(std::uint32_t classifyIdHash, std::uint32_t summaryHash) {
-    classifyIdHashes_.push_back(classifyIdHash);
-    summaryHashes_.push_back(summaryHash);
+const CRcjCatalogIndex::Hashes& CRcjCatalogIndex::HashesOf(Key key) const {
+    const auto& hashes = key == Key::kClassifyId ? classifyIdHashes_ : summaryHashes_;
+    return hashes.Get([this, key] {
+        auto made = std::make_unique<Hashes>();
+        hashItems_(key, *made);
+        return made;
+    });
 }
 
 std::unique_ptr<CRcjCatalogIndex::Table> CRcjCatalogIndex::MakeTable(
@@ -92,11 +99,11 @@ std::unique_ptr<CRcjCatalogIndex::Table> CRcjCatalogIndex::MakeTable(
 }
 
 const CRcjCatalogIndex::Table& CRcjCatalogIndex::ClassifyIdTable() const {
-    return byClassifyId_.Get([this] { return MakeTable(classifyIdHashes_); });
+    return byClassifyId_.Get([this] { return MakeTable(HashesOf(Key::kClassifyId)); });
 }
 
 const CRcjCatalogIndex::Table& CRcjCatalogIndex::SummaryTable() const {
-    return bySummary_.Get([this] { return MakeTable(summaryHashes_); });
+    return bySummary_.Get([this] { return MakeTable(HashesOf(Key::kSummary)); });
 }
 
 std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table,
@@ -116,24 +123,45 @@ std::uint32_t CRcjCatalogIndex::FindFirst(const Table& table,
     return kNone;
 }
 
+std::uint32_t CRcjCatalogIndex::Scan(const std::vector<std::uint32_t>& hashes, std::uint32_t hash,
+                                     std::uint32_t after, std::uint32_t last, Matches matches) {
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{last} + 1, hashes.size());
+    for (std::uint64_t number = std::uint64_t{after} + 1; number < end; ++number) {
+        if (hashes[number] == hash && matches(static_cast<std::uint32_t>(number)))
+            return static_cast<std::uint32_t>(number);
+    }
+    return kNone;
+}
+
+bool CRcjCatalogIndex::Scans(std::atomic<std::uint32_t>& searches) {
+    // Counted only while below the limit, so that the count never wraps.
+    return searches.load(std::memory_order_relaxed) < kScannedSearches &&
+           searches.fetch_add(1, std::memory_order_relaxed) < kScannedSearches;
+}
+
 std::uint32_t CRcjCatalogIndex::FindByClassifyId(std::uint32_t after, std::uint32_t last,
                                                  std::uint32_t hash, Matches matches) const {
-    return FindFirst(ClassifyIdTable(), classifyIdHashes_, hash, after, last, matches);
+    if (Scans(classifyIdSearches_))
+        return Scan(HashesOf(Key::kClassifyId), hash, after, last, matches);
+    return FindFirst(ClassifyIdTable(), HashesOf(Key::kClassifyId), hash, after, last, matches);
 }
 
 std::uint32_t CRcjCatalogIndex::FindBySummary(std::uint32_t after, std::uint32_t last,
                                               std::uint32_t hash, Matches matches) const {
-    return FindFirst(SummaryTable(), summaryHashes_, hash, after, last, matches);
+    if (Scans(summarySearches_))
+        return Scan(HashesOf(Key::kSummary), hash, after, last, matches);
+    return FindFirst(SummaryTable(), HashesOf(Key::kSummary), hash, after, last, matches);
 }
 
 void CRcjCatalogIndex::ForEachClassifyIdRun(
     kasys::loading::FunctionRef<void(const std::uint32_t* begin, const std::uint32_t* end)> visit)
     const {
     const Table& table = ClassifyIdTable();
+    const std::vector<std::uint32_t>& hashes = HashesOf(Key::kClassifyId);
     const std::uint32_t* const end = table.data() + table.size();
     for (const std::uint32_t* run = table.data(); run != end;) {
         const std::uint32_t* next = run;
-        while (next != end && classifyIdHashes_[*next] == classifyIdHashes_[*run])
+        while (next != end && hashes[*next] == hashes[*run])
             ++next;
         visit(run, next);
         run = next;

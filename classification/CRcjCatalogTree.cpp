@@ -23,6 +23,18 @@ public:
         element.ForEachRawAttr(
             [this, &names](const CXmdxElementView::RawAttr& raw) { Take(raw, names); });
     }
+    // The attributes of the element at `record` of `document` among `wanted`
+    // (a bit for each Attr), read until each has been found; the others are
+    // absent.
+    ItemAttrs(const kasys::classification::StoredDocument& document, std::uint32_t record,
+              CatalogAttrNames& names, unsigned wanted)
+        : present_(~wanted & kAll) {  // those not wanted count as found: Take skips them
+        document.ForEachRawAttr(record, [this, &names](const CXmdxElementView::RawAttr& raw) {
+            Take(raw, names);
+            return present_ != kAll;
+        });
+        present_ &= wanted;
+    }
 
     const CXmdxElementView::RawAttr& operator[](Attr attribute) const {
         static constexpr CXmdxElementView::RawAttr kAbsent{{}, nullptr, 0, false};
@@ -31,6 +43,8 @@ public:
     bool Has(Attr attribute) const { return (present_ & 1u << attribute) != 0; }
 
 private:
+    static constexpr unsigned kAll = (1u << CatalogAttrNames::kCount) - 1;
+
     void Take(const CXmdxElementView::RawAttr& raw, CatalogAttrNames& names) {
         const int attribute = names.AttrOf(raw, last_);
         if (attribute == CatalogAttrNames::kNone || Has(static_cast<Attr>(attribute)))
@@ -73,7 +87,11 @@ double NumberOf(const ItemAttrs& attrs, Attr attribute) {
 CRcjCatalogTree::CRcjCatalogTree(CRcjCatalogItemCfg& owner,
                                  kasys::classification::StoredDocument document,
                                  ClassificationReports* reports)
-    : document_(std::move(document)), owner_(owner) {
+    : document_(std::move(document)),
+      owner_(owner),
+      index_([this](CRcjCatalogIndex::Key key, CRcjCatalogIndex::Hashes& hashes) {
+          HashKeys(key, hashes);
+      }) {
     Build(document_.Element(), reports);
 }
 
@@ -131,18 +149,32 @@ void CRcjCatalogTree::Place(CRcjCatalogItemCfg& item, const CXmdxElementView& el
     item.firstChild_ = static_cast<std::uint32_t>(links_.size());
     item.childCount_ = element.ChildCount();
     links_.resize(links_.size() + item.childCount_);
-
-    const ItemAttrs attrs(element, names);
-    const auto& summary =
-        attrs[Attr::kSummaryName].units > 0 ? attrs[Attr::kSummaryName] : attrs[Attr::kName];
-    index_.Add(CRcjCatalogIndex::ClassifyIdHash(attrs[Attr::kClassifyId]),
-               CRcjCatalogIndex::SummaryHash(summary, attrs[Attr::kUnit]));
     if (!reports)
         return;
+    const ItemAttrs attrs(element, names);
     for (const Attr number : {Attr::kPrice, Attr::kConvertFactor}) {
         if (attrs.Has(number))
             reports->Number(item.record_, TextOf(attrs[number]),
                             kasys::classification::CatalogNumber(attrs[number]));
+    }
+}
+
+void CRcjCatalogTree::HashKeys(CRcjCatalogIndex::Key key, CRcjCatalogIndex::Hashes& hashes) const {
+    const std::uint32_t count = items_.Count() + 1;
+    hashes.reserve(count);
+    CatalogAttrNames names;
+    const unsigned wanted = key == CRcjCatalogIndex::Key::kClassifyId
+                                ? 1u << Attr::kClassifyId
+                                : 1u << Attr::kSummaryName | 1u << Attr::kName | 1u << Attr::kUnit;
+    for (std::uint32_t number = 0; number < count; ++number) {
+        const ItemAttrs attrs(document_, Item(number).record_, names, wanted);
+        if (key == CRcjCatalogIndex::Key::kClassifyId) {
+            hashes.push_back(CRcjCatalogIndex::ClassifyIdHash(attrs[Attr::kClassifyId]));
+            continue;
+        }
+        const auto& summary =
+            attrs[Attr::kSummaryName].units > 0 ? attrs[Attr::kSummaryName] : attrs[Attr::kName];
+        hashes.push_back(CRcjCatalogIndex::SummaryHash(summary, attrs[Attr::kUnit]));
     }
 }
 

@@ -76,6 +76,8 @@ private:
     void Place(CRcjCatalogItemCfg& item, const loom::access::CXmdxElementView& element,
                std::uint32_t number, CatalogAttrNames& names, ClassificationReports* reports);
     void Build(const loom::access::CXmdxElementView& element, ClassificationReports* reports);
+    // The hashes of that key of every item, read from their elements.
+    void HashKeys(CRcjCatalogIndex::Key key, CRcjCatalogIndex::Hashes& hashes) const;
 
     kasys::classification::StoredDocument document_;
     CRcjCatalogItemCfg& owner_;

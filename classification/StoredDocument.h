@@ -31,6 +31,14 @@ public:
                   loom::access::CXmdxElementView::RawAttr& found) const;
     // The text of that attribute; empty when there is none.
     CString Text(std::uint32_t record, std::string_view name) const;
+    // Calls `visit(RawAttr)` for the attributes of the element at `record`
+    // while it returns true (CXmdxElementView::ForEachRawAttrOf); none when
+    // there is no document.
+    template <class Visit>
+    void ForEachRawAttr(std::uint32_t record, Visit&& visit) const {
+        if (share_)
+            element_.ForEachRawAttrOf(record, visit);
+    }
 
 private:
     std::shared_ptr<const void> share_;

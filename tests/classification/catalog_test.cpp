@@ -228,11 +228,12 @@ IRcjCatalogItemCfg* WalkFirst(IRcjCatalogItemCfg* from,
     return nullptr;
 }
 
-TEST(CatalogIndexTest, AnswersLikeThePlainWalkFromEveryItem) {
+const std::u16string kRandomKeys[] = {u"", u"1", u"2", u"3", u"12", u"21"};
+
+// A random tree of 601 items whose four keys are drawn from kRandomKeys.
+Element RandomTree() {
     std::mt19937 random(20240611);
-    const std::u16string keys[] = {u"", u"1", u"2", u"3", u"12", u"21"};
-    auto key = [&] { return keys[random() % std::size(keys)]; };
-    std::vector<Element*> open;
+    auto key = [&] { return kRandomKeys[random() % std::size(kRandomKeys)]; };
     Element root = Item(key(), key(), key(), key());
     std::vector<Element*> all{&root};
     for (int i = 0; i < 600; ++i) {
@@ -248,29 +249,54 @@ TEST(CatalogIndexTest, AnswersLikeThePlainWalkFromEveryItem) {
                 walk.push_back(&c);
         }
     }
-    auto catalog = LoadCatalog(Document(root));
-    std::vector<IRcjCatalogItemCfg*> items{catalog->GetRootItem()};
+    return root;
+}
+
+// The items of the catalog, breadth first.
+std::vector<IRcjCatalogItemCfg*> ItemsOf(CRCJCatalogConfig& catalog) {
+    std::vector<IRcjCatalogItemCfg*> items{catalog.GetRootItem()};
     for (std::size_t i = 0; i < items.size(); ++i) {
         for (int c = 0; c < items[i]->GetChildCount(); ++c)
             items.push_back(items[i]->GetChild(c));
     }
-    ASSERT_EQ(items.size(), 601u);
-    for (IRcjCatalogItemCfg* from : items) {
-        for (const std::u16string& a : keys) {
-            IRcjCatalogItemCfg* found = nullptr;
-            IRcjCatalogItemCfg* expected = WalkFirst(
-                from, [&](IRcjCatalogItemCfg* item) { return item->GetClassifyID() == a; });
-            EXPECT_EQ(from->FindItemByClassifyID(&found, a), expected != nullptr);
+    return items;
+}
+
+// Every search by ID and by summary from `from` finds what the walk finds.
+void ExpectWalkAnswers(IRcjCatalogItemCfg* from) {
+    for (const std::u16string& a : kRandomKeys) {
+        IRcjCatalogItemCfg* found = nullptr;
+        IRcjCatalogItemCfg* expected =
+            WalkFirst(from, [&](IRcjCatalogItemCfg* item) { return item->GetClassifyID() == a; });
+        EXPECT_EQ(from->FindItemByClassifyID(&found, a), expected != nullptr);
+        EXPECT_EQ(found, expected);
+        for (const std::u16string& b : kRandomKeys) {
+            found = nullptr;
+            expected = WalkFirst(from, [&](IRcjCatalogItemCfg* item) {
+                return item->GetSummaryName() == a && item->GetUnit() == b;
+            });
+            EXPECT_EQ(from->FindItemBySummary(&found, a, b), expected != nullptr);
             EXPECT_EQ(found, expected);
-            for (const std::u16string& b : keys) {
-                found = nullptr;
-                expected = WalkFirst(from, [&](IRcjCatalogItemCfg* item) {
-                    return item->GetSummaryName() == a && item->GetUnit() == b;
-                });
-                EXPECT_EQ(from->FindItemBySummary(&found, a, b), expected != nullptr);
-                EXPECT_EQ(found, expected);
-            }
         }
+    }
+}
+
+TEST(CatalogIndexTest, AnswersLikeThePlainWalkFromEveryItem) {
+    auto catalog = LoadCatalog(Document(RandomTree()));
+    const std::vector<IRcjCatalogItemCfg*> items = ItemsOf(*catalog);
+    ASSERT_EQ(items.size(), 601u);
+    for (IRcjCatalogItemCfg* from : items)
+        ExpectWalkAnswers(from);
+}
+
+// The first searches of a loaded catalog walk its hashes instead of its
+// sorted tables: from every item, they answer as the walk over the items does.
+TEST(CatalogIndexTest, FirstSearchesAnswerLikeThePlainWalkFromEveryItem) {
+    const Element document = Document(RandomTree());
+    const std::size_t count = ItemsOf(*LoadCatalog(document)).size();
+    for (std::size_t at = 0; at < count; ++at) {
+        auto catalog = LoadCatalog(document);
+        ExpectWalkAnswers(ItemsOf(*catalog)[at]);
     }
 }
 

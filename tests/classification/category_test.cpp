@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <loom/Exception.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,12 +27,19 @@ Element Entry(const char16_t* code, const char16_t* classifyId,
     return element;
 }
 
+std::vector<std::uint8_t> CategoryDocument(std::vector<Element> entries) {
+    return kasys::test::Compile(
+        Element{"材机分类", {}, {Element{names::kCategoryElement, {}, std::move(entries)}}});
+}
+
+void LoadInto(CRCJCategoryConfig& category, const std::vector<std::uint8_t>& document) {
+    kasys::test::LoadedDocument loaded(document);
+    category.Load(loaded.Child(names::kCategoryElement));
+}
+
 std::unique_ptr<CRCJCategoryConfig> LoadCategory(std::vector<Element> entries) {
-    const Element document{
-        "材机分类", {}, {Element{names::kCategoryElement, {}, std::move(entries)}}};
-    kasys::test::LoadedDocument loaded(kasys::test::Compile(document));
     auto category = std::make_unique<CRCJCategoryConfig>();
-    category->Load(loaded.Child(names::kCategoryElement));
+    LoadInto(*category, CategoryDocument(std::move(entries)));
     return category;
 }
 
@@ -122,6 +132,50 @@ TEST(CategoryTest, AnEntryLoadedAgainReadsItsNewElement) {
     }
     EXPECT_EQ(item->GetCode(), u"B");
     EXPECT_EQ(item->GetClassifyID(), u"2");
+    // The table keeps the item under the code it was entered with.
+    IRCJCategoryItemCfg* found = nullptr;
+    ASSERT_TRUE(category->FindByCode(u"A", &found));
+    EXPECT_EQ(found, item);
+    EXPECT_FALSE(category->FindByCode(u"B", &found));
+    EXPECT_EQ(category->GetCount(), 1);
+}
+
+// A second load adds its entries to the table, whether a query made the
+// table after the first load or not; its repeated codes replace the earlier.
+TEST(CategoryTest, ASecondLoadAddsItsEntries) {
+    for (const bool askedBetween : {false, true}) {
+        SCOPED_TRACE(askedBetween ? "asked between the loads" : "asked after both loads");
+        CRCJCategoryConfig category;
+        LoadInto(category, CategoryDocument({Entry(u"A", u"1"), Entry(u"B", u"2")}));
+        if (askedBetween) {
+            EXPECT_EQ(category.GetCount(), 2);
+            EXPECT_EQ(ClassifyIdOf(category, u"B"), u"2");
+        }
+        LoadInto(category, CategoryDocument({Entry(u"B", u"3"), Entry(u"C", u"4")}));
+        EXPECT_EQ(category.GetCount(), 3);
+        EXPECT_EQ(ClassifyIdOf(category, u"A"), u"1");
+        EXPECT_EQ(ClassifyIdOf(category, u"B"), u"3");
+        EXPECT_EQ(ClassifyIdOf(category, u"C"), u"4");
+    }
+}
+
+// The table of codes is made on the first query, but every entry's element is
+// checked by the load: a damaged entry fails the load, not a later query.
+TEST(CategoryTest, ADamagedEntryFailsTheLoad) {
+    std::vector<std::uint8_t> document =
+        CategoryDocument({Entry(u"A", u"1"), Entry(u"MARK", u"2"), Entry(u"C", u"3")});
+    // The code's value, one byte a unit, follows its name's number and its
+    // form (four units, one byte each): the name's number is made one that
+    // the name table does not hold.
+    const std::string mark = "MARK";
+    const auto value = std::search(document.begin(), document.end(), mark.begin(), mark.end());
+    ASSERT_NE(value, document.end());
+    const std::size_t at = static_cast<std::size_t>(value - document.begin());
+    ASSERT_GE(at, 2u);
+    ASSERT_EQ(document[at - 1], 2 * mark.size());
+    document[at - 2] = 0x7F;
+    CRCJCategoryConfig category;
+    EXPECT_THROW(LoadInto(category, document), loom::Exception);
 }
 
 TEST(CategoryTest, NoCategoryElementGivesAnEmptyTable) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <loom/access/XmdxElementView.h>
+
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
 
 namespace {
@@ -56,6 +58,115 @@ TEST_P(XmdxDamageTest, EveryFlippedByteReadsOrIsReported) {
             } catch (const loom::Exception&) {
             }
         }
+    }
+}
+
+// The attributes of the record at `offset` as "name=value;" pieces, read
+// through a view of it made again (Reopen) or in place (ForEachRawAttrOf);
+// "refused" when the reader throws.
+std::string AttributesAt(const loom::access::CXmdxElementView& document, std::uint64_t offset,
+                         bool reopened) {
+    std::string text;
+    auto add = [&text](const loom::access::CXmdxElementView::RawAttr& attr) {
+        CString value;
+        loom::access::CXmdxElementView::Decode(attr, value);
+        text += std::string(attr.name) + "=" + value.ToUtf8() + ";";
+        return true;
+    };
+    try {
+        if (reopened)
+            document.Reopen(offset).ForEachRawAttr(add);
+        else
+            document.ForEachRawAttrOf(offset, add);
+    } catch (const loom::Exception&) {
+        return "refused";
+    }
+    return text;
+}
+
+// The offsets of every record of a sound document, in pre-order.
+std::vector<std::uint64_t> RecordOffsets(const Bytes& bytes) {
+    loom::access::CXmdxMemoryReadStream stream(bytes);
+    loom::access::CXmdxDocumentReader document(&stream);
+    loom::access::CXmdxElmReader root(document);
+    std::vector<loom::access::CXmdxElementView> open{*root.Get()->GetView()};
+    std::vector<std::uint64_t> offsets;
+    while (!open.empty()) {
+        const loom::access::CXmdxElementView view = open.back();
+        open.pop_back();
+        offsets.push_back(view.Offset());
+        for (std::uint32_t i = view.ChildCount(); i > 0; --i)
+            open.push_back(view.Child(i - 1));
+    }
+    return offsets;
+}
+
+// Reading a record's attributes in place checks them as a view of the
+// record does: in the sound document and after any flipped byte, where the
+// view of the record reads, the attributes read in place are the same, and
+// where they are refused, the view is too. The record's children are not
+// looked at, so the attributes may read where the view is refused.
+TEST_P(XmdxDamageTest, AttributesReadInPlaceAreThoseOfTheRecordsView) {
+    const Bytes whole = kasys::test::SmallDocument(GetParam());
+    const std::vector<std::uint64_t> offsets = RecordOffsets(whole);
+    ASSERT_EQ(offsets.size(), 5u);
+    std::vector<Bytes> documents{whole};
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
+            documents.push_back(whole);
+            documents.back()[at] ^= mask;
+        }
+    }
+    int compared = 0;
+    for (const Bytes& bytes : documents) {
+        try {
+            loom::access::CXmdxMemoryReadStream stream(bytes);
+            loom::access::CXmdxDocumentReader document(&stream);
+            loom::access::CXmdxElmReader root(document);
+            const loom::access::CXmdxElementView& view = *root.Get()->GetView();
+            if (&bytes == &documents.front()) {
+                EXPECT_EQ(AttributesAt(view, offsets[0], false), "\xB0\xE6\xB1\xBE=3;");  // 版本
+            }
+            for (const std::uint64_t offset : offsets) {
+                const std::string reopened = AttributesAt(view, offset, true);
+                const std::string inPlace = AttributesAt(view, offset, false);
+                if (reopened != "refused") {
+                    EXPECT_EQ(inPlace, reopened) << "record at " << offset;
+                    ++compared;
+                }
+                if (inPlace == "refused") {
+                    EXPECT_EQ(reopened, "refused") << "record at " << offset;
+                }
+            }
+        } catch (const loom::Exception&) {
+            // the root record itself is refused
+        }
+    }
+    EXPECT_GT(compared, static_cast<int>(offsets.size()));
+}
+
+// The attributes read in place come in document order, as long as the visit
+// asks for more.
+TEST_P(XmdxDamageTest, AttributesReadInPlaceStopWhenTheVisitHasEnough) {
+    CXmdxWriter writer(GetParam());
+    writer.BeginElement("R", 0);
+    writer.AddAttribute("a", u"1");
+    writer.AddAttribute("b", u"2");
+    writer.AddAttribute("c", u"3");
+    writer.EndElement();
+    const Bytes bytes = writer.Finish();
+    loom::access::CXmdxMemoryReadStream stream(bytes);
+    loom::access::CXmdxDocumentReader document(&stream);
+    loom::access::CXmdxElmReader root(document);
+    const loom::access::CXmdxElementView& view = *root.Get()->GetView();
+    for (const std::size_t wanted : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        std::string names;
+        view.ForEachRawAttrOf(view.Offset(),
+                              [&](const loom::access::CXmdxElementView::RawAttr& attr) {
+                                  names += attr.name;
+                                  return names.size() < wanted;
+                              });
+        EXPECT_EQ(names, std::string("abc").substr(0, wanted));
     }
 }
 

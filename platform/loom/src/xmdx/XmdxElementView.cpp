@@ -27,9 +27,9 @@ CXmdxElementView::CXmdxElementView(const CXmdxImage& image, std::uint64_t offset
       version_(image.Version()),
       offset_(offset) {
     if (version_ == CXmdxImage::kVersion1)
-        ReadVersion1(minStart, limit);
+        ReadVersion1(minStart, limit, kWholeRecord);
     else
-        ReadVersion2(minStart, limit);
+        ReadVersion2(minStart, limit, kWholeRecord);
 }
 
 CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset,
@@ -42,12 +42,27 @@ CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64
       version_(document.version_),
       offset_(offset) {
     if (version_ == CXmdxImage::kVersion1)
-        ReadVersion1(minStart, limit);
+        ReadVersion1(minStart, limit, kWholeRecord);
     else
-        ReadVersion2(minStart, limit);
+        ReadVersion2(minStart, limit, kWholeRecord);
 }
 
-void CXmdxElementView::ReadVersion1(std::uint64_t minStart, std::uint64_t limit) {
+CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset,
+                                   Extent extent)
+    : bytes_(document.bytes_),
+      documentSize_(document.documentSize_),
+      documentStart_(document.documentStart_),
+      names_(document.names_),
+      nameCount_(document.nameCount_),
+      version_(document.version_),
+      offset_(offset) {
+    if (version_ == CXmdxImage::kVersion1)
+        ReadVersion1(documentStart_, documentSize_, extent);
+    else
+        ReadVersion2(documentStart_, documentSize_, extent);
+}
+
+void CXmdxElementView::ReadVersion1(std::uint64_t minStart, std::uint64_t limit, Extent extent) {
     const std::uint64_t offset = offset_;
     if (offset < minStart || offset > limit || limit - offset < kRecordHeaderSize) {
         CXmdxImage::Fail("element record does not fit between offsets " + Number(minStart) +
@@ -66,13 +81,14 @@ void CXmdxElementView::ReadVersion1(std::uint64_t minStart, std::uint64_t limit)
     Require(childTable_, std::uint64_t{4} * childCount_, "child offset table");
     attributes_ = childTable_ + std::uint64_t{4} * childCount_;
     CheckAttributes();
-    CheckChildTable();
+    if (extent == kWholeRecord)
+        CheckChildTable();
 }
 
 // A version 2 record: its size (the bytes after the size), the number of its
 // name, its attribute and child counts, the attributes, then the children,
 // which fill the rest of the record exactly.
-void CXmdxElementView::ReadVersion2(std::uint64_t minStart, std::uint64_t limit) {
+void CXmdxElementView::ReadVersion2(std::uint64_t minStart, std::uint64_t limit, Extent extent) {
     const std::uint64_t offset = offset_;
     if (offset < minStart || offset >= limit) {
         CXmdxImage::Fail("element record does not fit between offsets " + Number(minStart) +
@@ -94,7 +110,8 @@ void CXmdxElementView::ReadVersion2(std::uint64_t minStart, std::uint64_t limit)
     CheckAttributesVersion2();
     lastChild_ = 0;
     lastChildOffset_ = contentEnd_;
-    CheckChildrenVersion2();
+    if (extent == kWholeRecord)
+        CheckChildrenVersion2();
 }
 
 void CXmdxElementView::CheckEnd(std::uint64_t start, std::uint64_t end, std::uint64_t limit) const {

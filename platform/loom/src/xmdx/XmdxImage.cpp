@@ -1,9 +1,12 @@
 #include "xmdx/XmdxImage.h"
 
+#include <sys/mman.h>
+
 #include <atl/CString.h>
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "loom/Exception.h"
 #include "xmdx/XmdxVarintReader.h"
@@ -14,6 +17,9 @@ namespace {
 
 constexpr char kMagic[4] = {'X', 'M', 'D', 'X'};
 
+// Documents from this size on are copied into pages taken from the kernel.
+constexpr std::size_t kMappedSize = std::size_t{1} << 20;
+
 }  // namespace
 
 CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
@@ -22,7 +28,7 @@ CXmdxImage::CXmdxImage(IRandomReadStream& stream) : size_(stream.GetSize()) {
     }
     if (size_ == 0)
         return;
-    bytes_.reset(new std::uint8_t[size_]);
+    bytes_ = Room(size_);
     if (!stream.ReadAt(0, bytes_.get(), size_))
         Fail("the document cannot be read", 0);
     CheckHeader();
@@ -75,6 +81,27 @@ void CXmdxImage::ReadNameTable(std::uint64_t table) {
                  std::to_string(rootOffset_) + ")",
              at);
     }
+}
+
+std::unique_ptr<std::uint8_t[], CXmdxImage::GiveBack> CXmdxImage::Room(std::size_t size) {
+    // A large document's copy would fault its pages in one by one as the read
+    // fills them, which costs more than the copy itself: its pages are taken
+    // all at once. A small one comes from the heap, where the sanitizers see
+    // its bounds.
+    if (size < kMappedSize)
+        return {new std::uint8_t[size], GiveBack{0}};
+    void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (bytes == MAP_FAILED)
+        throw std::bad_alloc();
+    return {static_cast<std::uint8_t*>(bytes), GiveBack{size}};
+}
+
+void CXmdxImage::GiveBack::operator()(std::uint8_t* bytes) const {
+    if (mapped == 0)
+        delete[] bytes;
+    else
+        munmap(bytes, mapped);
 }
 
 std::uint32_t CXmdxImage::U32(std::uint64_t offset) const {

@@ -45,8 +45,18 @@ private:
     void CheckHeader();
     void ReadNameTable(std::uint64_t table);
 
+    // Gives the bytes back: to the kernel when they were mapped (`mapped`
+    // bytes), otherwise to the heap.
+    struct GiveBack {
+        std::size_t mapped;
+        void operator()(std::uint8_t* bytes) const;
+    };
+
+    // The bytes of a document of `size` bytes, to be filled.
+    static std::unique_ptr<std::uint8_t[], GiveBack> Room(std::size_t size);
+
     std::uint64_t size_ = 0;
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::unique_ptr<std::uint8_t[], GiveBack> bytes_{nullptr, GiveBack{0}};
     std::uint64_t rootOffset_ = 0;
     std::uint16_t version_ = 0;
     std::vector<std::string_view> names_;

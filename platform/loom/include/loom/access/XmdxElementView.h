@@ -77,6 +77,23 @@ public:
     CXmdxElementView Reopen(std::uint64_t offset) const;
     // The index of the first child named `name`, or ChildCount() when there is none.
     std::uint32_t FindChild(std::string_view name) const;
+    // Calls `visit(RawAttr)` for the attributes of another record of the same
+    // document, at the offset a view of it gave, in document order while it
+    // returns true. The record is checked as Reopen(offset) checks it, but
+    // for its children, which are not looked at: its header and all its
+    // attributes. Throws loom::Exception when there is no sound record at
+    // `offset`.
+    template <class Visit>
+    void ForEachRawAttrOf(std::uint64_t offset, Visit&& visit) const {
+        const CXmdxElementView record(*this, offset, kAttributesOnly);
+        std::uint64_t at = record.attributes_;
+        for (std::uint32_t i = 0; i < record.attrCount_; ++i) {
+            RawAttr attr;
+            at = record.ReadAttr(at, attr);
+            if (!visit(attr))
+                return;
+        }
+    }
 
     // `value` becomes the attribute's text.
     static void Decode(const RawAttr& attr, CString& value);
@@ -99,10 +116,15 @@ private:
     static constexpr std::uint64_t kRecordHeaderSize = 16;  // version 1
     static constexpr std::uint64_t kAttrHeaderSize = 8;     // version 1
 
+    // What making a view reads: the whole record, or its header and attributes.
+    enum Extent { kWholeRecord, kAttributesOnly };
+
     CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset, std::uint64_t minStart,
                      std::uint64_t limit);
-    void ReadVersion1(std::uint64_t minStart, std::uint64_t limit);
-    void ReadVersion2(std::uint64_t minStart, std::uint64_t limit);
+    // A record of the document read within the whole document, to `extent`.
+    CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset, Extent extent);
+    void ReadVersion1(std::uint64_t minStart, std::uint64_t limit, Extent extent);
+    void ReadVersion2(std::uint64_t minStart, std::uint64_t limit, Extent extent);
 
     std::uint32_t U32(std::uint64_t at) const {
         const std::uint8_t* p = bytes_ + at;
