@@ -152,26 +152,32 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
     return record;
 }
 
-// An item's answer: its parent, its place among the parent's children and
-// what a client reads of it.
-CString ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, int position) {
-    CString answer = u"parent=";
-    answer += parent;
+// Appends the digits and signs of a number's text.
+void AppendAscii(std::u16string& out, std::string_view text) {
+    out.append(text.begin(), text.end());
+}
+
+// An item's answer, into `answer`: its parent, its place among the parent's
+// children and what a client reads of it.
+void ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, int position,
+                std::u16string& answer) {
+    answer.clear();
+    answer += u"parent=";
+    answer += parent.view();
     answer += u" position=";
-    answer += CString::FromUtf8(std::to_string(position));
+    AppendAscii(answer, std::to_string(position));
     answer += u" Name=";
-    answer += item.name;
+    answer += item.name.view();
     answer += u" SummaryName=";
-    answer += item.summaryName;
+    answer += item.summaryName.view();
     answer += u" Unit=";
-    answer += item.unit;
+    answer += item.unit.view();
     answer += u" Price=";
-    answer += CString::FromUtf8(ShortestText(item.price));
+    AppendAscii(answer, ShortestText(item.price));
     answer += u" ConvertUnit=";
-    answer += item.convertUnit;
+    answer += item.convertUnit.view();
     answer += u" ConvertFactor=";
-    answer += CString::FromUtf8(ShortestText(item.convertFactor));
-    return answer;
+    AppendAscii(answer, ShortestText(item.convertFactor));
 }
 
 // The numbers of the items whose classification ID an item before them holds:
@@ -202,6 +208,7 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
     std::vector<Visit> path;
     path.push_back({root, 0, CString()});
     CatalogAttrNames names;
+    std::u16string answer;  // each item's in turn, in one buffer
     std::uint32_t number = 0;
     while (!path.empty()) {
         Visit& top = path.back();
@@ -216,8 +223,8 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         if (nextUnfound != unfound.end() && *nextUnfound == number) {
             ++nextUnfound;
         } else if (!values.classifyId.IsEmpty()) {
-            reporter.Entry(EntryStep::kValue, {u"item", values.classifyId.view()},
-                           ItemAnswer(values, top.id, position).view(),
+            ItemAnswer(values, top.id, position, answer);
+            reporter.Entry(EntryStep::kValue, {u"item", values.classifyId.view()}, answer,
                            XmdxPlace{tree->RecordOf(number)});
         }
         path.push_back({child, 0, std::move(values.classifyId)});

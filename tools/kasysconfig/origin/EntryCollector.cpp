@@ -17,10 +17,6 @@ constexpr char kKeySeparator = '\x1f';
 constexpr std::uint32_t kNone = CollectedEntry::kNone;
 constexpr std::size_t kFirstSlots = 64;
 
-bool Live(const CollectedEntry* entry) {
-    return entry && !entry->dropped;
-}
-
 // An element of a classification document, not placed yet: the offset of its
 // record stands in the line (negative) and the column.
 EntryPlace UnplacedXmdx(const loading::XmdxPlace& place) {
@@ -73,7 +69,10 @@ EntryCollector::ObjectEntries& EntryCollector::Object(const char* name) {
     auto found = std::find_if(objects_.begin(), objects_.end(),
                               [&](const ObjectEntries& object) { return object.name == wanted; });
     if (found == objects_.end()) {
-        objects_.emplace_back().name = wanted;
+        ObjectEntries& made = objects_.emplace_back();
+        made.name = wanted;
+        if (base_ && (made.base = base_->FindObject(wanted)))
+            GrowIndex(made, made.base->slots.size());
         found = std::prev(objects_.end());
     }
     lastName_ = name;
@@ -98,20 +97,18 @@ std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::string_v
     std::size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
         const Slot& at = object.slots[slot];
-        if (at.entry == kNone || (at.hash == hash && object.entries[at.entry].Key() == key))
+        if (at.entry == kNone || (at.hash == hash && object.entries.At(at.entry).Key() == key))
             return slot;
     }
 }
 
-const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::string_view key) {
-    if (object.slots.empty())
-        return nullptr;
-    const std::uint32_t index = object.slots[SlotIndex(object, key, HashOf(key))].entry;
-    return index == kNone ? nullptr : &object.entries[index];
+std::uint32_t EntryCollector::Lookup(const ObjectEntries& object, std::string_view key,
+                                     std::uint32_t hash) {
+    return object.slots.empty() ? kNone : object.slots[SlotIndex(object, key, hash)].entry;
 }
 
-void EntryCollector::GrowIndex(ObjectEntries& object) {
-    std::vector<Slot> old(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
+void EntryCollector::GrowIndex(ObjectEntries& object, std::size_t slots) {
+    std::vector<Slot> old(std::max({kFirstSlots, object.slots.size() * 2, slots}), Slot{kNone, 0});
     old.swap(object.slots);
     // The keys differ: each goes to the first free slot from its hash's.
     const std::size_t mask = object.slots.size() - 1;
@@ -127,10 +124,10 @@ void EntryCollector::GrowIndex(ObjectEntries& object) {
 
 std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view text,
                                     std::size_t keySize, std::size_t slot, std::uint32_t hash) {
-    const auto index = static_cast<std::uint32_t>(object.entries.size());
-    object.entries.push_back({});
-    CollectedEntry& entry = object.entries.back();
-    entry.text = texts_.Store(text).data();
+    const std::uint32_t index = object.entries.Count();
+    const char* const stored = StoredText(object, text, keySize, hash, nullptr, index);
+    CollectedEntry& entry = object.entries.Add();
+    entry.text = stored;
     entry.keySize = static_cast<std::uint32_t>(keySize);
     entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
     object.slots[slot] = {index, hash};
@@ -140,7 +137,7 @@ std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view text
 void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
     if (!object.groupsReplace)
         return;
-    const std::string_view key = object.entries[index].Key();
+    const std::string_view key = object.entries.At(index).Key();
     for (std::size_t end = key.find(kKeySeparator);; end = key.find(kKeySeparator, end + 1)) {
         const auto group = object.groups.find(key.substr(0, end));
         if (group != object.groups.end() && group->second.replaces)
@@ -170,11 +167,11 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
             return;
         case loading::EntryStep::kGroupReplaces:
         case loading::EntryStep::kGroupMerges:
-            EnterQueued();
+            Settle();
             OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
             return;
         case loading::EntryStep::kPart:
-            EnterQueued();
+            Settle();
             answerText_.clear();
             AppendUtf8(answerText_, entry.answer);
             AddPart(object, keyText_, answerText_, at);
@@ -204,34 +201,57 @@ void EntryCollector::EnterOldest() {
     --queueCount_;
 }
 
-void EntryCollector::EnterQueued() {
+void EntryCollector::Settle() {
     while (queueCount_ > 0)
         EnterOldest();
+}
+
+const CollectedEntry* EntryCollector::BaseEntry(const ObjectEntries& object, std::string_view text,
+                                                std::size_t keySize, std::uint32_t hash,
+                                                std::uint32_t number) {
+    if (!object.base)
+        return nullptr;
+    const CollectedEntries& entries = object.base->entries;
+    const std::string_view key = text.substr(0, keySize);
+    if (number < entries.Count() && entries.At(number).Key() == key)
+        return &entries.At(number);
+    const std::uint32_t found = Lookup(*object.base, key, hash);
+    return found == kNone ? nullptr : &entries.At(found);
+}
+
+const char* EntryCollector::StoredText(const ObjectEntries& object, std::string_view text,
+                                       std::size_t keySize, std::uint32_t hash,
+                                       const CollectedEntry* entry, std::uint32_t number) {
+    const std::string_view answer = text.substr(keySize);
+    if (entry && entry->Value() == answer)
+        return entry->text;
+    const CollectedEntry* const same = BaseEntry(object, text, keySize, hash, number);
+    if (same && same->Value() == answer)
+        return same->text;
+    return texts_.Store(text).data();
 }
 
 CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
                                         std::size_t keySize, std::uint32_t hash, bool list,
                                         const EntryPlace& origin) {
     // At most half the slots are taken.
-    if ((object.entries.size() + 1) * 2 > object.slots.size())
+    if ((std::size_t{object.entries.Count()} + 1) * 2 > object.slots.size())
         GrowIndex(object);
     const std::string_view key = text.substr(0, keySize);
     const std::size_t slot = SlotIndex(object, key, hash);
     std::uint32_t index = object.slots[slot].entry;
     if (index == kNone) {
         index = Added(object, text, keySize, slot, hash);
-        CollectedEntry& entry = object.entries[index];
+        CollectedEntry& entry = object.entries.At(index);
         entry.origin = origin;
         entry.list = list;
         JoinGroups(object, index);
         return entry;
     }
-    CollectedEntry& entry = object.entries[index];
+    CollectedEntry& entry = object.entries.At(index);
     const bool joins = entry.dropped;
     const std::uint32_t replaced = Link(entry.origin, entry.replaced);
-    // The stored text serves again where the answer is the same.
-    const char* stored =
-        entry.Value() == text.substr(keySize) ? entry.text : texts_.Store(text).data();
+    const char* stored = StoredText(object, text, keySize, hash, &entry, index);
     entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
                            origin, kNone,         replaced,
                            list,   false};
@@ -250,8 +270,9 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, cons
     object.groupsReplace = object.groupsReplace || replaces;
     if (!replaces) {
         // A list that goes on: it comes from this group now, and from the earlier ones.
-        if (const CollectedEntry* found = Lookup(object, key); Live(found)) {
-            CollectedEntry& list = object.entries[found - object.entries.data()];
+        if (const std::uint32_t found = Lookup(object, key);
+            found != kNone && !object.entries.At(found).dropped) {
+            CollectedEntry& list = object.entries.At(found);
             list.replaced = Link(list.origin, list.replaced);
             list.origin = at;
         }
@@ -260,14 +281,15 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, cons
     // The group's own list and the entries under it are gone; those that come
     // again replace them.
     for (const std::uint32_t member : group->second.members)
-        object.entries[member].dropped = true;
+        object.entries.At(member).dropped = true;
     group->second.members.clear();
 }
 
 void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
                              const EntryPlace& at) {
-    const CollectedEntry* found = Lookup(object, key);
-    CollectedEntry* list = Live(found) ? &object.entries[found - object.entries.data()] : nullptr;
+    const std::uint32_t found = Lookup(object, key);
+    CollectedEntry* list =
+        found != kNone && !object.entries.At(found).dropped ? &object.entries.At(found) : nullptr;
     if (!list) {
         // The list starts at its group, or at its first part when it has none.
         const auto group = object.groups.find(key);
@@ -281,11 +303,10 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
 }
 
 void EntryCollector::PlaceClassificationEntries() {
-    EnterQueued();
     std::vector<EntryPlace*> places;
     for (ObjectEntries& object : objects_) {
-        for (CollectedEntry& entry : object.entries)
-            places.push_back(&entry.origin);
+        for (std::uint32_t index = 0; index < object.entries.Count(); ++index)
+            places.push_back(&object.entries.At(index).origin);
     }
     for (PartLink& link : parts_)
         places.push_back(&link.part.place);
@@ -315,9 +336,8 @@ void EntryCollector::Place(const std::vector<EntryPlace*>& places) const {
     }
 }
 
-const std::vector<CollectedEntry>& EntryCollector::InReportOrder(const std::string& object) const {
-    Settle();
-    static const std::vector<CollectedEntry> kNone;
+const CollectedEntries& EntryCollector::InReportOrder(const std::string& object) const {
+    static const CollectedEntries kNone;
     const ObjectEntries* const found = FindObject(object);
     return found ? found->entries : kNone;
 }
@@ -335,10 +355,10 @@ const CollectedEntry* EntryCollector::Find(const std::string& object,
 
 const CollectedEntry* EntryCollector::FindKey(const std::string& object,
                                               std::string_view key) const {
-    Settle();
     const ObjectEntries* const found = FindObject(object);
-    const CollectedEntry* const entry = found ? Lookup(*found, key) : nullptr;
-    return Live(entry) ? entry : nullptr;
+    const std::uint32_t entry = found ? Lookup(*found, key) : kNone;
+    return entry != kNone && !found->entries.At(entry).dropped ? &found->entries.At(entry)
+                                                               : nullptr;
 }
 
 std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const {

@@ -4,10 +4,12 @@
 // each key path with its answer and the places it came from.
 //
 // Packages of hundreds of megabytes report millions of entries, so the store
-// is compact: the texts live in large blocks, as UTF-8, the entries of an object in a flat
-// vector found through an open-addressed index of their key texts, the parts
+// is compact: the texts live in large blocks, as UTF-8, the entries of an object in blocks
+// of a fixed size found through an open-addressed index of their key texts, the parts
 // of lists and the places that entries replaced in two more vectors, chained
-// by number. Places are three small integers.
+// by number. Places are three small integers. A collector that is given the
+// other side of a comparison (CompareWith) keeps no text of its own for an
+// entry whose key and answer that side holds: it points at that side's.
 
 #include <atl/CString.h>
 
@@ -19,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classification/BlockStore.h"
 #include "loading/Diagnostics.h"
 #include "tools/kasysconfig/origin/TextBlocks.h"
 
@@ -58,8 +61,18 @@ struct CollectedEntry {
     std::string_view Value() const { return {text + keySize, valueSize}; }
 };
 
+using CollectedEntries = classification::BlockStore<CollectedEntry>;
+
 class EntryCollector : public loading::DiagnosticSink {
 public:
+    EntryCollector() = default;
+    // A collector of the other side of `*base`, which has all its entries
+    // (Settle) and outlives this one: its texts serve where they are the
+    // same, and its objects' sizes are taken ahead.
+    explicit EntryCollector(const EntryCollector* base) : base_(base) {}
+    EntryCollector(const EntryCollector&) = delete;
+    EntryCollector& operator=(const EntryCollector&) = delete;
+
     bool WantsContent() const override { return false; }
     bool WantsEntries() const override { return true; }
     void OpenFile(const CString& path) override;
@@ -67,6 +80,9 @@ public:
                 const loading::Subject& earlier,
                 loading::FunctionRef<loading::Message()> message) override;
     void Entry(const loading::EntryReport& entry) override;
+    // Enters the values still queued: the reports are over. The queries see
+    // what was reported before it.
+    void Settle();
 
     // Gives the places of the classification's entries the lines that
     // `xmdx dump` shows them at: all of them, or those of `places` (places
@@ -78,17 +94,16 @@ public:
     // particular order.
     template <class Visit>
     void ForEachEntry(const std::string& object, Visit&& visit) const {
-        Settle();
         if (const ObjectEntries* const found = FindObject(object)) {
-            for (const CollectedEntry& entry : found->entries) {
-                if (!entry.dropped)
-                    visit(entry);
+            for (std::uint32_t index = 0; index < found->entries.Count(); ++index) {
+                if (!found->entries.At(index).dropped)
+                    visit(found->entries.At(index));
             }
         }
     }
     // The entries of the object, dropped ones too, in the order they were
     // first reported; none when it has none.
-    const std::vector<CollectedEntry>& InReportOrder(const std::string& object) const;
+    const CollectedEntries& InReportOrder(const std::string& object) const;
     const CollectedEntry* Find(const std::string& object,
                                const std::vector<std::string>& key) const;
     // By the key text (CollectedEntry::key) of an entry of another collector.
@@ -132,10 +147,11 @@ private:
     // texts: a power of two of slots.
     struct ObjectEntries {
         std::string name;
-        std::vector<CollectedEntry> entries;
+        CollectedEntries entries;
         std::vector<Slot> slots;
         std::unordered_map<std::string_view, GroupRecord> groups;
-        bool groupsReplace = false;  // whether any group of the object replaces
+        bool groupsReplace = false;           // whether any group of the object replaces
+        const ObjectEntries* base = nullptr;  // the same object of the base
     };
     // A value reported and not entered yet (see Settle).
     struct PendingValue {
@@ -152,12 +168,28 @@ private:
     static std::size_t SlotIndex(const ObjectEntries& object, std::string_view key,
                                  std::uint32_t hash);
     static std::uint32_t HashOf(std::string_view key);
-    static const CollectedEntry* Lookup(const ObjectEntries& object, std::string_view key);
+    // The number of the entry of `key`, or kNone.
+    static std::uint32_t Lookup(const ObjectEntries& object, std::string_view key,
+                                std::uint32_t hash);
+    static std::uint32_t Lookup(const ObjectEntries& object, std::string_view key) {
+        return Lookup(object, key, HashOf(key));
+    }
+    // The entry of the base under the key of `text` (its key of `keySize`
+    // bytes, then an answer), first looked for at `number`, the place it has
+    // when both sides report alike; null when there is none.
+    static const CollectedEntry* BaseEntry(const ObjectEntries& object, std::string_view text,
+                                           std::size_t keySize, std::uint32_t hash,
+                                           std::uint32_t number);
+    // A stored text of `text`: that of `entry` or of the base's entry of the
+    // key where its answer is the same, a new one otherwise.
+    const char* StoredText(const ObjectEntries& object, std::string_view text, std::size_t keySize,
+                           std::uint32_t hash, const CollectedEntry* entry, std::uint32_t number);
     // A new entry of `text` (its key of `keySize` bytes, then its answer),
     // indexed in the free slot that `slot` is.
     std::uint32_t Added(ObjectEntries& object, std::string_view text, std::size_t keySize,
                         std::size_t slot, std::uint32_t hash);
-    static void GrowIndex(ObjectEntries& object);
+    // Doubles the index, to `slots` at least.
+    static void GrowIndex(ObjectEntries& object, std::size_t slots = 0);
     // Makes `index` a member of the replacing groups whose keys start its key.
     static void JoinGroups(ObjectEntries& object, std::uint32_t index);
     EntryPlace PlaceOf(const loading::Subject& subject) const;
@@ -174,14 +206,12 @@ private:
     // Queues the value whose key text keyText_ holds, its slot of the index
     // fetched ahead, entering the oldest queued one when the queue is full.
     void Queue(ObjectEntries& object, std::u16string_view answer, const EntryPlace& at);
+    // The index of a large object misses the cache on nearly every key: a
+    // value is entered only after the next few have come, its slot fetched
+    // meanwhile.
     void EnterOldest();
-    void EnterQueued();
-    // Enters the values still queued. The index of a large object misses the
-    // cache on nearly every key: a value is entered only after the next few
-    // have come, its slot fetched meanwhile. The queries settle first; a
-    // collector is never const itself, only the views of it that they take.
-    void Settle() const { const_cast<EntryCollector*>(this)->EnterQueued(); }
 
+    const EntryCollector* base_ = nullptr;
     TextBlocks texts_;
     std::deque<ObjectEntries> objects_;
     ObjectEntries* last_ = nullptr;  // the object reported for last

@@ -1,6 +1,7 @@
 #include "tools/kasysconfig/origin/TextBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -58,18 +59,35 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     const std::size_t start = out.size();
     out.resize(start + 3 * text.size());
     char* end = out.data() + start;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const char16_t unit = text[index];
-        if (unit < 0x80) {
-            *end++ = static_cast<char>(unit);
-        } else if (IsHighSurrogate(unit) && index + 1 < text.size() &&
-                   IsLowSurrogate(text[index + 1])) {
-            end = PutCodePoint(
-                end, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[++index] - 0xDC00));
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            end = PutCodePoint(end, 0xFFFD);
+    const char16_t* unit = text.data();
+    const char16_t* const last = unit + text.size();
+    while (unit != last) {
+        // Runs of ASCII, four units at a time.
+        for (std::uint64_t four; last - unit >= 4; unit += 4, end += 4) {
+            std::memcpy(&four, unit, sizeof four);
+            if (four & 0xFF80FF80FF80FF80u)
+                break;
+            end[0] = static_cast<char>(unit[0]);
+            end[1] = static_cast<char>(unit[1]);
+            end[2] = static_cast<char>(unit[2]);
+            end[3] = static_cast<char>(unit[3]);
+        }
+        if (unit == last)
+            break;
+        const char16_t code = *unit++;
+        if (code < 0x80) {
+            *end++ = static_cast<char>(code);
+        } else if (code < 0x800) {
+            end = PutCodePoint(end, code);
+        } else if (!IsHighSurrogate(code) && !IsLowSurrogate(code)) {
+            *end++ = static_cast<char>(0xE0 | (code >> 12));
+            *end++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *end++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (IsHighSurrogate(code) && unit != last && IsLowSurrogate(*unit)) {
+            end =
+                PutCodePoint(end, 0x10000 + ((char32_t(code) - 0xD800) << 10) + (*unit++ - 0xDC00));
         } else {
-            end = PutCodePoint(end, unit);
+            end = PutCodePoint(end, 0xFFFD);
         }
     }
     out.resize(static_cast<std::size_t>(end - out.data()));
