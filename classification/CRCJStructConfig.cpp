@@ -157,10 +157,27 @@ void AppendAscii(std::u16string& out, std::string_view text) {
     out.append(text.begin(), text.end());
 }
 
+// The text of the number last asked for, kept: most items of a catalog share
+// their conversion factor.
+class LastNumberText {
+public:
+    std::string_view Of(double value) {
+        if (text_.empty() || std::memcmp(&value, &value_, sizeof value) != 0) {
+            value_ = value;
+            text_ = ShortestText(value);
+        }
+        return text_;
+    }
+
+private:
+    double value_ = 0;
+    std::string text_;
+};
+
 // An item's answer, into `answer`: its parent, its place among the parent's
 // children and what a client reads of it.
 void ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, int position,
-                std::u16string& answer) {
+                LastNumberText& factorText, std::u16string& answer) {
     answer.clear();
     answer += u"parent=";
     answer += parent.view();
@@ -177,7 +194,7 @@ void ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, 
     answer += u" ConvertUnit=";
     answer += item.convertUnit.view();
     answer += u" ConvertFactor=";
-    AppendAscii(answer, ShortestText(item.convertFactor));
+    AppendAscii(answer, factorText.Of(item.convertFactor));
 }
 
 // The numbers of the items whose classification ID an item before them holds:
@@ -209,6 +226,7 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
     path.push_back({root, 0, CString()});
     CatalogAttrNames names;
     std::u16string answer;  // each item's in turn, in one buffer
+    LastNumberText factorText;
     std::uint32_t number = 0;
     while (!path.empty()) {
         Visit& top = path.back();
@@ -223,7 +241,7 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         if (nextUnfound != unfound.end() && *nextUnfound == number) {
             ++nextUnfound;
         } else if (!values.classifyId.IsEmpty()) {
-            ItemAnswer(values, top.id, position, answer);
+            ItemAnswer(values, top.id, position, factorText, answer);
             reporter.Entry(EntryStep::kValue, {u"item", values.classifyId.view()}, answer,
                            XmdxPlace{tree->RecordOf(number)});
         }

@@ -32,6 +32,28 @@ std::size_t CodePointsIn(std::string_view bytes) {
     return bytes.size() - continuations;
 }
 
+// The offset of the first CR or LF at or after `from`, or the text's size;
+// eight bytes that hold neither are passed at once.
+std::size_t NextLineBreakByte(const std::string& text, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    auto holdsByte = [](std::uint64_t word, char byte) {
+        const std::uint64_t matched = word ^ (kOnes * static_cast<unsigned char>(byte));
+        return ((matched - kOnes) & ~matched & kHighBits) != 0;
+    };
+    std::size_t i = from;
+    for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (holdsByte(word, '\n') || holdsByte(word, '\r'))
+            break;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r')
+            return i;
+    }
+    return i;
+}
+
 int Clamp(std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
 }
@@ -41,16 +63,20 @@ int Clamp(std::size_t value) {
 TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
     const std::size_t start = std::string_view(text_).starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     lineStarts_.push_back(start);
-    std::uint32_t codePoints = 0;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (i % kBlock == 0)
-            blockCodePoints_.push_back(codePoints);
-        const char c = text_[i];
-        codePoints += StartsCodePoint(c);
-        const bool lineEnd =
-            c == '\n' || (c == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'));
+    const std::size_t size = text_.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        i = NextLineBreakByte(text_, i);
+        if (i == size)
+            break;
+        const bool lineEnd = text_[i] == '\n' || i + 1 == size || text_[i + 1] != '\n';
         if (lineEnd)
             lineStarts_.push_back(i + 1);
+    }
+    std::uint32_t codePoints = 0;
+    for (std::size_t block = 0; block < size; block += kBlock) {
+        blockCodePoints_.push_back(codePoints);
+        codePoints +=
+            static_cast<std::uint32_t>(CodePointsIn(std::string_view(text_).substr(block, kBlock)));
     }
     blockCodePoints_.push_back(codePoints);
 }

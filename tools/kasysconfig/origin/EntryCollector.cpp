@@ -53,8 +53,9 @@ EntryPlace EntryCollector::PlaceOf(const loading::Subject& subject) const {
         place = UnplacedXmdx(*xmdx);
     place.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
     if (const auto* element = std::get_if<const loom::access::CXmlElement*>(&subject)) {
-        place.line = (*element)->GetSourceLine();
-        place.column = (*element)->GetSourceColumn();
+        const loom::access::CXmlElement::SourcePosition position = (*element)->GetSourcePosition();
+        place.line = position.line;
+        place.column = position.column;
     } else if (const auto* position = std::get_if<loading::TextPosition>(&subject)) {
         place.line = position->line;
         place.column = position->column;
