@@ -13,7 +13,7 @@
 namespace kasys::tool {
 namespace {
 
-// ASCII runs of every length around the four units read at a time, each
+// ASCII runs of every length around the eight units read at a time, each
 // followed by a character of two, of three and of four bytes, and by lone
 // surrogates in every place: at the start, the end, before ASCII, twice.
 std::vector<std::u16string> Utf16Cases() {
@@ -31,7 +31,7 @@ std::vector<std::u16string> Utf16Cases() {
         u"abc\xD83D",
         u"热轧 HRB400\U0001F600x",
     };
-    for (std::size_t run = 0; run <= 9; ++run) {
+    for (std::size_t run = 0; run <= 17; ++run) {
         for (const std::u16string tail : {u"\u00e9", u"价", u"\U0001F600", u"\xD801", u"\xDC01"}) {
             cases.push_back(std::u16string(run, u'a') + tail + std::u16string(run, u'b'));
             cases.push_back(tail + std::u16string(run, u'c'));

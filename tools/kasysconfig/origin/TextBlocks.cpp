@@ -36,6 +36,24 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+using EightUnits = std::uint16_t __attribute__((vector_size(16)));
+using EightBytes = std::uint8_t __attribute__((vector_size(8)));
+
+// Writes the eight code units at `units` as their bytes at `out` when all
+// are ASCII; false, with nothing written, when one is not.
+bool WriteAscii(const char16_t* units, char* out) {
+    EightUnits eight;
+    std::memcpy(&eight, units, sizeof eight);
+    const EightUnits beyond = eight & static_cast<std::uint16_t>(0xFF80);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &beyond, sizeof halves);
+    if (halves[0] | halves[1])
+        return false;
+    const EightBytes bytes = __builtin_convertvector(eight, EightBytes);
+    std::memcpy(out, &bytes, sizeof bytes);
+    return true;
+}
+
 }  // namespace
 
 std::string_view TextBlocks::Store(std::string_view text) {
@@ -62,15 +80,10 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     const char16_t* unit = text.data();
     const char16_t* const last = unit + text.size();
     while (unit != last) {
-        // Runs of ASCII, four units at a time.
-        for (std::uint64_t four; last - unit >= 4; unit += 4, end += 4) {
-            std::memcpy(&four, unit, sizeof four);
-            if (four & 0xFF80FF80FF80FF80u)
+        // Runs of ASCII, eight units at a time.
+        for (; last - unit >= 8; unit += 8, end += 8) {
+            if (!WriteAscii(unit, end))
                 break;
-            end[0] = static_cast<char>(unit[0]);
-            end[1] = static_cast<char>(unit[1]);
-            end[2] = static_cast<char>(unit[2]);
-            end[3] = static_cast<char>(unit[3]);
         }
         if (unit == last)
             break;
