@@ -1,7 +1,6 @@
 #include "TextPositions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -24,8 +23,11 @@ std::size_t CodePointsIn(std::string_view bytes) {
     for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
-        // Bit 7 of a byte set and bit 6 (shifted into bit 7) clear.
-        continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kHighBits));
+        // Bit 7 of a byte set and bit 6 (shifted into bit 7) clear, moved to
+        // bit 0 of its byte; the product sums the eight bytes into the top one
+        // (without a population-count instruction, which the target may lack).
+        const std::uint64_t marks = (word & ~(word << 1) & kHighBits) >> 7;
+        continuations += static_cast<std::size_t>((marks * 0x0101010101010101u) >> 56);
     }
     for (; i < bytes.size(); ++i)
         continuations += !StartsCodePoint(bytes[i]);
