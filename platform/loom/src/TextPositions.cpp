@@ -74,6 +74,12 @@ TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
         if (lineEnd)
             lineStarts_.push_back(i + 1);
     }
+    std::size_t line = 0;
+    for (std::size_t block = 0; block <= size; block += kBlock) {
+        while (line < lineStarts_.size() && lineStarts_[line] < block)
+            ++line;
+        blockFirstLines_.push_back(line);
+    }
     std::uint32_t codePoints = 0;
     for (std::size_t block = 0; block < size; block += kBlock) {
         blockCodePoints_.push_back(codePoints);
@@ -85,7 +91,12 @@ TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
 
 TextPositions::Position TextPositions::At(std::size_t offset) const {
     offset = std::min(offset, text_.size());
-    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    // The line that holds the offset starts before the next block's first line.
+    const std::size_t block = offset / kBlock;
+    const std::size_t last =
+        block + 1 < blockFirstLines_.size() ? blockFirstLines_[block + 1] : lineStarts_.size();
+    const auto next = std::upper_bound(lineStarts_.begin() + blockFirstLines_[block],
+                                       lineStarts_.begin() + last, offset);
     const std::size_t lineStart = *(next == lineStarts_.begin() ? next : next - 1);
     const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
     if (offset < lineStart)

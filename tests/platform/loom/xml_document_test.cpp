@@ -464,8 +464,8 @@ TEST(SourcePosition, OfAnAttributeIsItsNameAsLoadedAndNoneOnceAdded) {
 }
 
 // Every kind of line end at every offset in the text's words, with
-// multi-byte characters between: each element's line and column, found
-// together or one at a time.
+// multi-byte characters between, over several blocks of the index: each
+// element's line and column, found together or one at a time.
 TEST(SourcePosition, CountsEachKindOfLineEndWhereverItStands) {
     const char* const ends[] = {"\n", "\r\n", "\r", "\r\r", "\n\r"};
     std::string text = "<根>";
@@ -475,7 +475,7 @@ TEST(SourcePosition, CountsEachKindOfLineEndWhereverItStands) {
     };
     std::vector<Expected> expected;
     int line = 1;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         const std::string end = ends[i % 5];
         text += end;
         line += end == "\r\n" ? 1 : static_cast<int>(end.size());
@@ -488,6 +488,7 @@ TEST(SourcePosition, CountsEachKindOfLineEndWhereverItStands) {
         text += "<甲/>";
     }
     text += "</根>";
+    ASSERT_GT(text.size(), 4u * 4096u);
     CXmlDocument document;
     CXmlElements* children = Parse(document, text)->GetChildElements(1);
     ASSERT_EQ(children->GetCount(), expected.size());
