@@ -108,6 +108,12 @@ std::uint32_t EntryCollector::Lookup(const ObjectEntries& object, std::string_vi
     return object.slots.empty() ? kNone : object.slots[SlotIndex(object, key, hash)].entry;
 }
 
+CollectedEntry* EntryCollector::LiveEntry(const ObjectEntries& object, std::string_view key) {
+    const std::uint32_t found = Lookup(object, key);
+    return found != kNone && !object.entries.At(found).dropped ? &object.entries.At(found)
+                                                               : nullptr;
+}
+
 void EntryCollector::GrowIndex(ObjectEntries& object, std::size_t slots) {
     std::vector<Slot> old(std::max({kFirstSlots, object.slots.size() * 2, slots}), Slot{kNone, 0});
     old.swap(object.slots);
@@ -271,11 +277,9 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, cons
     object.groupsReplace = object.groupsReplace || replaces;
     if (!replaces) {
         // A list that goes on: it comes from this group now, and from the earlier ones.
-        if (const std::uint32_t found = Lookup(object, key);
-            found != kNone && !object.entries.At(found).dropped) {
-            CollectedEntry& list = object.entries.At(found);
-            list.replaced = Link(list.origin, list.replaced);
-            list.origin = at;
+        if (CollectedEntry* const list = LiveEntry(object, key)) {
+            list->replaced = Link(list->origin, list->replaced);
+            list->origin = at;
         }
         return;
     }
@@ -288,9 +292,7 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, cons
 
 void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
                              const EntryPlace& at) {
-    const std::uint32_t found = Lookup(object, key);
-    CollectedEntry* list =
-        found != kNone && !object.entries.At(found).dropped ? &object.entries.At(found) : nullptr;
+    CollectedEntry* list = LiveEntry(object, key);
     if (!list) {
         // The list starts at its group, or at its first part when it has none.
         const auto group = object.groups.find(key);
@@ -357,9 +359,7 @@ const CollectedEntry* EntryCollector::Find(const std::string& object,
 const CollectedEntry* EntryCollector::FindKey(const std::string& object,
                                               std::string_view key) const {
     const ObjectEntries* const found = FindObject(object);
-    const std::uint32_t entry = found ? Lookup(*found, key) : kNone;
-    return entry != kNone && !found->entries.At(entry).dropped ? &found->entries.At(entry)
-                                                               : nullptr;
+    return found ? LiveEntry(*found, key) : nullptr;
 }
 
 std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const {

@@ -7,9 +7,9 @@
 // is compact: the texts live in large blocks, as UTF-8, the entries of an object in blocks
 // of a fixed size found through an open-addressed index of their key texts, the parts
 // of lists and the places that entries replaced in two more vectors, chained
-// by number. Places are three small integers. A collector that is given the
-// other side of a comparison (CompareWith) keeps no text of its own for an
-// entry whose key and answer that side holds: it points at that side's.
+// by number. Places are three small integers. A collector made for the other
+// side of a comparison keeps no text of its own for an entry whose key and
+// answer the first side holds: it points at the first side's.
 
 #include <atl/CString.h>
 
@@ -174,6 +174,9 @@ private:
     static std::uint32_t Lookup(const ObjectEntries& object, std::string_view key) {
         return Lookup(object, key, HashOf(key));
     }
+    // The entry of `key` unless it went with a group that replaced it; null
+    // when there is none.
+    static CollectedEntry* LiveEntry(const ObjectEntries& object, std::string_view key);
     // The entry of the base under the key of `text` (its key of `keySize`
     // bytes, then an answer), first looked for at `number`, the place it has
     // when both sides report alike; null when there is none.
