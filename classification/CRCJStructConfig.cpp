@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -28,19 +27,15 @@
 #include "classification/CRcjCatalogTree.h"
 #include "classification/CatalogAttrNames.h"
 #include "classification/ClassificationReports.h"
+#include "classification/ShortestText.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/GbkNames.h"
 #include "loading/LoaderMessages.h"
 
+using kasys::classification::ShortestText;
 using namespace kasys::loading;
 
 namespace {
-
-// The shortest text that reads back as `value`.
-std::string ShortestText(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // What the loader raises when it cannot open its file, as reports name it.
 std::string LoaderRaises() {
