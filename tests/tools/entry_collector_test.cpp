@@ -252,6 +252,51 @@ TEST(EntryDiff, ASecondSideSharesTheFirstSidesSameTextsAndComparesAsOnItsOwn) {
     }
 }
 
+// Lists, groups that replace and groups that merge on a side with a base:
+// the same differences as on a side of its own.
+TEST(EntryDiff, ASecondSideFindsListsAndGroupsAsOnItsOwn) {
+    EntryCollector a;
+    Reports inA(a);
+    inA.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 1);
+    inA.Report(EntryStep::kPart, {u"材料"}, u"甲", 2);
+    inA.Report(EntryStep::kPart, {u"材料"}, u"乙", 3);
+    inA.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 4);
+    inA.Report(EntryStep::kPart, {u"人工"}, u"工日", 5);
+    inA.Report(EntryStep::kValue, {u"机械", u"一"}, u"1", 6);
+    a.Settle();
+    auto reportB = [](EntryCollector& b) {
+        Reports inB(b);
+        inB.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 11);
+        inB.Report(EntryStep::kPart, {u"材料"}, u"丙", 12);
+        // The group again: its list starts anew.
+        inB.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 13);
+        inB.Report(EntryStep::kPart, {u"材料"}, u"甲", 14);
+        inB.Report(EntryStep::kPart, {u"材料"}, u"乙", 15);
+        inB.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 16);
+        inB.Report(EntryStep::kPart, {u"人工"}, u"工日", 17);
+        inB.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 18);
+        inB.Report(EntryStep::kPart, {u"人工"}, u"工时", 19);
+        inB.Report(EntryStep::kGroupReplaces, {u"机械"}, {}, 20);
+        inB.Report(EntryStep::kValue, {u"机械", u"二"}, u"2", 21);
+        b.Settle();
+    };
+    EntryCollector alone;
+    reportB(alone);
+    EntryCollector b(&a);
+    reportB(b);
+    const std::vector<std::string> expected = {
+        "changed 人工: 工日 -> 工日, 工时",
+        "removed 机械 / 一: 1 -> (none)",
+        "added 机械 / 二: (none) -> 2",
+    };
+    EXPECT_EQ(DifferenceTexts(a, alone), expected);
+    EXPECT_EQ(DifferenceTexts(a, b), expected);
+    const CollectedEntry* const list = b.Find(kObject, {"材料"});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->origin.line, 13);
+    EXPECT_THAT(Lines(b.Replaced(*list)), testing::ElementsAre(11));
+}
+
 // Lists too long to be matched part by part: their common start and end are
 // still kept, the middle counts as changed.
 TEST(EntryDiff, TheMiddleOfVeryLongListsCountsAsChanged) {

@@ -73,7 +73,7 @@ EntryCollector::ObjectEntries& EntryCollector::Object(const char* name) {
         ObjectEntries& made = objects_.emplace_back();
         made.name = wanted;
         if (base_ && (made.base = base_->FindObject(wanted)))
-            GrowIndex(made, made.base->slots.size());
+            made.ofBase.assign(made.base->entries.Count(), kNone);
         found = std::prev(objects_.end());
     }
     lastName_ = name;
@@ -103,9 +103,27 @@ std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::string_v
     }
 }
 
+std::uint32_t EntryCollector::IndexedEntry(const ObjectEntries& object, std::string_view key,
+                                           std::uint32_t hash) {
+    return object.slots.empty() ? kNone : object.slots[SlotIndex(object, key, hash)].entry;
+}
+
 std::uint32_t EntryCollector::Lookup(const ObjectEntries& object, std::string_view key,
                                      std::uint32_t hash) {
-    return object.slots.empty() ? kNone : object.slots[SlotIndex(object, key, hash)].entry;
+    const std::uint32_t inBase = BaseNumber(object, key, hash, kNone);
+    return inBase == kNone ? IndexedEntry(object, key, hash) : object.ofBase[inBase];
+}
+
+bool EntryCollector::StandsAt(const ObjectEntries& base, std::uint32_t number,
+                              std::string_view key) {
+    return number < base.entries.Count() && base.entries.At(number).Key() == key;
+}
+
+std::uint32_t EntryCollector::BaseNumber(const ObjectEntries& object, std::string_view key,
+                                         std::uint32_t hash, std::uint32_t near) {
+    if (!object.base)
+        return kNone;
+    return StandsAt(*object.base, near, key) ? near : IndexedEntry(*object.base, key, hash);
 }
 
 CollectedEntry* EntryCollector::LiveEntry(const ObjectEntries& object, std::string_view key) {
@@ -114,8 +132,8 @@ CollectedEntry* EntryCollector::LiveEntry(const ObjectEntries& object, std::stri
                                                                : nullptr;
 }
 
-void EntryCollector::GrowIndex(ObjectEntries& object, std::size_t slots) {
-    std::vector<Slot> old(std::max({kFirstSlots, object.slots.size() * 2, slots}), Slot{kNone, 0});
+void EntryCollector::GrowIndex(ObjectEntries& object) {
+    std::vector<Slot> old(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
     old.swap(object.slots);
     // The keys differ: each goes to the first free slot from its hash's.
     const std::size_t mask = object.slots.size() - 1;
@@ -129,16 +147,13 @@ void EntryCollector::GrowIndex(ObjectEntries& object, std::size_t slots) {
     }
 }
 
-std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view text,
-                                    std::size_t keySize, std::size_t slot, std::uint32_t hash) {
-    const std::uint32_t index = object.entries.Count();
-    const char* const stored = StoredText(object, text, keySize, hash, nullptr, index);
-    CollectedEntry& entry = object.entries.Add();
-    entry.text = stored;
-    entry.keySize = static_cast<std::uint32_t>(keySize);
-    entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
-    object.slots[slot] = {index, hash};
-    return index;
+void EntryCollector::Index(ObjectEntries& object, std::string_view key, std::uint32_t hash,
+                           std::uint32_t index) {
+    // At most half the slots are taken.
+    if ((std::size_t{object.indexed} + 1) * 2 > object.slots.size())
+        GrowIndex(object);
+    object.slots[SlotIndex(object, key, hash)] = {index, hash};
+    ++object.indexed;
 }
 
 void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
@@ -197,8 +212,21 @@ void EntryCollector::Queue(ObjectEntries& object, std::u16string_view answer,
     AppendUtf8(value.text, answer);
     value.hash = HashOf(keyText_);
     value.at = at;
-    if (!object.slots.empty())
-        __builtin_prefetch(&object.slots[value.hash & (object.slots.size() - 1)]);
+    FetchAhead(object, keyText_, value.hash,
+               object.entries.Count() + static_cast<std::uint32_t>(queueCount_ - 1));
+}
+
+void EntryCollector::FetchAhead(const ObjectEntries& object, std::string_view key,
+                                std::uint32_t hash, std::uint32_t near) {
+    // Most keys of a side with a base are the base's.
+    const ObjectEntries* indexed = &object;
+    if (object.base) {
+        if (StandsAt(*object.base, near, key))
+            return;
+        indexed = object.base;
+    }
+    if (!indexed->slots.empty())
+        __builtin_prefetch(&indexed->slots[hash & (indexed->slots.size() - 1)]);
 }
 
 void EntryCollector::EnterOldest() {
@@ -213,26 +241,11 @@ void EntryCollector::Settle() {
         EnterOldest();
 }
 
-const CollectedEntry* EntryCollector::BaseEntry(const ObjectEntries& object, std::string_view text,
-                                                std::size_t keySize, std::uint32_t hash,
-                                                std::uint32_t number) {
-    if (!object.base)
-        return nullptr;
-    const CollectedEntries& entries = object.base->entries;
-    const std::string_view key = text.substr(0, keySize);
-    if (number < entries.Count() && entries.At(number).Key() == key)
-        return &entries.At(number);
-    const std::uint32_t found = Lookup(*object.base, key, hash);
-    return found == kNone ? nullptr : &entries.At(found);
-}
-
-const char* EntryCollector::StoredText(const ObjectEntries& object, std::string_view text,
-                                       std::size_t keySize, std::uint32_t hash,
-                                       const CollectedEntry* entry, std::uint32_t number) {
+const char* EntryCollector::StoredText(std::string_view text, std::size_t keySize,
+                                       const CollectedEntry* entry, const CollectedEntry* same) {
     const std::string_view answer = text.substr(keySize);
     if (entry && entry->Value() == answer)
         return entry->text;
-    const CollectedEntry* const same = BaseEntry(object, text, keySize, hash, number);
     if (same && same->Value() == answer)
         return same->text;
     return texts_.Store(text).data();
@@ -241,24 +254,29 @@ const char* EntryCollector::StoredText(const ObjectEntries& object, std::string_
 CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
                                         std::size_t keySize, std::uint32_t hash, bool list,
                                         const EntryPlace& origin) {
-    // At most half the slots are taken.
-    if ((std::size_t{object.entries.Count()} + 1) * 2 > object.slots.size())
-        GrowIndex(object);
     const std::string_view key = text.substr(0, keySize);
-    const std::size_t slot = SlotIndex(object, key, hash);
-    std::uint32_t index = object.slots[slot].entry;
+    const std::uint32_t inBase = BaseNumber(object, key, hash, object.entries.Count());
+    const CollectedEntry* const same = inBase == kNone ? nullptr : &object.base->entries.At(inBase);
+    std::uint32_t index = same ? object.ofBase[inBase] : IndexedEntry(object, key, hash);
     if (index == kNone) {
-        index = Added(object, text, keySize, slot, hash);
-        CollectedEntry& entry = object.entries.At(index);
+        index = object.entries.Count();
+        CollectedEntry& entry = object.entries.Add();
+        entry.text = StoredText(text, keySize, nullptr, same);
+        entry.keySize = static_cast<std::uint32_t>(keySize);
+        entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
         entry.origin = origin;
         entry.list = list;
+        if (same)
+            object.ofBase[inBase] = index;
+        else
+            Index(object, key, hash, index);
         JoinGroups(object, index);
         return entry;
     }
     CollectedEntry& entry = object.entries.At(index);
     const bool joins = entry.dropped;
     const std::uint32_t replaced = Link(entry.origin, entry.replaced);
-    const char* stored = StoredText(object, text, keySize, hash, &entry, index);
+    const char* stored = StoredText(text, keySize, &entry, same);
     entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
                            origin, kNone,         replaced,
                            list,   false};

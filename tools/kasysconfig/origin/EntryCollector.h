@@ -68,7 +68,7 @@ public:
     EntryCollector() = default;
     // A collector of the other side of `*base`, which has all its entries
     // (Settle) and outlives this one: its texts serve where they are the
-    // same, and its objects' sizes are taken ahead.
+    // same, and its index finds the keys that it holds.
     explicit EntryCollector(const EntryCollector* base) : base_(base) {}
     EntryCollector(const EntryCollector&) = delete;
     EntryCollector& operator=(const EntryCollector&) = delete;
@@ -151,7 +151,11 @@ private:
         std::vector<Slot> slots;
         std::unordered_map<std::string_view, GroupRecord> groups;
         bool groupsReplace = false;           // whether any group of the object replaces
+        std::uint32_t indexed = 0;            // the entries that `slots` finds
         const ObjectEntries* base = nullptr;  // the same object of the base
+        // This side's entry of each of the base's keys, or kNone: those are
+        // found through the base's index.
+        std::vector<std::uint32_t> ofBase;
     };
     // A value reported and not entered yet (see Settle).
     struct PendingValue {
@@ -177,22 +181,29 @@ private:
     // The entry of `key` unless it went with a group that replaced it; null
     // when there is none.
     static CollectedEntry* LiveEntry(const ObjectEntries& object, std::string_view key);
-    // The entry of the base under the key of `text` (its key of `keySize`
-    // bytes, then an answer), first looked for at `number`, the place it has
-    // when both sides report alike; null when there is none.
-    static const CollectedEntry* BaseEntry(const ObjectEntries& object, std::string_view text,
-                                           std::size_t keySize, std::uint32_t hash,
-                                           std::uint32_t number);
-    // A stored text of `text`: that of `entry` or of the base's entry of the
-    // key where its answer is the same, a new one otherwise.
-    const char* StoredText(const ObjectEntries& object, std::string_view text, std::size_t keySize,
-                           std::uint32_t hash, const CollectedEntry* entry, std::uint32_t number);
-    // A new entry of `text` (its key of `keySize` bytes, then its answer),
-    // indexed in the free slot that `slot` is.
-    std::uint32_t Added(ObjectEntries& object, std::string_view text, std::size_t keySize,
-                        std::size_t slot, std::uint32_t hash);
-    // Doubles the index, to `slots` at least.
-    static void GrowIndex(ObjectEntries& object, std::size_t slots = 0);
+    // The same among the entries that the object's own index finds.
+    static std::uint32_t IndexedEntry(const ObjectEntries& object, std::string_view key,
+                                      std::uint32_t hash);
+    // Whether the base's entry `number` has the key `key`: where both sides
+    // report alike, a key's entries have the same number.
+    static bool StandsAt(const ObjectEntries& base, std::uint32_t number, std::string_view key);
+    // The number of the base's entry of `key`, first looked for at `near`;
+    // kNone when there is none or no base.
+    static std::uint32_t BaseNumber(const ObjectEntries& object, std::string_view key,
+                                    std::uint32_t hash, std::uint32_t near);
+    // A stored text of `text` (its key of `keySize` bytes, then an answer):
+    // that of `entry` or of `same` (the base's entry of the key) where its
+    // answer is the same, a new one otherwise.
+    const char* StoredText(std::string_view text, std::size_t keySize, const CollectedEntry* entry,
+                           const CollectedEntry* same);
+    // Enters entry `index`, of `key`, into the object's own index.
+    static void Index(ObjectEntries& object, std::string_view key, std::uint32_t hash,
+                      std::uint32_t index);
+    static void GrowIndex(ObjectEntries& object);
+    // Fetches ahead the slot of the index that will find `key`, unless it is
+    // the base's key at `near`.
+    static void FetchAhead(const ObjectEntries& object, std::string_view key, std::uint32_t hash,
+                           std::uint32_t near);
     // Makes `index` a member of the replacing groups whose keys start its key.
     static void JoinGroups(ObjectEntries& object, std::uint32_t index);
     EntryPlace PlaceOf(const loading::Subject& subject) const;
