@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -28,19 +27,15 @@
 #include "classification/CRcjCatalogTree.h"
 #include "classification/CatalogAttrNames.h"
 #include "classification/ClassificationReports.h"
+#include "classification/ShortestText.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/GbkNames.h"
 #include "loading/LoaderMessages.h"
 
+using kasys::classification::ShortestText;
 using namespace kasys::loading;
 
 namespace {
-
-// The shortest text that reads back as `value`.
-std::string ShortestText(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // What the loader raises when it cannot open its file, as reports name it.
 std::string LoaderRaises() {
@@ -152,26 +147,49 @@ std::unique_ptr<RCJStruct> ReadRecord(int descriptor, ClassificationReports* rep
     return record;
 }
 
-// An item's answer: its parent, its place among the parent's children and
-// what a client reads of it.
-CString ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, int position) {
-    CString answer = u"parent=";
-    answer += parent;
+// Appends the digits and signs of a number's text.
+void AppendAscii(std::u16string& out, std::string_view text) {
+    out.append(text.begin(), text.end());
+}
+
+// The text of the number last asked for, kept: most items of a catalog share
+// their conversion factor.
+class LastNumberText {
+public:
+    std::string_view Of(double value) {
+        if (text_.empty() || std::memcmp(&value, &value_, sizeof value) != 0) {
+            value_ = value;
+            text_ = ShortestText(value);
+        }
+        return text_;
+    }
+
+private:
+    double value_ = 0;
+    std::string text_;
+};
+
+// An item's answer, into `answer`: its parent, its place among the parent's
+// children and what a client reads of it.
+void ItemAnswer(const CRcjCatalogTree::ItemValues& item, const CString& parent, int position,
+                LastNumberText& factorText, std::u16string& answer) {
+    answer.clear();
+    answer += u"parent=";
+    answer += parent.view();
     answer += u" position=";
-    answer += CString::FromUtf8(std::to_string(position));
+    AppendAscii(answer, std::to_string(position));
     answer += u" Name=";
-    answer += item.name;
+    answer += item.name.view();
     answer += u" SummaryName=";
-    answer += item.summaryName;
+    answer += item.summaryName.view();
     answer += u" Unit=";
-    answer += item.unit;
+    answer += item.unit.view();
     answer += u" Price=";
-    answer += CString::FromUtf8(ShortestText(item.price));
+    AppendAscii(answer, ShortestText(item.price));
     answer += u" ConvertUnit=";
-    answer += item.convertUnit;
+    answer += item.convertUnit.view();
     answer += u" ConvertFactor=";
-    answer += CString::FromUtf8(ShortestText(item.convertFactor));
-    return answer;
+    AppendAscii(answer, factorText.Of(item.convertFactor));
 }
 
 // The numbers of the items whose classification ID an item before them holds:
@@ -202,6 +220,8 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
     std::vector<Visit> path;
     path.push_back({root, 0, CString()});
     CatalogAttrNames names;
+    std::u16string answer;  // each item's in turn, in one buffer
+    LastNumberText factorText;
     std::uint32_t number = 0;
     while (!path.empty()) {
         Visit& top = path.back();
@@ -216,8 +236,8 @@ void ReportCatalogEntries(CRCJCatalogConfig& catalog, const Reporter& reporter) 
         if (nextUnfound != unfound.end() && *nextUnfound == number) {
             ++nextUnfound;
         } else if (!values.classifyId.IsEmpty()) {
-            reporter.Entry(EntryStep::kValue, {u"item", values.classifyId.view()},
-                           ItemAnswer(values, top.id, position).view(),
+            ItemAnswer(values, top.id, position, factorText, answer);
+            reporter.Entry(EntryStep::kValue, {u"item", values.classifyId.view()}, answer,
                            XmdxPlace{tree->RecordOf(number)});
         }
         path.push_back({child, 0, std::move(values.classifyId)});

@@ -217,8 +217,11 @@ TEST_P(ClassificationItemEntries, AnswerAsTheGettersDo) {
                             {names::kClassifyIdAttr, u"0101"}},
                            {}};
     const Element bare{"分类", {{names::kClassifyIdAttr, u"0102"}}, {}};
+    // The factor of two items before, after another one.
+    const Element half{
+        "分类", {{names::kClassifyIdAttr, u"0103"}, {names::kConvertFactorAttr, u"0.5"}}, {}};
     Element parent = all;
-    parent.children = {reversed, bare};
+    parent.children = {reversed, bare, half};
     const Element document{
         "材机分类",
         {},
@@ -238,7 +241,9 @@ TEST_P(ClassificationItemEntries, AnswerAsTheGettersDo) {
                             "0101: parent=01 position=0 Name=钢筋 SummaryName=钢筋 Unit=根 "
                             "Price=480 ConvertUnit=m ConvertFactor=0.5",
                             "0102: parent=01 position=1 Name= SummaryName= Unit= Price=0 "
-                            "ConvertUnit= ConvertFactor=0"));
+                            "ConvertUnit= ConvertFactor=0",
+                            "0103: parent=01 position=2 Name= SummaryName= Unit= Price=0 "
+                            "ConvertUnit= ConvertFactor=0.5"));
     IRcjCatalogItemCfg* item = nullptr;
     ASSERT_TRUE(config->GetStruct()->pCatalog->FindItemByClassifyID(&item, u"0101"));
     EXPECT_EQ(item->GetSummaryName(), u"钢筋");

@@ -55,6 +55,7 @@ TEST(EntryCollector, KeepsEveryKeyThroughTheIndexsGrowthWithTheLaterValueOfARepe
             reports.Report(EntryStep::kValue, {text}, value, round * kKeys + key + 1);
         }
     }
+    collector.Settle();
     std::size_t count = 0;
     collector.ForEachEntry(kObject, [&](const CollectedEntry&) { ++count; });
     EXPECT_EQ(count, static_cast<std::size_t>(kKeys));
@@ -80,6 +81,7 @@ TEST(EntryCollector, AReplacingGroupDropsTheEntriesUnderItAndThoseThatComeAgainR
     reports.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 6);
     reports.Report(EntryStep::kGroupReplaces, {u"材料", u"土建"}, {}, 7);
     reports.Report(EntryStep::kPart, {u"材料", u"土建"}, u"丙", 8);
+    collector.Settle();
 
     EXPECT_EQ(collector.Find(kObject, {"材料", "安装"}), nullptr);
     const CollectedEntry* const list = collector.Find(kObject, {"材料", "土建"});
@@ -93,8 +95,8 @@ TEST(EntryCollector, AReplacingGroupDropsTheEntriesUnderItAndThoseThatComeAgainR
     EXPECT_EQ(parts[0].place.line, 8);
 }
 
-// Values are entered a few reports late; a group, a part or a query takes
-// them in first, in the order they came.
+// Values are entered a few reports late; a group, a part or the end of the
+// reports takes them in first, in the order they came.
 TEST(EntryCollector, ValuesReportedJustBeforeAGroupOrAQueryAreInPlace) {
     EntryCollector collector;
     Reports reports(collector);
@@ -107,6 +109,7 @@ TEST(EntryCollector, ValuesReportedJustBeforeAGroupOrAQueryAreInPlace) {
     reports.Report(EntryStep::kValue, {u"甲", u"一"}, u"4", 6);
     reports.Report(EntryStep::kValue, {u"乙"}, u"5", 7);
     reports.Report(EntryStep::kValue, {u"乙"}, u"6", 8);
+    collector.Settle();
 
     EXPECT_EQ(collector.Find(kObject, {"甲", "二"}), nullptr);
     const CollectedEntry* const again = collector.Find(kObject, {"甲", "一"});
@@ -129,6 +132,7 @@ TEST(EntryCollector, AMergingGroupGoesOnWithTheListAndNamesTheEarlierGroup) {
     reports.Report(EntryStep::kPart, {u"人工"}, u"工日", 2);
     reports.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 3);
     reports.Report(EntryStep::kPart, {u"人工"}, u"工时", 4);
+    collector.Settle();
     const CollectedEntry* const list = collector.Find(kObject, {"人工"});
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->origin.line, 3);
@@ -155,6 +159,8 @@ TEST(EntryDiff, ComparesByKeyWhateverTheOrderOfTheReports) {
     inB.Report(EntryStep::kPart, {u"丙"}, u"y", 13);
     inB.Report(EntryStep::kValue, {u"甲"}, u"1", 14);
     inB.Report(EntryStep::kValue, {u"丁"}, u"4", 15);
+    a.Settle();
+    b.Settle();
 
     const std::vector<EntryDifference> differences = DiffObject(kObject, a, b);
     ASSERT_EQ(differences.size(), 3u);
@@ -166,6 +172,129 @@ TEST(EntryDiff, ComparesByKeyWhateverTheOrderOfTheReports) {
     EXPECT_EQ(differences[2].kind, EntryDifference::Kind::kRemoved);  // 乙
     EXPECT_THAT(Lines(differences[2].aPlaces), testing::ElementsAre(1));
     EXPECT_TRUE(DiffObject(kObject, a, a).empty());
+}
+
+struct Value {
+    std::u16string key;
+    std::u16string answer;
+};
+
+// What DiffObject finds, one "KIND KEY: A -> B" a difference.
+std::vector<std::string> DifferenceTexts(const EntryCollector& a, const EntryCollector& b) {
+    std::vector<std::string> texts;
+    for (const EntryDifference& difference : DiffObject(kObject, a, b))
+        texts.push_back(
+            std::string(KindText(difference.kind)) + " " +
+            KeyPathText(EntryCollector::KeyParts(difference.a ? *difference.a : *difference.b)) +
+            ": " + (difference.a ? AnswerText(a, *difference.a) : "(none)") + " -> " +
+            (difference.b ? AnswerText(b, *difference.b) : "(none)"));
+    return texts;
+}
+
+// A collector of the second side keeps the first side's text of an entry whose
+// answer is the same, wherever the key comes in its reports; what it answers
+// and what the comparison finds are as for two collectors on their own.
+TEST(EntryDiff, ASecondSideSharesTheFirstSidesSameTextsAndComparesAsOnItsOwn) {
+    struct Case {
+        const char* name;
+        std::vector<Value> a;
+        std::vector<Value> b;
+        std::vector<std::string> differences;
+    };
+    const std::vector<Case> cases = {
+        {"the same in the same order",
+         {{u"甲", u"1"}, {u"乙", u"2"}},
+         {{u"甲", u"1"}, {u"乙", u"2"}},
+         {}},
+        {"the same in another order",
+         {{u"甲", u"1"}, {u"乙", u"2"}},
+         {{u"乙", u"2"}, {u"甲", u"1"}},
+         {}},
+        {"a changed answer",
+         {{u"甲", u"1"}, {u"乙", u"2"}},
+         {{u"甲", u"1"}, {u"乙", u"3"}},
+         {"changed 乙: 2 -> 3"}},
+        {"a repeated key that comes back to the first side's answer",
+         {{u"甲", u"1"}},
+         {{u"甲", u"2"}, {u"甲", u"1"}},
+         {}},
+        {"a repeated key whose later answer differs",
+         {{u"甲", u"1"}},
+         {{u"甲", u"1"}, {u"甲", u"2"}},
+         {"changed 甲: 1 -> 2"}},
+        {"a key of the first side's under another's place",
+         {{u"甲", u"1"}, {u"乙", u"2"}},
+         {{u"丙", u"1"}, {u"甲", u"1"}},
+         {"added 丙: (none) -> 1", "removed 乙: 2 -> (none)"}},
+    };
+    for (const Case& each : cases) {
+        EntryCollector a;
+        Reports inA(a);
+        for (const Value& value : each.a)
+            inA.Report(EntryStep::kValue, {value.key}, value.answer, 1);
+        a.Settle();
+        EntryCollector alone;
+        EntryCollector b(&a);
+        for (EntryCollector* side : {&alone, &b}) {
+            Reports inB(*side);
+            for (const Value& value : each.b)
+                inB.Report(EntryStep::kValue, {value.key}, value.answer, 2);
+            side->Settle();
+        }
+        EXPECT_EQ(DifferenceTexts(a, b), each.differences) << each.name;
+        EXPECT_EQ(DifferenceTexts(a, alone), each.differences) << each.name;
+        b.ForEachEntry(kObject, [&](const CollectedEntry& entry) {
+            const CollectedEntry* const inA = a.FindKey(kObject, entry.Key());
+            const bool same = inA && inA->Value() == entry.Value();
+            EXPECT_EQ(same, inA && inA->text == entry.text) << each.name << " " << entry.Key();
+            EXPECT_EQ(entry.Value(), alone.FindKey(kObject, entry.Key())->Value()) << each.name;
+        });
+    }
+}
+
+// Lists, groups that replace and groups that merge on a side with a base:
+// the same differences as on a side of its own.
+TEST(EntryDiff, ASecondSideFindsListsAndGroupsAsOnItsOwn) {
+    EntryCollector a;
+    Reports inA(a);
+    inA.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 1);
+    inA.Report(EntryStep::kPart, {u"材料"}, u"甲", 2);
+    inA.Report(EntryStep::kPart, {u"材料"}, u"乙", 3);
+    inA.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 4);
+    inA.Report(EntryStep::kPart, {u"人工"}, u"工日", 5);
+    inA.Report(EntryStep::kValue, {u"机械", u"一"}, u"1", 6);
+    a.Settle();
+    auto reportB = [](EntryCollector& b) {
+        Reports inB(b);
+        inB.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 11);
+        inB.Report(EntryStep::kPart, {u"材料"}, u"丙", 12);
+        // The group again: its list starts anew.
+        inB.Report(EntryStep::kGroupReplaces, {u"材料"}, {}, 13);
+        inB.Report(EntryStep::kPart, {u"材料"}, u"甲", 14);
+        inB.Report(EntryStep::kPart, {u"材料"}, u"乙", 15);
+        inB.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 16);
+        inB.Report(EntryStep::kPart, {u"人工"}, u"工日", 17);
+        inB.Report(EntryStep::kGroupMerges, {u"人工"}, {}, 18);
+        inB.Report(EntryStep::kPart, {u"人工"}, u"工时", 19);
+        inB.Report(EntryStep::kGroupReplaces, {u"机械"}, {}, 20);
+        inB.Report(EntryStep::kValue, {u"机械", u"二"}, u"2", 21);
+        b.Settle();
+    };
+    EntryCollector alone;
+    reportB(alone);
+    EntryCollector b(&a);
+    reportB(b);
+    const std::vector<std::string> expected = {
+        "changed 人工: 工日 -> 工日, 工时",
+        "removed 机械 / 一: 1 -> (none)",
+        "added 机械 / 二: (none) -> 2",
+    };
+    EXPECT_EQ(DifferenceTexts(a, alone), expected);
+    EXPECT_EQ(DifferenceTexts(a, b), expected);
+    const CollectedEntry* const list = b.Find(kObject, {"材料"});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->origin.line, 13);
+    EXPECT_THAT(Lines(b.Replaced(*list)), testing::ElementsAre(11));
 }
 
 // Lists too long to be matched part by part: their common start and end are
@@ -182,6 +311,8 @@ TEST(EntryDiff, TheMiddleOfVeryLongListsCountsAsChanged) {
         inB.Report(EntryStep::kPart, {u"长"},
                    part == 1 || part == kParts - 2 ? u"changed" + text : text, part + 1);
     }
+    a.Settle();
+    b.Settle();
     const std::vector<EntryDifference> differences = DiffObject(kObject, a, b);
     ASSERT_EQ(differences.size(), 1u);
     EXPECT_EQ(differences[0].aPlaces.size(), static_cast<std::size_t>(kParts - 2));

@@ -1,7 +1,6 @@
 #include "TextPositions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -24,12 +23,37 @@ std::size_t CodePointsIn(std::string_view bytes) {
     for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
-        // Bit 7 of a byte set and bit 6 (shifted into bit 7) clear.
-        continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kHighBits));
+        // Bit 7 of a byte set and bit 6 (shifted into bit 7) clear, moved to
+        // bit 0 of its byte; the product sums the eight bytes into the top one
+        // (without a population-count instruction, which the target may lack).
+        const std::uint64_t marks = (word & ~(word << 1) & kHighBits) >> 7;
+        continuations += static_cast<std::size_t>((marks * 0x0101010101010101u) >> 56);
     }
     for (; i < bytes.size(); ++i)
         continuations += !StartsCodePoint(bytes[i]);
     return bytes.size() - continuations;
+}
+
+// The offset of the first CR or LF at or after `from`, or the text's size;
+// eight bytes that hold neither are passed at once.
+std::size_t NextLineBreakByte(const std::string& text, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    auto holdsByte = [](std::uint64_t word, char byte) {
+        const std::uint64_t matched = word ^ (kOnes * static_cast<unsigned char>(byte));
+        return ((matched - kOnes) & ~matched & kHighBits) != 0;
+    };
+    std::size_t i = from;
+    for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (holdsByte(word, '\n') || holdsByte(word, '\r'))
+            break;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r')
+            return i;
+    }
+    return i;
 }
 
 int Clamp(std::size_t value) {
@@ -41,23 +65,38 @@ int Clamp(std::size_t value) {
 TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
     const std::size_t start = std::string_view(text_).starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     lineStarts_.push_back(start);
-    std::uint32_t codePoints = 0;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (i % kBlock == 0)
-            blockCodePoints_.push_back(codePoints);
-        const char c = text_[i];
-        codePoints += StartsCodePoint(c);
-        const bool lineEnd =
-            c == '\n' || (c == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'));
+    const std::size_t size = text_.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        i = NextLineBreakByte(text_, i);
+        if (i == size)
+            break;
+        const bool lineEnd = text_[i] == '\n' || i + 1 == size || text_[i + 1] != '\n';
         if (lineEnd)
             lineStarts_.push_back(i + 1);
+    }
+    std::size_t line = 0;
+    for (std::size_t block = 0; block <= size; block += kBlock) {
+        while (line < lineStarts_.size() && lineStarts_[line] < block)
+            ++line;
+        blockFirstLines_.push_back(line);
+    }
+    std::uint32_t codePoints = 0;
+    for (std::size_t block = 0; block < size; block += kBlock) {
+        blockCodePoints_.push_back(codePoints);
+        codePoints +=
+            static_cast<std::uint32_t>(CodePointsIn(std::string_view(text_).substr(block, kBlock)));
     }
     blockCodePoints_.push_back(codePoints);
 }
 
 TextPositions::Position TextPositions::At(std::size_t offset) const {
     offset = std::min(offset, text_.size());
-    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    // The line that holds the offset starts before the next block's first line.
+    const std::size_t block = offset / kBlock;
+    const std::size_t last =
+        block + 1 < blockFirstLines_.size() ? blockFirstLines_[block + 1] : lineStarts_.size();
+    const auto next = std::upper_bound(lineStarts_.begin() + blockFirstLines_[block],
+                                       lineStarts_.begin() + last, offset);
     const std::size_t lineStart = *(next == lineStarts_.begin() ? next : next - 1);
     const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
     if (offset < lineStart)

@@ -11,9 +11,9 @@ namespace loom::access {
 // Line and column of byte offsets in a UTF-8 text. Lines end at "\r\n", "\r"
 // or "\n"; columns count characters (code points) from 1; a leading UTF-8
 // byte-order mark is not a character of the first line. Building the index is
-// one pass over the text; each look-up is a binary search and a count over the
-// line up to the offset, or over at most two blocks of the text where the line
-// is longer.
+// one pass over the text; each look-up is a binary search among the lines that
+// start in the offset's block of the text and a count over the line up to the
+// offset, or over at most two blocks where the line is longer.
 class TextPositions {
 public:
     struct Position {
@@ -32,6 +32,7 @@ private:
 
     std::string text_;
     std::vector<std::size_t> lineStarts_;
+    std::vector<std::size_t> blockFirstLines_;    // the first line starting in or after each block
     std::vector<std::uint32_t> blockCodePoints_;  // code points before each block
 };
 

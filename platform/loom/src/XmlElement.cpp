@@ -109,6 +109,11 @@ int CXmlElement::GetSourceColumn() const {
     return CXmlDocumentImpl::PositionOf(*this).column;
 }
 
+CXmlElement::SourcePosition CXmlElement::GetSourcePosition() const {
+    const TextPositions::Position position = CXmlDocumentImpl::PositionOf(*this);
+    return {position.line, position.column};
+}
+
 int CXmlElement::GetAttrSourceLine(int index) const {
     return AttrPosition(*this, index).line;
 }

@@ -463,6 +463,45 @@ TEST(SourcePosition, OfAnAttributeIsItsNameAsLoadedAndNoneOnceAdded) {
     }
 }
 
+// Every kind of line end at every offset in the text's words, with
+// multi-byte characters between, over several blocks of the index: each
+// element's line and column, found together or one at a time.
+TEST(SourcePosition, CountsEachKindOfLineEndWhereverItStands) {
+    const char* const ends[] = {"\n", "\r\n", "\r", "\r\r", "\n\r"};
+    std::string text = "<根>";
+    struct Expected {
+        int line;
+        int column;
+    };
+    std::vector<Expected> expected;
+    int line = 1;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string end = ends[i % 5];
+        text += end;
+        line += end == "\r\n" ? 1 : static_cast<int>(end.size());
+        const int blanks = i % 11;
+        const int wide = i % 3;
+        text += std::string(static_cast<std::size_t>(blanks), ' ');
+        for (int j = 0; j < wide; ++j)
+            text += "中";
+        expected.push_back({line, blanks + wide + 1});
+        text += "<甲/>";
+    }
+    text += "</根>";
+    ASSERT_GT(text.size(), 4u * 4096u);
+    CXmlDocument document;
+    CXmlElements* children = Parse(document, text)->GetChildElements(1);
+    ASSERT_EQ(children->GetCount(), expected.size());
+    for (unsigned i = 0; i < children->GetCount(); ++i) {
+        const CXmlElement* const child = children->GetAt(i);
+        const CXmlElement::SourcePosition position = child->GetSourcePosition();
+        EXPECT_EQ(position.line, expected[i].line) << "element " << i;
+        EXPECT_EQ(position.column, expected[i].column) << "element " << i;
+        EXPECT_EQ(child->GetSourceLine(), position.line) << "element " << i;
+        EXPECT_EQ(child->GetSourceColumn(), position.column) << "element " << i;
+    }
+}
+
 TEST(SourcePosition, IsKnownForTranscodedText) {
     const std::string text = kasys::test::Utf16Bytes(u"<根>\n  <甲/></根>", true);
     CXmlDocument document;

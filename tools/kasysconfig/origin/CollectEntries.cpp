@@ -61,6 +61,7 @@ void CollectEntries(CBaseSysPathConfig& paths, EntryCollector& collector,
             throw CommandFailure(name + ": " + error.what());
         }
     }
+    collector.Settle();
 }
 
 }  // namespace kasys::tool

@@ -128,7 +128,7 @@ CommandResult Diff(CommandContext& context, const DiffArgs& args) {
     for (const std::string& object : AccessorNames()) {
         EntryCollector a;
         LoadSide(args.a, *pathsA, object, a);
-        EntryCollector b;
+        EntryCollector b(&a);
         LoadSide(args.b, *pathsB, object, b);
         std::vector<EntryDifference> differences = DiffObject(object, a, b);
         PlaceDifferences(differences, a, b);

@@ -17,10 +17,6 @@ constexpr char kKeySeparator = '\x1f';
 constexpr std::uint32_t kNone = CollectedEntry::kNone;
 constexpr std::size_t kFirstSlots = 64;
 
-bool Live(const CollectedEntry* entry) {
-    return entry && !entry->dropped;
-}
-
 // An element of a classification document, not placed yet: the offset of its
 // record stands in the line (negative) and the column.
 EntryPlace UnplacedXmdx(const loading::XmdxPlace& place) {
@@ -57,8 +53,9 @@ EntryPlace EntryCollector::PlaceOf(const loading::Subject& subject) const {
         place = UnplacedXmdx(*xmdx);
     place.file = files_.empty() ? 0 : static_cast<std::uint32_t>(files_.size() - 1);
     if (const auto* element = std::get_if<const loom::access::CXmlElement*>(&subject)) {
-        place.line = (*element)->GetSourceLine();
-        place.column = (*element)->GetSourceColumn();
+        const loom::access::CXmlElement::SourcePosition position = (*element)->GetSourcePosition();
+        place.line = position.line;
+        place.column = position.column;
     } else if (const auto* position = std::get_if<loading::TextPosition>(&subject)) {
         place.line = position->line;
         place.column = position->column;
@@ -73,7 +70,10 @@ EntryCollector::ObjectEntries& EntryCollector::Object(const char* name) {
     auto found = std::find_if(objects_.begin(), objects_.end(),
                               [&](const ObjectEntries& object) { return object.name == wanted; });
     if (found == objects_.end()) {
-        objects_.emplace_back().name = wanted;
+        ObjectEntries& made = objects_.emplace_back();
+        made.name = wanted;
+        if (base_ && (made.base = base_->FindObject(wanted)))
+            made.ofBase.assign(made.base->entries.Count(), kNone);
         found = std::prev(objects_.end());
     }
     lastName_ = name;
@@ -98,16 +98,38 @@ std::size_t EntryCollector::SlotIndex(const ObjectEntries& object, std::string_v
     std::size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
         const Slot& at = object.slots[slot];
-        if (at.entry == kNone || (at.hash == hash && object.entries[at.entry].Key() == key))
+        if (at.entry == kNone || (at.hash == hash && object.entries.At(at.entry).Key() == key))
             return slot;
     }
 }
 
-const CollectedEntry* EntryCollector::Lookup(const ObjectEntries& object, std::string_view key) {
-    if (object.slots.empty())
-        return nullptr;
-    const std::uint32_t index = object.slots[SlotIndex(object, key, HashOf(key))].entry;
-    return index == kNone ? nullptr : &object.entries[index];
+std::uint32_t EntryCollector::IndexedEntry(const ObjectEntries& object, std::string_view key,
+                                           std::uint32_t hash) {
+    return object.slots.empty() ? kNone : object.slots[SlotIndex(object, key, hash)].entry;
+}
+
+std::uint32_t EntryCollector::Lookup(const ObjectEntries& object, std::string_view key,
+                                     std::uint32_t hash) {
+    const std::uint32_t inBase = BaseNumber(object, key, hash, kNone);
+    return inBase == kNone ? IndexedEntry(object, key, hash) : object.ofBase[inBase];
+}
+
+bool EntryCollector::StandsAt(const ObjectEntries& base, std::uint32_t number,
+                              std::string_view key) {
+    return number < base.entries.Count() && base.entries.At(number).Key() == key;
+}
+
+std::uint32_t EntryCollector::BaseNumber(const ObjectEntries& object, std::string_view key,
+                                         std::uint32_t hash, std::uint32_t near) {
+    if (!object.base)
+        return kNone;
+    return StandsAt(*object.base, near, key) ? near : IndexedEntry(*object.base, key, hash);
+}
+
+CollectedEntry* EntryCollector::LiveEntry(const ObjectEntries& object, std::string_view key) {
+    const std::uint32_t found = Lookup(object, key);
+    return found != kNone && !object.entries.At(found).dropped ? &object.entries.At(found)
+                                                               : nullptr;
 }
 
 void EntryCollector::GrowIndex(ObjectEntries& object) {
@@ -125,22 +147,19 @@ void EntryCollector::GrowIndex(ObjectEntries& object) {
     }
 }
 
-std::uint32_t EntryCollector::Added(ObjectEntries& object, std::string_view text,
-                                    std::size_t keySize, std::size_t slot, std::uint32_t hash) {
-    const auto index = static_cast<std::uint32_t>(object.entries.size());
-    object.entries.push_back({});
-    CollectedEntry& entry = object.entries.back();
-    entry.text = texts_.Store(text).data();
-    entry.keySize = static_cast<std::uint32_t>(keySize);
-    entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
-    object.slots[slot] = {index, hash};
-    return index;
+void EntryCollector::Index(ObjectEntries& object, std::string_view key, std::uint32_t hash,
+                           std::uint32_t index) {
+    // At most half the slots are taken.
+    if ((std::size_t{object.indexed} + 1) * 2 > object.slots.size())
+        GrowIndex(object);
+    object.slots[SlotIndex(object, key, hash)] = {index, hash};
+    ++object.indexed;
 }
 
 void EntryCollector::JoinGroups(ObjectEntries& object, std::uint32_t index) {
     if (!object.groupsReplace)
         return;
-    const std::string_view key = object.entries[index].Key();
+    const std::string_view key = object.entries.At(index).Key();
     for (std::size_t end = key.find(kKeySeparator);; end = key.find(kKeySeparator, end + 1)) {
         const auto group = object.groups.find(key.substr(0, end));
         if (group != object.groups.end() && group->second.replaces)
@@ -170,11 +189,11 @@ void EntryCollector::Entry(const loading::EntryReport& entry) {
             return;
         case loading::EntryStep::kGroupReplaces:
         case loading::EntryStep::kGroupMerges:
-            EnterQueued();
+            Settle();
             OpenGroup(object, keyText_, at, entry.step == loading::EntryStep::kGroupReplaces);
             return;
         case loading::EntryStep::kPart:
-            EnterQueued();
+            Settle();
             answerText_.clear();
             AppendUtf8(answerText_, entry.answer);
             AddPart(object, keyText_, answerText_, at);
@@ -193,8 +212,21 @@ void EntryCollector::Queue(ObjectEntries& object, std::u16string_view answer,
     AppendUtf8(value.text, answer);
     value.hash = HashOf(keyText_);
     value.at = at;
-    if (!object.slots.empty())
-        __builtin_prefetch(&object.slots[value.hash & (object.slots.size() - 1)]);
+    FetchAhead(object, keyText_, value.hash,
+               object.entries.Count() + static_cast<std::uint32_t>(queueCount_ - 1));
+}
+
+void EntryCollector::FetchAhead(const ObjectEntries& object, std::string_view key,
+                                std::uint32_t hash, std::uint32_t near) {
+    // Most keys of a side with a base are the base's.
+    const ObjectEntries* indexed = &object;
+    if (object.base) {
+        if (StandsAt(*object.base, near, key))
+            return;
+        indexed = object.base;
+    }
+    if (!indexed->slots.empty())
+        __builtin_prefetch(&indexed->slots[hash & (indexed->slots.size() - 1)]);
 }
 
 void EntryCollector::EnterOldest() {
@@ -204,34 +236,47 @@ void EntryCollector::EnterOldest() {
     --queueCount_;
 }
 
-void EntryCollector::EnterQueued() {
+void EntryCollector::Settle() {
     while (queueCount_ > 0)
         EnterOldest();
+}
+
+const char* EntryCollector::StoredText(std::string_view text, std::size_t keySize,
+                                       const CollectedEntry* entry, const CollectedEntry* same) {
+    const std::string_view answer = text.substr(keySize);
+    if (entry && entry->Value() == answer)
+        return entry->text;
+    if (same && same->Value() == answer)
+        return same->text;
+    return texts_.Store(text).data();
 }
 
 CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
                                         std::size_t keySize, std::uint32_t hash, bool list,
                                         const EntryPlace& origin) {
-    // At most half the slots are taken.
-    if ((object.entries.size() + 1) * 2 > object.slots.size())
-        GrowIndex(object);
     const std::string_view key = text.substr(0, keySize);
-    const std::size_t slot = SlotIndex(object, key, hash);
-    std::uint32_t index = object.slots[slot].entry;
+    const std::uint32_t inBase = BaseNumber(object, key, hash, object.entries.Count());
+    const CollectedEntry* const same = inBase == kNone ? nullptr : &object.base->entries.At(inBase);
+    std::uint32_t index = same ? object.ofBase[inBase] : IndexedEntry(object, key, hash);
     if (index == kNone) {
-        index = Added(object, text, keySize, slot, hash);
-        CollectedEntry& entry = object.entries[index];
+        index = object.entries.Count();
+        CollectedEntry& entry = object.entries.Add();
+        entry.text = StoredText(text, keySize, nullptr, same);
+        entry.keySize = static_cast<std::uint32_t>(keySize);
+        entry.valueSize = static_cast<std::uint32_t>(text.size() - keySize);
         entry.origin = origin;
         entry.list = list;
+        if (same)
+            object.ofBase[inBase] = index;
+        else
+            Index(object, key, hash, index);
         JoinGroups(object, index);
         return entry;
     }
-    CollectedEntry& entry = object.entries[index];
+    CollectedEntry& entry = object.entries.At(index);
     const bool joins = entry.dropped;
     const std::uint32_t replaced = Link(entry.origin, entry.replaced);
-    // The stored text serves again where the answer is the same.
-    const char* stored =
-        entry.Value() == text.substr(keySize) ? entry.text : texts_.Store(text).data();
+    const char* stored = StoredText(text, keySize, &entry, same);
     entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
                            origin, kNone,         replaced,
                            list,   false};
@@ -250,24 +295,22 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, cons
     object.groupsReplace = object.groupsReplace || replaces;
     if (!replaces) {
         // A list that goes on: it comes from this group now, and from the earlier ones.
-        if (const CollectedEntry* found = Lookup(object, key); Live(found)) {
-            CollectedEntry& list = object.entries[found - object.entries.data()];
-            list.replaced = Link(list.origin, list.replaced);
-            list.origin = at;
+        if (CollectedEntry* const list = LiveEntry(object, key)) {
+            list->replaced = Link(list->origin, list->replaced);
+            list->origin = at;
         }
         return;
     }
     // The group's own list and the entries under it are gone; those that come
     // again replace them.
     for (const std::uint32_t member : group->second.members)
-        object.entries[member].dropped = true;
+        object.entries.At(member).dropped = true;
     group->second.members.clear();
 }
 
 void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::string_view answer,
                              const EntryPlace& at) {
-    const CollectedEntry* found = Lookup(object, key);
-    CollectedEntry* list = Live(found) ? &object.entries[found - object.entries.data()] : nullptr;
+    CollectedEntry* list = LiveEntry(object, key);
     if (!list) {
         // The list starts at its group, or at its first part when it has none.
         const auto group = object.groups.find(key);
@@ -281,11 +324,10 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
 }
 
 void EntryCollector::PlaceClassificationEntries() {
-    EnterQueued();
     std::vector<EntryPlace*> places;
     for (ObjectEntries& object : objects_) {
-        for (CollectedEntry& entry : object.entries)
-            places.push_back(&entry.origin);
+        for (std::uint32_t index = 0; index < object.entries.Count(); ++index)
+            places.push_back(&object.entries.At(index).origin);
     }
     for (PartLink& link : parts_)
         places.push_back(&link.part.place);
@@ -315,9 +357,8 @@ void EntryCollector::Place(const std::vector<EntryPlace*>& places) const {
     }
 }
 
-const std::vector<CollectedEntry>& EntryCollector::InReportOrder(const std::string& object) const {
-    Settle();
-    static const std::vector<CollectedEntry> kNone;
+const CollectedEntries& EntryCollector::InReportOrder(const std::string& object) const {
+    static const CollectedEntries kNone;
     const ObjectEntries* const found = FindObject(object);
     return found ? found->entries : kNone;
 }
@@ -335,10 +376,8 @@ const CollectedEntry* EntryCollector::Find(const std::string& object,
 
 const CollectedEntry* EntryCollector::FindKey(const std::string& object,
                                               std::string_view key) const {
-    Settle();
     const ObjectEntries* const found = FindObject(object);
-    const CollectedEntry* const entry = found ? Lookup(*found, key) : nullptr;
-    return Live(entry) ? entry : nullptr;
+    return found ? LiveEntry(*found, key) : nullptr;
 }
 
 std::vector<EntryPart> EntryCollector::Parts(const CollectedEntry& entry) const {

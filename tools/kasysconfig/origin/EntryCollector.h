@@ -4,10 +4,12 @@
 // each key path with its answer and the places it came from.
 //
 // Packages of hundreds of megabytes report millions of entries, so the store
-// is compact: the texts live in large blocks, as UTF-8, the entries of an object in a flat
-// vector found through an open-addressed index of their key texts, the parts
+// is compact: the texts live in large blocks, as UTF-8, the entries of an object in blocks
+// of a fixed size found through an open-addressed index of their key texts, the parts
 // of lists and the places that entries replaced in two more vectors, chained
-// by number. Places are three small integers.
+// by number. Places are three small integers. A collector made for the other
+// side of a comparison keeps no text of its own for an entry whose key and
+// answer the first side holds: it points at the first side's.
 
 #include <atl/CString.h>
 
@@ -19,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classification/BlockStore.h"
 #include "loading/Diagnostics.h"
 #include "tools/kasysconfig/origin/TextBlocks.h"
 
@@ -58,8 +61,18 @@ struct CollectedEntry {
     std::string_view Value() const { return {text + keySize, valueSize}; }
 };
 
+using CollectedEntries = classification::BlockStore<CollectedEntry>;
+
 class EntryCollector : public loading::DiagnosticSink {
 public:
+    EntryCollector() = default;
+    // A collector of the other side of `*base`, which has all its entries
+    // (Settle) and outlives this one: its texts serve where they are the
+    // same, and its index finds the keys that it holds.
+    explicit EntryCollector(const EntryCollector* base) : base_(base) {}
+    EntryCollector(const EntryCollector&) = delete;
+    EntryCollector& operator=(const EntryCollector&) = delete;
+
     bool WantsContent() const override { return false; }
     bool WantsEntries() const override { return true; }
     void OpenFile(const CString& path) override;
@@ -67,6 +80,9 @@ public:
                 const loading::Subject& earlier,
                 loading::FunctionRef<loading::Message()> message) override;
     void Entry(const loading::EntryReport& entry) override;
+    // Enters the values still queued: the reports are over. The queries see
+    // what was reported before it.
+    void Settle();
 
     // Gives the places of the classification's entries the lines that
     // `xmdx dump` shows them at: all of them, or those of `places` (places
@@ -78,17 +94,16 @@ public:
     // particular order.
     template <class Visit>
     void ForEachEntry(const std::string& object, Visit&& visit) const {
-        Settle();
         if (const ObjectEntries* const found = FindObject(object)) {
-            for (const CollectedEntry& entry : found->entries) {
-                if (!entry.dropped)
-                    visit(entry);
+            for (std::uint32_t index = 0; index < found->entries.Count(); ++index) {
+                if (!found->entries.At(index).dropped)
+                    visit(found->entries.At(index));
             }
         }
     }
     // The entries of the object, dropped ones too, in the order they were
     // first reported; none when it has none.
-    const std::vector<CollectedEntry>& InReportOrder(const std::string& object) const;
+    const CollectedEntries& InReportOrder(const std::string& object) const;
     const CollectedEntry* Find(const std::string& object,
                                const std::vector<std::string>& key) const;
     // By the key text (CollectedEntry::key) of an entry of another collector.
@@ -132,10 +147,15 @@ private:
     // texts: a power of two of slots.
     struct ObjectEntries {
         std::string name;
-        std::vector<CollectedEntry> entries;
+        CollectedEntries entries;
         std::vector<Slot> slots;
         std::unordered_map<std::string_view, GroupRecord> groups;
-        bool groupsReplace = false;  // whether any group of the object replaces
+        bool groupsReplace = false;           // whether any group of the object replaces
+        std::uint32_t indexed = 0;            // the entries that `slots` finds
+        const ObjectEntries* base = nullptr;  // the same object of the base
+        // This side's entry of each of the base's keys, or kNone: those are
+        // found through the base's index.
+        std::vector<std::uint32_t> ofBase;
     };
     // A value reported and not entered yet (see Settle).
     struct PendingValue {
@@ -152,12 +172,38 @@ private:
     static std::size_t SlotIndex(const ObjectEntries& object, std::string_view key,
                                  std::uint32_t hash);
     static std::uint32_t HashOf(std::string_view key);
-    static const CollectedEntry* Lookup(const ObjectEntries& object, std::string_view key);
-    // A new entry of `text` (its key of `keySize` bytes, then its answer),
-    // indexed in the free slot that `slot` is.
-    std::uint32_t Added(ObjectEntries& object, std::string_view text, std::size_t keySize,
-                        std::size_t slot, std::uint32_t hash);
+    // The number of the entry of `key`, or kNone.
+    static std::uint32_t Lookup(const ObjectEntries& object, std::string_view key,
+                                std::uint32_t hash);
+    static std::uint32_t Lookup(const ObjectEntries& object, std::string_view key) {
+        return Lookup(object, key, HashOf(key));
+    }
+    // The entry of `key` unless it went with a group that replaced it; null
+    // when there is none.
+    static CollectedEntry* LiveEntry(const ObjectEntries& object, std::string_view key);
+    // The same among the entries that the object's own index finds.
+    static std::uint32_t IndexedEntry(const ObjectEntries& object, std::string_view key,
+                                      std::uint32_t hash);
+    // Whether the base's entry `number` has the key `key`: where both sides
+    // report alike, a key's entries have the same number.
+    static bool StandsAt(const ObjectEntries& base, std::uint32_t number, std::string_view key);
+    // The number of the base's entry of `key`, first looked for at `near`;
+    // kNone when there is none or no base.
+    static std::uint32_t BaseNumber(const ObjectEntries& object, std::string_view key,
+                                    std::uint32_t hash, std::uint32_t near);
+    // A stored text of `text` (its key of `keySize` bytes, then an answer):
+    // that of `entry` or of `same` (the base's entry of the key) where its
+    // answer is the same, a new one otherwise.
+    const char* StoredText(std::string_view text, std::size_t keySize, const CollectedEntry* entry,
+                           const CollectedEntry* same);
+    // Enters entry `index`, of `key`, into the object's own index.
+    static void Index(ObjectEntries& object, std::string_view key, std::uint32_t hash,
+                      std::uint32_t index);
     static void GrowIndex(ObjectEntries& object);
+    // Fetches ahead the slot of the index that will find `key`, unless it is
+    // the base's key at `near`.
+    static void FetchAhead(const ObjectEntries& object, std::string_view key, std::uint32_t hash,
+                           std::uint32_t near);
     // Makes `index` a member of the replacing groups whose keys start its key.
     static void JoinGroups(ObjectEntries& object, std::uint32_t index);
     EntryPlace PlaceOf(const loading::Subject& subject) const;
@@ -174,14 +220,12 @@ private:
     // Queues the value whose key text keyText_ holds, its slot of the index
     // fetched ahead, entering the oldest queued one when the queue is full.
     void Queue(ObjectEntries& object, std::u16string_view answer, const EntryPlace& at);
+    // The index of a large object misses the cache on nearly every key: a
+    // value is entered only after the next few have come, its slot fetched
+    // meanwhile.
     void EnterOldest();
-    void EnterQueued();
-    // Enters the values still queued. The index of a large object misses the
-    // cache on nearly every key: a value is entered only after the next few
-    // have come, its slot fetched meanwhile. The queries settle first; a
-    // collector is never const itself, only the views of it that they take.
-    void Settle() const { const_cast<EntryCollector*>(this)->EnterQueued(); }
 
+    const EntryCollector* base_ = nullptr;
     TextBlocks texts_;
     std::deque<ObjectEntries> objects_;
     ObjectEntries* last_ = nullptr;  // the object reported for last

@@ -86,7 +86,7 @@ std::vector<EntryPlace> ChangedPlaces(const CollectedEntry& entry,
 std::optional<EntryDifference> Compared(const EntryCollector& inA, const CollectedEntry& a,
                                         const EntryCollector& inB, const CollectedEntry& b) {
     if (!a.list && !b.list) {
-        if (a.Value() == b.Value())
+        if (a.text == b.text || a.Value() == b.Value())
             return std::nullopt;
         return EntryDifference{EntryDifference::Kind::kChanged, &a, &b, {a.origin}, {b.origin}};
     }
@@ -107,8 +107,8 @@ std::optional<EntryDifference> Compared(const EntryCollector& inA, const Collect
 
 std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCollector& a,
                                         const EntryCollector& b) {
-    const std::vector<CollectedEntry>& inA = a.InReportOrder(object);
-    const std::vector<CollectedEntry>& inB = b.InReportOrder(object);
+    const CollectedEntries& inA = a.InReportOrder(object);
+    const CollectedEntries& inB = b.InReportOrder(object);
     std::vector<EntryDifference> differences;
     auto compare = [&](const CollectedEntry& x, const CollectedEntry& y) {
         if (std::optional<EntryDifference> changed = Compared(a, x, b, y))
@@ -116,18 +116,18 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
     };
     // Two versions of a file mostly report the same keys in the same order:
     // those are compared side by side, the others looked up in the other side.
-    const std::size_t common = std::min(inA.size(), inB.size());
+    const std::uint32_t common = std::min(inA.Count(), inB.Count());
     std::vector<bool> paired(common);
-    for (std::size_t index = 0; index < common; ++index) {
-        const CollectedEntry& x = inA[index];
-        const CollectedEntry& y = inB[index];
+    for (std::uint32_t index = 0; index < common; ++index) {
+        const CollectedEntry& x = inA.At(index);
+        const CollectedEntry& y = inB.At(index);
         if (!x.dropped && !y.dropped && x.Key() == y.Key()) {
             paired[index] = true;
             compare(x, y);
         }
     }
-    for (std::size_t index = 0; index < inA.size(); ++index) {
-        const CollectedEntry& entry = inA[index];
+    for (std::uint32_t index = 0; index < inA.Count(); ++index) {
+        const CollectedEntry& entry = inA.At(index);
         if (entry.dropped || (index < common && paired[index]))
             continue;
         if (const CollectedEntry* const other = b.FindKey(object, entry.Key()))
@@ -136,8 +136,8 @@ std::vector<EntryDifference> DiffObject(const std::string& object, const EntryCo
             differences.push_back(
                 {EntryDifference::Kind::kRemoved, &entry, nullptr, {entry.origin}, {}});
     }
-    for (std::size_t index = 0; index < inB.size(); ++index) {
-        const CollectedEntry& entry = inB[index];
+    for (std::uint32_t index = 0; index < inB.Count(); ++index) {
+        const CollectedEntry& entry = inB.At(index);
         if (entry.dropped || (index < common && paired[index]))
             continue;
         if (!a.FindKey(object, entry.Key()))

@@ -177,6 +177,12 @@ public:
     // 0 for elements that were added after loading.
     int GetSourceLine() const;
     int GetSourceColumn() const;
+    struct SourcePosition {
+        int line;
+        int column;
+    };
+    // Both, found at once.
+    SourcePosition GetSourcePosition() const;
     // 1-based line and column of the name of the attribute at `index` (in
     // document order) in the loaded file, for an attribute as loaded; 0 for
     // an index that holds none and for elements added after loading.
