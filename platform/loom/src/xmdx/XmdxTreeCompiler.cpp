@@ -5,6 +5,7 @@
 #include <string_view>
 #include <thread>
 
+#include "MemoryPages.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 #include "loom/Exception.h"
@@ -251,25 +252,29 @@ bool CXmdxTreeCompiler::EncodeSideBySide() {
         runs_.emplace_back(run);
     for (unsigned i = 0; i < threads; ++i)
         workers_.push_back(std::make_unique<Worker>());
-    {
-        std::vector<std::jthread> helpers;
-        for (unsigned i = 1; i < threads; ++i)
-            helpers.emplace_back([this, i] { EncodeRuns(i); });
-        EncodeRuns(0);
-    }
+    OnEachWorker([this](std::size_t worker) { EncodeRuns(worker); });
     Part part(names_, spool_);
     Above above(*this, part);
     above.Walk(root);
     records_ = part.records;
     rootSize_ = part.lastTopSize;
-    if (names_.Table().size() <= kOneByteNumbers)
+    if (names_.Table().size() <= kOneByteNumbers) {
+        OnEachWorker([this](std::size_t worker) { FinishRuns(worker); });
         return true;
+    }
     names_ = CXmdxCompileNames(codec_);
     spool_ = CXmdxSpool();
     runs_.clear();
     workers_.clear();
     segments_.clear();
     return false;
+}
+
+void CXmdxTreeCompiler::OnEachWorker(const std::function<void(std::size_t)>& fn) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t worker = 1; worker < workers_.size(); ++worker)
+        helpers.emplace_back(fn, worker);
+    fn(0);
 }
 
 void CXmdxTreeCompiler::EncodeRuns(std::size_t worker) {
@@ -279,6 +284,7 @@ void CXmdxTreeCompiler::EncodeRuns(std::size_t worker) {
 
 void CXmdxTreeCompiler::EncodeRun(RunWork& work, std::size_t worker) {
     work.worker = worker;
+    workers_[worker]->runs.push_back(&work);
     work.names = std::make_unique<CXmdxCompileNames>(workers_[worker]->codec);
     Part part(*work.names, workers_[worker]->spool);
     Encode encode(*this, part);
@@ -295,31 +301,61 @@ void CXmdxTreeCompiler::EncodeRun(RunWork& work, std::size_t worker) {
     work.bytes = part.bytes;
 }
 
+void CXmdxTreeCompiler::FinishRuns(std::size_t worker) {
+    CXmdxSpool& spool = workers_[worker]->spool;
+    for (RunWork* run : workers_[worker]->runs) {
+        run->written = std::make_unique_for_overwrite<std::uint8_t[]>(run->bytes);
+        MemoryPages::Populate(run->written.get(), run->bytes);
+        std::uint8_t* out = run->written.get();
+        for (std::size_t i = 0; i < run->records; ++i)
+            out = PutRecord(NextRecord(spool), spool, out, run);
+    }
+}
+
 void CXmdxTreeCompiler::WriteRecords(const Sink& sink) {
-    std::vector<std::uint8_t> piece;
-    piece.reserve(kPiece + kPiece / 4);
+    std::vector<std::uint8_t> piece(kPiece);
+    std::size_t used = 0;
+    const auto flush = [&sink, &piece, &used] {
+        if (used > 0)
+            sink(piece.data(), used);
+        used = 0;
+    };
     for (const Segment& segment : segments_) {
-        CXmdxSpool& spool = segment.run ? workers_[segment.run->worker]->spool : spool_;
+        if (segment.run) {
+            flush();
+            sink(segment.run->written.get(), segment.run->bytes);
+            continue;
+        }
         for (std::size_t i = 0; i < segment.records; ++i) {
-            Record record;
-            spool.Read(&record, sizeof record);
-            if (segment.run)
-                record.name = segment.run->numbers[record.name];
-            Form::AppendVarint(piece, record.size);
-            Form::AppendVarint(piece, record.name);
-            Form::AppendVarint(piece, record.attrCount);
-            Form::AppendVarint(piece, record.childCount);
-            const std::size_t attributes = piece.size();
-            spool.ReadTo(piece, record.attrBytes);
-            if (segment.run)
-                Renumber(piece.data() + attributes, record.attrCount, segment.run->numbers);
-            if (piece.size() >= kPiece) {
-                sink(piece.data(), piece.size());
-                piece.clear();
+            const Record record = NextRecord(spool_);
+            const std::size_t room = kMostHead + record.attrBytes;
+            if (piece.size() - used < room) {
+                flush();
+                piece.resize(std::max(piece.size(), room));
             }
+            used = static_cast<std::size_t>(
+                PutRecord(record, spool_, piece.data() + used, nullptr) - piece.data());
         }
     }
-    sink(piece.data(), piece.size());
+    flush();
+}
+
+CXmdxTreeCompiler::Record CXmdxTreeCompiler::NextRecord(CXmdxSpool& spool) {
+    Record record;
+    spool.Read(&record, sizeof record);
+    return record;
+}
+
+std::uint8_t* CXmdxTreeCompiler::PutRecord(const Record& record, CXmdxSpool& spool,
+                                           std::uint8_t* out, const RunWork* run) {
+    out = Form::PutVarint(out, record.size);
+    out = Form::PutVarint(out, run ? run->numbers[record.name] : record.name);
+    out = Form::PutVarint(out, record.attrCount);
+    out = Form::PutVarint(out, record.childCount);
+    spool.Read(out, record.attrBytes);
+    if (run)
+        Renumber(out, record.attrCount, run->numbers);
+    return out + record.attrBytes;
 }
 
 void CXmdxTreeCompiler::Renumber(std::uint8_t* attributes, std::uint32_t count,

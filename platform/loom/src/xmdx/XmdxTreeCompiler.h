@@ -48,6 +48,8 @@ public:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
     static constexpr unsigned kWorkers = 4;
     static constexpr std::size_t kOneByteNumbers = 128;
+    // The size and the three counts before a record's attributes, at most.
+    static constexpr std::size_t kMostHead = 4 * 5;
 
     explicit CXmdxTreeCompiler(const CXmlElement& root);
     ~CXmdxTreeCompiler();
@@ -102,13 +104,15 @@ private:
         std::size_t records = 0;
         std::uint64_t bytes = 0;
         std::exception_ptr failure;
-        std::vector<std::uint8_t> numbers;  // its numbers in the document's
+        std::vector<std::uint8_t> numbers;        // its numbers in the document's
+        std::unique_ptr<std::uint8_t[]> written;  // its `bytes` as they are written
     };
 
     // A thread's own: names are converted and records spooled apart.
     struct Worker {
         CGbkCodec codec;
         CXmdxSpool spool;
+        std::vector<RunWork*> runs;  // in the order encoded
     };
 
     // The records written one after another from one spool: the walk's
@@ -124,7 +128,17 @@ private:
     bool EncodeSideBySide();
     void EncodeRuns(std::size_t worker);
     void EncodeRun(RunWork& work, std::size_t worker);
+    // Runs fn(worker) for each worker, each on a thread of its own but the first.
+    void OnEachWorker(const std::function<void(std::size_t)>& fn);
+    // Writes each of the worker's runs as it is written to the file.
+    void FinishRuns(std::size_t worker);
     void WriteRecords(const Sink& sink);
+    static Record NextRecord(CXmdxSpool& spool);
+    // Writes the record, whose attributes come next in the spool, at `out`
+    // (room for kMostHead bytes and its attributes); returns the end. The
+    // name numbers of a run's record are changed into the document's.
+    static std::uint8_t* PutRecord(const Record& record, CXmdxSpool& spool, std::uint8_t* out,
+                                   const RunWork* run);
     std::vector<std::uint8_t> CompileFixed();
     // The id of the element's name, whose parent's name has id `parent`
     // (CXmdxCompileNames::kNone for the root).
