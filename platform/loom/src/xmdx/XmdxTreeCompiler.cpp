@@ -258,10 +258,8 @@ bool CXmdxTreeCompiler::EncodeSideBySide() {
     above.Walk(root);
     records_ = part.records;
     rootSize_ = part.lastTopSize;
-    if (names_.Table().size() <= kOneByteNumbers) {
-        OnEachWorker([this](std::size_t worker) { FinishRuns(worker); });
+    if (names_.Table().size() <= kOneByteNumbers)
         return true;
-    }
     names_ = CXmdxCompileNames(codec_);
     spool_ = CXmdxSpool();
     runs_.clear();
@@ -309,10 +307,15 @@ void CXmdxTreeCompiler::FinishRuns(std::size_t worker) {
         std::uint8_t* out = run->written.get();
         for (std::size_t i = 0; i < run->records; ++i)
             out = PutRecord(NextRecord(spool), spool, out, run);
+        run->ready.store(true, std::memory_order_release);
+        run->ready.notify_one();
     }
 }
 
 void CXmdxTreeCompiler::WriteRecords(const Sink& sink) {
+    std::vector<std::jthread> finishing;
+    for (std::size_t worker = 0; worker < workers_.size(); ++worker)
+        finishing.emplace_back([this, worker] { FinishRuns(worker); });
     std::vector<std::uint8_t> piece(kPiece);
     std::size_t used = 0;
     const auto flush = [&sink, &piece, &used] {
@@ -323,6 +326,7 @@ void CXmdxTreeCompiler::WriteRecords(const Sink& sink) {
     for (const Segment& segment : segments_) {
         if (segment.run) {
             flush();
+            segment.run->ready.wait(false, std::memory_order_acquire);
             sink(segment.run->written.get(), segment.run->bytes);
             continue;
         }

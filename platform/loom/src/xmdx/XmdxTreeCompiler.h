@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -106,6 +107,7 @@ private:
         std::exception_ptr failure;
         std::vector<std::uint8_t> numbers;        // its numbers in the document's
         std::unique_ptr<std::uint8_t[]> written;  // its `bytes` as they are written
+        std::atomic<bool> ready = false;          // once `written` is filled
     };
 
     // A thread's own: names are converted and records spooled apart.
@@ -132,6 +134,8 @@ private:
     void OnEachWorker(const std::function<void(std::size_t)>& fn);
     // Writes each of the worker's runs as it is written to the file.
     void FinishRuns(std::size_t worker);
+    // Hands the records to `sink` in document order; the runs are written out
+    // meanwhile, on a thread for each worker.
     void WriteRecords(const Sink& sink);
     static Record NextRecord(CXmdxSpool& spool);
     // Writes the record, whose attributes come next in the spool, at `out`
@@ -163,8 +167,8 @@ private:
     CXmdxSpool spool_;  // version 2: the records of the walk in document order
     std::size_t records_ = 0;
     std::uint32_t rootSize_ = 0;
-    std::u16string units_;  // version 1
-    std::vector<RunWork> runs_;
+    std::u16string units_;      // version 1
+    std::deque<RunWork> runs_;  // never moved: threads read them
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<std::size_t> nextRun_ = 0;
     std::vector<Segment> segments_;
