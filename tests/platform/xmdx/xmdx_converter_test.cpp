@@ -450,6 +450,25 @@ TEST(XmdxConverterTest, ChangedTreeGivesTheWritersBytes) {
                   " c=2></><b></><b c=3><d></></></>");
 }
 
+// A large tree changed after loading: renamed elements and appended ones lie
+// outside the loaded text, where the cut into runs cannot measure them.
+TEST(XmdxConverterTest, LargeChangedTreeGivesTheWritersBytes) {
+    CXmlDocument document;
+    const std::string xml = NamesMetLate(6000, 10, 1);
+    ASSERT_NE(document.LoadBuffer(xml.data(), xml.size()), 0);
+    CXmlElements& children = *document.GetElementRoot()->GetChildElements(1);
+    for (unsigned i = 0; i < children.GetCount(); i += 97) {
+        CXmlElement& child = *children.GetAt(i);
+        child.SetElementName(i % 2 ? u"分类" : u"e1");
+        child.SetAttrValue(u"新", u"钢筋");
+        child.GetChildElements(1)->Add()->SetElementName(u"added");
+    }
+    children.Add()->SetElementName(u"last");
+    CXmlElement& root = *document.GetElementRoot();
+    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2})
+        EXPECT_EQ(CXmdxConverter::Compile(root, version), WriterBytes(root, version)) << version;
+}
+
 // Counted by hand from the layout of version 2.
 TEST(XmdxConverterTest, SmallestDocumentsHaveTheirBytes) {
     const std::string header("XMDX\x02\x00\x00\x00", 8);

@@ -35,14 +35,15 @@ class CXmlElement;
 // kPiece bytes. Besides the tree it holds about the output's size and 20
 // bytes an element. Version 1 is laid out by CXmdxWriter in memory.
 //
-// A tree of many elements on some level (CXmdxSubtreeRuns) is encoded on up
-// to kWorkers threads: each run of sibling subtrees below the cut is encoded
-// on its own, its names numbered in the run's own order of first meeting,
-// into its thread's spool; then the walk over the levels above puts the runs
-// in their place, numbering their names in the document's order. While the
-// name table has at most kOneByteNumbers names, every number takes one byte
-// in either numbering, so a run's sizes hold and only its name numbers change
-// as it is written; a document of more names is encoded again in one walk.
+// A large tree (CXmdxSubtreeRuns) is encoded on up to kWorkers threads:
+// each run of sibling subtrees is encoded on its own, its names numbered in
+// the run's own order of first meeting, into its thread's spool; then the
+// walk over the elements above the runs puts them in their place, numbering
+// their names in the document's order. While the name table has at most
+// kOneByteNumbers names, every number takes one byte in either numbering,
+// so a run's sizes hold and only its name numbers change as the threads
+// write it out, each run handed to the sink whole, in order, once it is
+// written; a document of more names is encoded again in one walk.
 class CXmdxTreeCompiler {
 public:
     using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
