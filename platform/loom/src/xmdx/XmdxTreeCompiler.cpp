@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "MemoryPages.h"
@@ -271,8 +272,17 @@ bool CXmdxTreeCompiler::EncodeSideBySide() {
 void CXmdxTreeCompiler::OnEachWorker(const std::function<void(std::size_t)>& fn) {
     std::vector<std::jthread> helpers;
     for (std::size_t worker = 1; worker < workers_.size(); ++worker)
-        helpers.emplace_back(fn, worker);
+        StartOrRun(helpers, fn, worker);
     fn(0);
+}
+
+void CXmdxTreeCompiler::StartOrRun(std::vector<std::jthread>& threads,
+                                   const std::function<void(std::size_t)>& fn, std::size_t worker) {
+    try {
+        threads.emplace_back(fn, worker);
+    } catch (const std::system_error&) {
+        fn(worker);
+    }
 }
 
 void CXmdxTreeCompiler::EncodeRuns(std::size_t worker) {
@@ -314,8 +324,11 @@ void CXmdxTreeCompiler::FinishRuns(std::size_t worker) {
 
 void CXmdxTreeCompiler::WriteRecords(const Sink& sink) {
     std::vector<std::jthread> finishing;
+    const std::function<void(std::size_t)> finish = [this](std::size_t worker) {
+        FinishRuns(worker);
+    };
     for (std::size_t worker = 0; worker < workers_.size(); ++worker)
-        finishing.emplace_back([this, worker] { FinishRuns(worker); });
+        StartOrRun(finishing, finish, worker);
     std::vector<std::uint8_t> piece(kPiece);
     std::size_t used = 0;
     const auto flush = [&sink, &piece, &used] {

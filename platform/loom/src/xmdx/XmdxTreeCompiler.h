@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "xmdx/GbkCodec.h"
@@ -133,6 +134,9 @@ private:
     void EncodeRun(RunWork& work, std::size_t worker);
     // Runs fn(worker) for each worker, each on a thread of its own but the first.
     void OnEachWorker(const std::function<void(std::size_t)>& fn);
+    // Runs fn(worker) on a new thread, or here when the system gives none.
+    static void StartOrRun(std::vector<std::jthread>& threads,
+                           const std::function<void(std::size_t)>& fn, std::size_t worker);
     // Writes each of the worker's runs as it is written to the file.
     void FinishRuns(std::size_t worker);
     // Hands the records to `sink` in document order; the runs are written out
