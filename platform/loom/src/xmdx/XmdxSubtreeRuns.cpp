@@ -11,11 +11,17 @@ std::size_t Between(std::size_t begin, std::size_t end) {
 
 }  // namespace
 
-CXmdxSubtreeRuns::CXmdxSubtreeRuns(pugi::xml_node root, std::size_t textEnd) {
-    const std::size_t text = Between(OffsetOf(root), textEnd);
-    if (text < kLeastText)
+bool CXmdxSubtreeRuns::HasRuns(pugi::xml_node root, std::size_t textEnd) {
+    return Between(OffsetOf(root), textEnd) >= kLeastText &&
+           XmlElementWalk::ElementFrom(root.first_child());
+}
+
+CXmdxSubtreeRuns::CXmdxSubtreeRuns(pugi::xml_node root, std::size_t textEnd,
+                                   const std::function<void(const Run&)>& found)
+    : found_(found) {
+    if (!HasRuns(root, textEnd))
         return;
-    share_ = text / kRuns;
+    share_ = Between(OffsetOf(root), textEnd) / kRuns;
     struct Level {
         pugi::xml_node next;  // the next child to place
         std::size_t end;      // of the parent's text
@@ -53,7 +59,7 @@ void CXmdxSubtreeRuns::Add(pugi::xml_node element, std::size_t end) {
 
 void CXmdxSubtreeRuns::Complete() {
     if (making_.count > 0)
-        runs_.push_back(making_);
+        found_(making_);
     making_ = {};
 }
 

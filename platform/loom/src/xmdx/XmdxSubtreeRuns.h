@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace loom::access {
@@ -15,7 +16,8 @@ namespace loom::access {
 // kDeepestCut) are left to one walk, which puts each run in its place: every
 // child of such an element is one of them or lies in a run. The text of a
 // subtree is measured in the loaded text, from its element's name to the next
-// element after it; a tree of less than kLeastText has no runs.
+// element after it; a tree of less than kLeastText has no runs. The runs are
+// handed out as they are found, so that their encoding can begin meanwhile.
 class CXmdxSubtreeRuns {
 public:
     static constexpr std::size_t kRuns = 32;
@@ -27,10 +29,13 @@ public:
         std::uint32_t count;   // of sibling elements from `first` on
     };
 
-    // `textEnd`: where the text of the root's subtree ends.
-    CXmdxSubtreeRuns(pugi::xml_node root, std::size_t textEnd);
+    // Whether the tree, whose text ends at `textEnd`, has runs.
+    static bool HasRuns(pugi::xml_node root, std::size_t textEnd);
 
-    const std::vector<Run>& Runs() const { return runs_; }
+    // Hands each run to `found` as it is found, in document order; `textEnd`:
+    // where the text of the root's subtree ends.
+    CXmdxSubtreeRuns(pugi::xml_node root, std::size_t textEnd,
+                     const std::function<void(const Run&)>& found);
 
 private:
     // Adds the element, whose subtree's text ends at `end`, to the run being
@@ -39,8 +44,8 @@ private:
     void Complete();
     static std::size_t OffsetOf(pugi::xml_node element);
 
+    const std::function<void(const Run&)>& found_;
     std::size_t share_ = 0;  // the text of one run
-    std::vector<Run> runs_;
     Run making_{};
     std::size_t makingFrom_ = 0;
 };

@@ -246,14 +246,22 @@ void CXmdxTreeCompiler::EncodeInOneWalk() {
 bool CXmdxTreeCompiler::EncodeSideBySide() {
     const unsigned threads = std::min(kWorkers, std::thread::hardware_concurrency());
     const pugi::xml_node root = CXmlDocumentImpl::NodeOf(root_);
-    const CXmdxSubtreeRuns cut(root, CXmlDocumentImpl::TextLengthOf(root_));
-    if (threads < 2 || cut.Runs().empty())
+    if (threads < 2 || !CXmdxSubtreeRuns::HasRuns(root, CXmlDocumentImpl::TextLengthOf(root_)))
         return false;
-    for (const CXmdxSubtreeRuns::Run& run : cut.Runs())
-        runs_.emplace_back(run);
     for (unsigned i = 0; i < threads; ++i)
         workers_.push_back(std::make_unique<Worker>());
-    OnEachWorker([this](std::size_t worker) { EncodeRuns(worker); });
+    {
+        // A helper the system cannot start leaves its runs to the others.
+        std::vector<std::jthread> helpers;
+        for (std::size_t worker = 1; worker < threads; ++worker) {
+            try {
+                helpers.emplace_back([this, worker] { EncodeRuns(worker); });
+            } catch (const std::system_error&) {
+            }
+        }
+        Cut(root);
+        EncodeRuns(0);
+    }
     Part part(names_, spool_);
     Above above(*this, part);
     above.Walk(root);
@@ -269,13 +277,6 @@ bool CXmdxTreeCompiler::EncodeSideBySide() {
     return false;
 }
 
-void CXmdxTreeCompiler::OnEachWorker(const std::function<void(std::size_t)>& fn) {
-    std::vector<std::jthread> helpers;
-    for (std::size_t worker = 1; worker < workers_.size(); ++worker)
-        StartOrRun(helpers, fn, worker);
-    fn(0);
-}
-
 void CXmdxTreeCompiler::StartOrRun(std::vector<std::jthread>& threads,
                                    const std::function<void(std::size_t)>& fn, std::size_t worker) {
     try {
@@ -285,9 +286,40 @@ void CXmdxTreeCompiler::StartOrRun(std::vector<std::jthread>& threads,
     }
 }
 
+void CXmdxTreeCompiler::Cut(pugi::xml_node root) {
+    try {
+        const CXmdxSubtreeRuns cut(root, CXmlDocumentImpl::TextLengthOf(root_),
+                                   [this](const CXmdxSubtreeRuns::Run& run) {
+                                       {
+                                           const std::lock_guard lock(cutting_);
+                                           runs_.emplace_back(run);
+                                       }
+                                       found_.notify_one();
+                                   });
+    } catch (...) {
+        CutDone();
+        throw;
+    }
+    CutDone();
+}
+
+void CXmdxTreeCompiler::CutDone() {
+    {
+        const std::lock_guard lock(cutting_);
+        cut_ = true;
+    }
+    found_.notify_all();
+}
+
+CXmdxTreeCompiler::RunWork* CXmdxTreeCompiler::NextRun() {
+    std::unique_lock lock(cutting_);
+    found_.wait(lock, [this] { return taken_ < runs_.size() || cut_; });
+    return taken_ < runs_.size() ? &runs_[taken_++] : nullptr;
+}
+
 void CXmdxTreeCompiler::EncodeRuns(std::size_t worker) {
-    for (std::size_t next = nextRun_++; next < runs_.size(); next = nextRun_++)
-        EncodeRun(runs_[next], worker);
+    while (RunWork* run = NextRun())
+        EncodeRun(*run, worker);
 }
 
 void CXmdxTreeCompiler::EncodeRun(RunWork& work, std::size_t worker) {

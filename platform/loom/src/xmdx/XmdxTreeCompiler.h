@@ -3,12 +3,14 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,10 +132,13 @@ private:
     void EncodeInOneWalk();
     // False when the tree has no runs or too many names for them.
     bool EncodeSideBySide();
+    // Finds the runs of the tree, handing each to the workers.
+    void Cut(pugi::xml_node root);
+    void CutDone();
+    // The next run to encode; null once there is none.
+    RunWork* NextRun();
     void EncodeRuns(std::size_t worker);
     void EncodeRun(RunWork& work, std::size_t worker);
-    // Runs fn(worker) for each worker, each on a thread of its own but the first.
-    void OnEachWorker(const std::function<void(std::size_t)>& fn);
     // Runs fn(worker) on a new thread, or here when the system gives none.
     static void StartOrRun(std::vector<std::jthread>& threads,
                            const std::function<void(std::size_t)>& fn, std::size_t worker);
@@ -175,7 +180,12 @@ private:
     std::u16string units_;      // version 1
     std::deque<RunWork> runs_;  // never moved: threads read them
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::atomic<std::size_t> nextRun_ = 0;
+    // The runs found so far and taken so far, and whether the cut is done,
+    // under the lock while the cut goes on.
+    std::mutex cutting_;
+    std::condition_variable found_;
+    std::size_t taken_ = 0;
+    bool cut_ = false;
     std::vector<Segment> segments_;
 };
 
