@@ -136,7 +136,18 @@ void CAtomicFileWriter::Write(const void* data, std::size_t size) {
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
+        written_ += static_cast<std::size_t>(written);
     }
+    if (written_ - writtenBack_ >= kWriteBackStep)
+        StartWriteBack();
+}
+
+// Asks the system to start writing what is written so far, without waiting
+// for it; Commit() still flushes it all.
+void CAtomicFileWriter::StartWriteBack() {
+    ::sync_file_range(fd_, static_cast<off_t>(writtenBack_),
+                      static_cast<off_t>(written_ - writtenBack_), SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
 }
 
 bool CAtomicFileWriter::Commit() {

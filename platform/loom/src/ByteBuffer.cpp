@@ -14,6 +14,10 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Blocks from this size on get a mapping of their own.
 constexpr std::size_t kMappedFrom = 2 * kHugePage;
+// Blocks from this size on are not marked for huge pages: the kernel may have
+// to compact memory to find that many, which has cost a 200 MB text half a
+// second after another large process ended.
+constexpr std::size_t kHugePagesBelow = std::size_t{32} << 20;
 
 // `length` bytes (a multiple of kPage) at a huge-page boundary: a mapping one
 // huge page longer, trimmed at both ends. The whole huge pages it holds are
@@ -32,7 +36,8 @@ char* MapAligned(std::size_t length) {
         munmap(reinterpret_cast<void*>(aligned + length), tail);
     char* const block = reinterpret_cast<char*>(aligned);
     // Only a hint: without huge pages the block is filled page by page.
-    madvise(block, length & ~(kHugePage - 1), MADV_HUGEPAGE);
+    if (length < kHugePagesBelow)
+        madvise(block, length & ~(kHugePage - 1), MADV_HUGEPAGE);
     return block;
 }
 

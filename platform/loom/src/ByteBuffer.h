@@ -7,9 +7,9 @@ namespace loom::access {
 
 // A byte block for a text that the document parses where it lies and keeps
 // while it is loaded. A block of a few megabytes or more is taken from the
-// kernel on its own, aligned to huge pages and marked for them, so that filling
-// it costs a handful of page faults instead of one every 4 KiB; a smaller one
-// comes from the heap. Move-only; frees its block.
+// kernel on its own, aligned to huge pages and, below 32 MiB, marked for them,
+// so that filling it costs a handful of page faults instead of one every
+// 4 KiB; a smaller one comes from the heap. Move-only; frees its block.
 class ByteBuffer {
 public:
     ByteBuffer() = default;

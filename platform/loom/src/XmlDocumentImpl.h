@@ -63,6 +63,11 @@ public:
     // The position of `text`, a name or value of the element, when it lies in
     // the loaded text; 0 for one set after loading, which lives elsewhere.
     static TextPositions::Position PositionOf(const CXmlElement& element, const char* text);
+    // The length of the text that the document of `element` was parsed from,
+    // in which pugixml's offset_debug() counts.
+    static std::size_t TextLengthOf(const CXmlElement& element) {
+        return DocumentOf(element).text_.size();
+    }
     static int CountAttributes(const CXmlElement& element);
     // The attribute at `index` in document order, or an empty one.
     static pugi::xml_attribute AttributeAt(const CXmlElement& element, int index);

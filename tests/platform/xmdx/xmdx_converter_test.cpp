@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
@@ -303,6 +304,71 @@ std::string LongValues() {
            std::string(3 << 20, 'y') + "钢\"/></r>";
 }
 
+// Large documents, whose subtrees are encoded side by side (from 256 KiB of
+// text on, on a machine of more than one processor) and put together by the
+// walk above them: what a single walk gives is what the writer gives.
+
+// `items` children of the root, each with a child, the names of both drawn
+// from a pool of `pool` that grows along the document, so that each part of
+// it first meets its names in an order of its own, and new names come after
+// the first parts; a last element repeats one and adds `late` new ones. The
+// name table has 3 * pool + 6 + late names.
+std::string NamesMetLate(int items, int pool, int late) {
+    std::string xml = "<r a=\"1\">";
+    for (int i = 0; i < items; ++i) {
+        const int names = 1 + i * pool / items;
+        const std::string element = "e" + std::to_string((i * 7) % names);
+        xml += "<" + element + " n" + std::to_string(i % names) + "=\"" + std::to_string(i) +
+               "\" n" + std::to_string((i * 3) % names) + "x=\"钢筋\"><c" + std::to_string(i % 3) +
+               " " + element + "=\"v\"/>text</" + element + ">";
+    }
+    xml += "<late n0=\"x\"";
+    for (int i = 0; i < late; ++i)
+        xml += " 新" + std::to_string(i) + "=\"y\"";
+    return xml + "/></r>";
+}
+
+// Values of every form among the attributes of a large document: ASCII,
+// Latin-1 in one byte, Chinese in two, lengths whose form takes one, two and
+// three bytes.
+std::string EveryValueForm() {
+    const std::string values[] = {"",
+                                  "4350.00",
+                                  "café",
+                                  "钢筋 HRB400",
+                                  std::string(63, 'a'),
+                                  std::string(64, 'b'),
+                                  std::string(300, 'c') + "é",
+                                  std::string(8200, 'd'),
+                                  "钢" + std::string(5000, 'e')};
+    std::string xml = "<r>";
+    for (int i = 0; i < 600; ++i) {
+        xml += "<e";
+        for (int j = 0; j < 4; ++j) {
+            xml += " a" + std::to_string((i + j) % 5) + "=\"" + values[(i * 4 + j) % 9] + "\"";
+        }
+        xml += "/>";
+    }
+    return xml + "</r>";
+}
+
+// One subtree far larger than its siblings, nested, beside chains: the
+// cut goes deeper where the text is.
+std::string UnevenSubtrees() {
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += "<item 编号=\"" + std::to_string(i) + "\" 名称=\"钢筋\"><sub v=\"1\"/></item>";
+    std::string chains;
+    for (int chain = 0; chain < 40; ++chain) {
+        for (int i = 0; i < 100; ++i)
+            chains += "<d n=\"" + std::to_string(i) + "\">";
+        for (int i = 0; i < 100; ++i)
+            chains += "</d>";
+    }
+    return "<r><small a=\"1\"/><big><inner>" + big + "</inner><tail t=\"2\"/></big>" + chains +
+           "<!-- between --><small b=\"2\"/></r>";
+}
+
 const CompileCase kCompileCases[] = {
     {"AsciiValues", R"(<r a="1" b="xyz" c=""/>)"},
     {"Latin1ValuesInOneByte", R"(<r v="café ÿ" w="&#xA0;" x="a&#xFF;"/>)"},
@@ -323,6 +389,11 @@ const CompileCase kCompileCases[] = {
     {"DeepWithText", DeepWithText()},
     {"ManyElements", ManyElements()},
     {"LongValues", LongValues()},
+    {"LargeWithNamesMetLate", NamesMetLate(6000, 10, 1)},
+    {"LargeWith128Names", NamesMetLate(6000, 40, 2)},
+    {"LargeWith129Names", NamesMetLate(6000, 40, 3)},
+    {"LargeWithEveryValueForm", EveryValueForm()},
+    {"LargeWithUnevenSubtrees", UnevenSubtrees()},
 };
 
 class XmdxCompileTest : public ::testing::TestWithParam<CompileCase> {};
@@ -379,6 +450,25 @@ TEST(XmdxConverterTest, ChangedTreeGivesTheWritersBytes) {
                   " c=2></><b></><b c=3><d></></></>");
 }
 
+// A large tree changed after loading: renamed elements and appended ones lie
+// outside the loaded text, where the cut into runs cannot measure them.
+TEST(XmdxConverterTest, LargeChangedTreeGivesTheWritersBytes) {
+    CXmlDocument document;
+    const std::string xml = NamesMetLate(6000, 10, 1);
+    ASSERT_NE(document.LoadBuffer(xml.data(), xml.size()), 0);
+    CXmlElements& children = *document.GetElementRoot()->GetChildElements(1);
+    for (unsigned i = 0; i < children.GetCount(); i += 97) {
+        CXmlElement& child = *children.GetAt(i);
+        child.SetElementName(i % 2 ? u"分类" : u"e1");
+        child.SetAttrValue(u"新", u"钢筋");
+        child.GetChildElements(1)->Add()->SetElementName(u"added");
+    }
+    children.Add()->SetElementName(u"last");
+    CXmlElement& root = *document.GetElementRoot();
+    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2})
+        EXPECT_EQ(CXmdxConverter::Compile(root, version), WriterBytes(root, version)) << version;
+}
+
 // Counted by hand from the layout of version 2.
 TEST(XmdxConverterTest, SmallestDocumentsHaveTheirBytes) {
     const std::string header("XMDX\x02\x00\x00\x00", 8);
@@ -416,6 +506,61 @@ TEST(XmdxConverterTest, NameOutsideCodePage936IsNamedWithItsLine) {
             } catch (const loom::Exception& error) {
                 EXPECT_EQ(std::string(error.what()), message);
             }
+        }
+    }
+}
+
+// A large document, one element a line: under the root two halves of
+// `items` lines each, then the lines that `replaced` gives (by their number
+// from 1) in place of these.
+std::string LargeInLines(int items, const std::vector<std::pair<int, std::string>>& replaced) {
+    std::vector<std::string> lines{"<r>", "<a>"};
+    for (int i = 0; i < items; ++i)
+        lines.push_back("<e 编号=\"" + std::to_string(i) + "\" 名称=\"热轧带肋钢筋 HRB400\"/>");
+    lines.insert(lines.end(), {"</a>", "<b k=\"1\">"});
+    for (int i = 0; i < items; ++i)
+        lines.push_back("<e 编号=\"" + std::to_string(i) + "\"/>");
+    lines.insert(lines.end(), {"</b>", "</r>"});
+    for (const auto& [line, text] : replaced)
+        lines.at(static_cast<std::size_t>(line - 1)) = text;
+    std::string xml;
+    for (const std::string& line : lines)
+        xml += line + "\n";
+    return xml;
+}
+
+// The first name in document order is named, wherever the parts of the
+// tree were encoded: each half is cut into runs, the root and the halves
+// are walked above them.
+TEST(XmdxConverterTest, LargeDocumentNamesItsFirstNameOutsideCodePage936) {
+    constexpr int kItems = 5000;
+    constexpr int kB = kItems + 4;  // the line of <b>
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, std::string>> replaced;
+        std::string message;
+    } cases[] = {
+        {"in a run", {{4000, "<가 n=\"1\"/>"}}, "element name \"가\" (line 4000)"},
+        {"in two runs",
+         {{kB + 3000, "<e 가격=\"1\"/>"}, {3000, "<e 값=\"1\"/>"}},
+         "attribute name \"값\" (line 3000)"},
+        {"above the runs after one",
+         {{kB, "<b 가격=\"1\">"}, {kB + 10, "<가/>"}, {kItems, "<e ก=\"1\"/>"}},
+         "attribute name \"ก\" (line 5000)"},
+        {"above the runs before them",
+         {{kB, "<b 가격=\"1\">"}, {kB + 10, "<가/>"}},
+         "attribute name \"가격\" (line 5004)"},
+        {"at the root", {{1, "<r 가=\"1\">"}, {100, "<값/>"}}, "attribute name \"가\" (line 1)"},
+    };
+    for (const auto& [what, replaced, message] : cases) {
+        const std::string xml = LargeInLines(kItems, replaced);
+        try {
+            CompileText(xml);
+            ADD_FAILURE() << "no error " << what;
+        } catch (const loom::Exception& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      message + " cannot be written in code page 936 (GBK)")
+                << what;
         }
     }
 }

@@ -37,16 +37,19 @@ std::uint32_t CXmdxCompileNames::Add(std::string_view stored) {
     const auto id = static_cast<std::uint32_t>(names_.size());
     Name& name = names_.emplace_back();
     name.stored = stored;
-    name.gbk = codec_.Encode(StoredText::Decode(stored));
-    if (name.gbk) {
-        const auto [entry, added] =
-            numbers_.try_emplace(*name.gbk, static_cast<std::uint32_t>(table_.size()));
-        if (added)
-            table_.push_back(&entry->first);
-        name.number = entry->second;
-    }
+    name.gbk = codec_->Encode(StoredText::Decode(stored));
+    if (name.gbk)
+        name.number = NumberOf(*name.gbk);
     ids_.emplace(name.stored, id);
     return id;
+}
+
+std::uint32_t CXmdxCompileNames::NumberOf(const std::string& gbk) {
+    const auto [entry, added] =
+        numbers_.try_emplace(gbk, static_cast<std::uint32_t>(table_.size()));
+    if (added)
+        table_.push_back(&entry->first);
+    return entry->second;
 }
 
 }  // namespace loom::access

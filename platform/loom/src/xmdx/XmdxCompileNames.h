@@ -35,10 +35,16 @@ public:
         std::vector<std::uint32_t> attrGuesses;  // the names of the last such element's attributes
     };
 
+    // Converts through `codec`, which it uses alone while it works.
+    explicit CXmdxCompileNames(CGbkCodec& codec) : codec_(&codec) {}
+
     // The name of an element whose parent is named `parent` (kNone for the root).
     std::uint32_t OfElement(const char* stored, std::uint32_t parent);
     // The name of the attribute at `index` of an element named `element`.
     std::uint32_t OfAttribute(const char* stored, std::uint32_t element, std::size_t index);
+
+    // The number of a name of these GBK bytes, the next one when none has them.
+    std::uint32_t NumberOf(const std::string& gbk);
 
     const Name& operator[](std::uint32_t id) const { return names_[id]; }
     // The GBK bytes of the numbered names, by number.
@@ -51,7 +57,7 @@ private:
     std::uint32_t Find(std::string_view stored);
     std::uint32_t Add(std::string_view stored);
 
-    CGbkCodec codec_;
+    CGbkCodec* codec_;
     std::vector<Name> names_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
     std::unordered_map<std::string, std::uint32_t> numbers_;  // GBK bytes to number

@@ -37,6 +37,7 @@ void CXmdxSpool::ReadTo(std::vector<std::uint8_t>& out, std::size_t size) {
 
 const std::uint8_t* CXmdxSpool::Next(std::size_t& size) {
     while (readOffset_ == blocks_[readBlock_].used) {
+        blocks_[readBlock_].bytes.reset();
         ++readBlock_;
         readOffset_ = 0;
     }

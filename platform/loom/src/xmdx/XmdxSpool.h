@@ -8,9 +8,9 @@
 namespace loom::access {
 
 // Bytes appended in blocks that never move (no copy as it grows, unlike one
-// vector), then read back once, in order. The blocks grow from kFirstBlock
-// to kBlock bytes, so that a small document takes little; each is taken from
-// the kernel whole when it is made.
+// vector), then read back once, in order, each block freed once read. The blocks grow from
+// kFirstBlock to kBlock bytes, so that a small document takes little; each is taken from the kernel
+// whole when it is made.
 class CXmdxSpool {
 public:
     static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;

@@ -42,7 +42,9 @@ public:
 
     // False when the target is refused or the temporary file could not be made.
     bool IsOpen() const { return fd_ >= 0; }
-    // Appends bytes; a failure is remembered and makes Commit() fail.
+    // Appends bytes; a failure is remembered and makes Commit() fail. Each
+    // kWriteBackStep bytes written are handed to the disk at once, so that
+    // Commit() has little left to wait for.
     void Write(const void* data, std::size_t size);
     // Flushes, closes and renames over the target; true on success.
     bool Commit();
@@ -55,7 +57,10 @@ public:
     const CString& GetError() const { return error_; }
 
 private:
+    static constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+
     bool Refused();
+    void StartWriteBack();
     void Fail(const std::string& reason);
     void Fail(const std::string& what, int error);
     void Discard();
@@ -67,6 +72,8 @@ private:
     std::string temporary_;
     int fd_ = -1;
     bool failed_ = false;
+    std::size_t written_ = 0;
+    std::size_t writtenBack_ = 0;  // the bytes handed to the disk so far
     CString targetText_;
     CString error_;
 };
