@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/platform/xmdx/XmdxTestDocuments.h"
+#include "tests/platform/xmdx/XmdxWriterBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -35,43 +36,12 @@ using loom::access::CXmlDocument;
 using loom::access::CXmlElement;
 using loom::access::CXmlElements;
 using Bytes = std::vector<std::uint8_t>;
+using kasys::test::WriterBytes;
 
 Bytes CompileText(const std::string& xml, std::uint16_t version = CXmdxWriter::kVersion2) {
     CXmlDocument document;
     EXPECT_NE(document.LoadBuffer(xml.data(), xml.size()), 0) << xml.substr(0, 200);
     return CXmdxConverter::Compile(*document.GetElementRoot(), version);
-}
-
-// The bytes that the writer makes of the tree, read through the elements'
-// own accessors: what a compile must give, however it walks the tree.
-Bytes WriterBytes(CXmlElement& root, std::uint16_t version) {
-    CXmdxWriter writer(version);
-    const auto begin = [&writer](CXmlElement& element) {
-        writer.BeginElement(kasys::test::Gbk(element.GetElementName().ToUtf8()),
-                            static_cast<std::uint32_t>(element.GetChildElementCount()));
-        for (int i = 0; i < element.GetAttrCount(); ++i) {
-            writer.AddAttribute(kasys::test::Gbk(element.GetAttrName(i).ToUtf8()),
-                                element.GetAttrValueAt(i).str());
-        }
-    };
-    struct Level {
-        CXmlElements* children;
-        unsigned next;
-    };
-    begin(root);
-    std::vector<Level> open{{root.GetChildElements(1), 0}};
-    while (!open.empty()) {
-        Level& top = open.back();
-        if (top.next == top.children->GetCount()) {
-            writer.EndElement();
-            open.pop_back();
-            continue;
-        }
-        CXmlElement& child = *top.children->GetAt(top.next++);
-        begin(child);
-        open.push_back({child.GetChildElements(1), 0});
-    }
-    return writer.Finish();
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
