@@ -23,10 +23,13 @@ void CRCJCategoryConfig::Load(loom::access::IXmdxElementReader* element,
         kasys::classification::StoredElement(loom::access::CXmdxElmReader(element));
     const std::uint32_t document = documents_.Add(kasys::classification::StoredDocument(reader));
     const bool loadedBefore = !loads_.empty();
+    // After an earlier load the table takes the earlier entries first, without
+    // reports, so that this load's reports are those of its own entries
+    // whether or not a query came between the two.
+    if (loadedBefore)
+        Table();
     loads_.push_back({document, static_cast<std::uint32_t>(stored_.size())});
     KeepChildren(documents_[document].Element());
-    // The reports are told as the entries are stored; after an earlier load
-    // the table and the items may have been made already.
     if (reports || loadedBefore)
         Table(reports, catalog).EnterStored(reports, catalog);
     if (loadedBefore)

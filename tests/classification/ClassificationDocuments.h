@@ -47,6 +47,8 @@ public:
         return root_.FindChildElement(name).Detach();
     }
 
+    loom::access::CXmdxElmReader& Root() { return root_; }
+
 private:
     loom::access::CXmdxMemoryReadStream stream_;
     loom::access::CXmdxDocumentReader document_;

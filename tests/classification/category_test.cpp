@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryConfig.h"
+#include "classification/ClassificationReports.h"
 #include "loading/GbkNames.h"
 #include "tests/classification/ClassificationDocuments.h"
+#include "tests/support/RecordingSink.h"
 
 namespace {
 
@@ -157,6 +160,42 @@ TEST(CategoryTest, ASecondLoadAddsItsEntries) {
         EXPECT_EQ(ClassifyIdOf(category, u"B"), u"3");
         EXPECT_EQ(ClassifyIdOf(category, u"C"), u"4");
     }
+}
+
+// A second load reports its own entries, and those alone, whether or not a
+// query made the table of the first load's entries in between.
+TEST(CategoryTest, ASecondLoadReportsItsOwnEntries) {
+    std::vector<std::string> reported[2];
+    for (const bool askedBetween : {false, true}) {
+        const auto document = kasys::test::Compile(Element{
+            "材机分类",
+            {},
+            {Element{names::kCatalogElement,
+                     {{names::kClassifyIdAttr, u""}},
+                     {Element{"Item", {{names::kClassifyIdAttr, u"1"}}, {}}}},
+             Element{names::kCategoryElement, {}, {Entry(u"B", u"8"), Entry(u"A", u"1")}}}});
+        kasys::test::LoadedDocument loaded(document);
+        kasys::test::RecordingSink sink;
+        const kasys::loading::Reporter reporter(&sink);
+        ClassificationReports reports(reporter);
+        CRCJCatalogConfig catalog;
+        catalog.Load(loaded.Child(names::kCatalogElement), &reports);
+        CRCJCategoryConfig category;
+        LoadInto(category, CategoryDocument({Entry(u"A", u"9")}));
+        if (askedBetween) {
+            EXPECT_EQ(ClassifyIdOf(category, u"A"), u"9");
+        }
+        category.Load(loaded.Child(names::kCategoryElement), &reports, &catalog);
+        reports.Report(*catalog.Tree(), loaded.Root());
+        reported[askedBetween] = sink.Messages();
+        EXPECT_EQ(ClassifyIdOf(category, u"A"), u"1");
+        EXPECT_EQ(ClassifyIdOf(category, u"B"), u"8");
+    }
+    EXPECT_EQ(reported[false], reported[true]);
+    // Only B's ID, which the catalog does not hold: the first load's entry of
+    // A went unreported, so A's second entry replaces nothing reported.
+    ASSERT_EQ(reported[false].size(), 1u);
+    EXPECT_NE(reported[false][0].find("\"8\""), std::string::npos) << reported[false][0];
 }
 
 // The table of codes is made on the first query, but every entry's element is
