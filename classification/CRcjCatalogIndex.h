@@ -22,11 +22,10 @@
 // search for the hash and the range start, followed by an exact comparison of
 // the keys, which the caller makes. The hashes are worked out when a search
 // first needs them, so that a query that never searches pays for none. The
-// first few searches by a key scan its
-// hashes in order instead, which costs a small part of the sort; a table is
-// sorted when a search by its key follows them (once, also under concurrent
-// searches), so that a query that searches by a key once or never pays
-// neither for its table nor for the sort.
+// first few searches by a key scan its hashes in order instead, which costs a
+// small part of the sort; a table is sorted when a search by its key follows
+// them (once, also under concurrent searches), so that a query that searches
+// by a key once or never pays neither for its table nor for the sort.
 class CRcjCatalogIndex {
 public:
     // Stands for "no item".

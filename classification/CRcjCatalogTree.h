@@ -71,8 +71,9 @@ public:
 
 private:
     CRcjCatalogItemCfg& Item(std::uint32_t number) const;
-    // Makes `item` item `number` of the tree, standing for `element`, and
-    // enters its keys into the index; `names` finds its attributes.
+    // Makes `item` item `number` of the tree, standing for `element`;
+    // `names` finds its attributes. The keys' hashes are made on the first
+    // search that needs them (HashKeys).
     void Place(CRcjCatalogItemCfg& item, const loom::access::CXmdxElementView& element,
                std::uint32_t number, CatalogAttrNames& names, ClassificationReports* reports);
     void Build(const loom::access::CXmdxElementView& element, ClassificationReports* reports);

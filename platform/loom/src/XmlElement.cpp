@@ -68,15 +68,6 @@ CString CXmlElement::GetAttrValue(const char16_t* name, const char16_t* defaultV
     return attribute ? Text(attribute.value()) : CString(defaultValue);
 }
 
-bool CXmlElement::ReadAttrValue(const char16_t* name, CXmlTextSink& sink) const {
-    const pugi::xml_attribute attribute = FindAttribute(CXmlDocumentImpl::NodeOf(*this), name);
-    if (!attribute)
-        return false;
-    const std::string_view stored = attribute.value();
-    sink.Keep(StoredText::DecodeTo(stored, sink.Room(stored.size())));
-    return true;
-}
-
 void CXmlElement::SetAttrValue(const char16_t* name, const char16_t* value) {
     pugi::xml_node node = CXmlDocumentImpl::NodeOf(*this);
     pugi::xml_attribute attribute = FindAttribute(node, name);

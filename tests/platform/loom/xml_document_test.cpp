@@ -255,46 +255,6 @@ TEST(Attributes, KeepEveryCodeUnitOfTheirTexts) {
     EXPECT_EQ(root->GetAttrCount(), static_cast<int>(std::size(texts)));
 }
 
-// A sink that keeps what it is given, and checks that no more is kept than
-// the room it gave.
-class KeptText final : public loom::access::CXmlTextSink {
-public:
-    char16_t* Room(std::size_t units) override {
-        room_.assign(units, u'\0');
-        return room_.data();
-    }
-    void Keep(std::size_t units) override {
-        EXPECT_LE(units, room_.size());
-        kept_.push_back(room_.substr(0, units));
-    }
-    const std::vector<std::u16string>& kept() const { return kept_; }
-
-private:
-    std::u16string room_;
-    std::vector<std::u16string> kept_;
-};
-
-// Read into a sink, a value is the text GetAttrValue gives: parsed texts with
-// references, astral characters, long texts, and lone surrogates set on the
-// element. An absent attribute writes nothing.
-TEST(Attributes, ReadIntoASinkGiveTheTextsOfGetAttrValue) {
-    CXmlDocument document;
-    CXmlElement* root = Parse(document, "<项 甲=\"人工&amp;&#x20000;\" 空=\"\" 长=\"" +
-                                            std::string(400, 'x') + "\xE9\x95\xBF\"/>");
-    root->SetAttrValue(u"孤",
-                       u"\uD55C\xD800"
-                       u"b\xDFFF");
-    for (const char16_t* name : {u"甲", u"空", u"长", u"孤"}) {
-        KeptText sink;
-        ASSERT_TRUE(root->ReadAttrValue(name, sink));
-        ASSERT_EQ(sink.kept().size(), 1u);
-        EXPECT_EQ(sink.kept()[0], root->GetAttrValue(name, u"").str()) << CString(name).ToUtf8();
-    }
-    KeptText absent;
-    EXPECT_FALSE(root->ReadAttrValue(u"没有", absent));
-    EXPECT_TRUE(absent.kept().empty());
-}
-
 TEST(Text, IsTheFirstTextOrCdataChild) {
     CXmlDocument document;
     CXmlElement* root = Parse(document,

@@ -34,21 +34,14 @@ CXmdxElementView::CXmdxElementView(const CXmdxImage& image, std::uint64_t offset
 
 CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset,
                                    std::uint64_t minStart, std::uint64_t limit)
-    : bytes_(document.bytes_),
-      documentSize_(document.documentSize_),
-      documentStart_(document.documentStart_),
-      names_(document.names_),
-      nameCount_(document.nameCount_),
-      version_(document.version_),
-      offset_(offset) {
-    if (version_ == CXmdxImage::kVersion1)
-        ReadVersion1(minStart, limit, kWholeRecord);
-    else
-        ReadVersion2(minStart, limit, kWholeRecord);
-}
+    : CXmdxElementView(document, offset, minStart, limit, kWholeRecord) {}
 
 CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset,
                                    Extent extent)
+    : CXmdxElementView(document, offset, document.documentStart_, document.documentSize_, extent) {}
+
+CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset,
+                                   std::uint64_t minStart, std::uint64_t limit, Extent extent)
     : bytes_(document.bytes_),
       documentSize_(document.documentSize_),
       documentStart_(document.documentStart_),
@@ -57,9 +50,9 @@ CXmdxElementView::CXmdxElementView(const CXmdxElementView& document, std::uint64
       version_(document.version_),
       offset_(offset) {
     if (version_ == CXmdxImage::kVersion1)
-        ReadVersion1(documentStart_, documentSize_, extent);
+        ReadVersion1(minStart, limit, extent);
     else
-        ReadVersion2(documentStart_, documentSize_, extent);
+        ReadVersion2(minStart, limit, extent);
 }
 
 void CXmdxElementView::ReadVersion1(std::uint64_t minStart, std::uint64_t limit, Extent extent) {

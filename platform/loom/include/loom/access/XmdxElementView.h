@@ -123,6 +123,8 @@ private:
                      std::uint64_t limit);
     // A record of the document read within the whole document, to `extent`.
     CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset, Extent extent);
+    CXmdxElementView(const CXmdxElementView& document, std::uint64_t offset, std::uint64_t minStart,
+                     std::uint64_t limit, Extent extent);
     void ReadVersion1(std::uint64_t minStart, std::uint64_t limit, Extent extent);
     void ReadVersion2(std::uint64_t minStart, std::uint64_t limit, Extent extent);
 

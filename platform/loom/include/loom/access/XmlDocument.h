@@ -129,19 +129,6 @@ private:
     std::vector<CXmlElement*>* added_ = nullptr;
 };
 
-// Where CXmlElement::ReadAttrValue writes a value: into the caller's own
-// storage, without a CString of its own.
-class LOOM_API CXmlTextSink {
-public:
-    // Room for `units` code units, written before the next call.
-    virtual char16_t* Room(std::size_t units) = 0;
-    // Keeps the first `units` code units of the room given last.
-    virtual void Keep(std::size_t units) = 0;
-
-protected:
-    ~CXmlTextSink() = default;
-};
-
 class LOOM_API CXmlElement {
 public:
     CXmlElement(const CXmlElement&) = delete;
@@ -160,9 +147,6 @@ public:
 
     // The attribute's text, or `defaultValue` (null: empty) when it is absent.
     CString GetAttrValue(const char16_t* name, const char16_t* defaultValue) const;
-    // Writes the value of the first attribute `name`, the text GetAttrValue
-    // gives, into `sink`; false, with nothing written, when there is none.
-    bool ReadAttrValue(const char16_t* name, CXmlTextSink& sink) const;
     // Sets the attribute, adding it after the present ones when it is new.
     void SetAttrValue(const char16_t* name, const char16_t* value);
     // Attributes in document order.

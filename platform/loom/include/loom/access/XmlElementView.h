@@ -14,10 +14,12 @@ namespace loom::access {
 class CXmlElement;
 
 // An element child of a loaded document, read in place for a walk that only
-// reads: a small value that owns nothing and makes no handle. Going from a
-// child to the next builds no child list, and an attribute is looked up by a
-// name put in the document's form once (CXmlAttrName). The element's handle,
-// which reports and writes need, is made only when asked for (Element()).
+// reads: a small value that owns nothing. Going from a child to the next
+// builds no child list, and an attribute is looked up by a name put in the
+// document's form once (CXmlAttrName). The element's handle, which reports
+// and writes need, is made when asked for (Element()) and when the walk goes
+// down to the element's own children (FirstChild), which builds the child
+// list of its parent once.
 //
 // A view is valid as long as the handle of its parent: until the document is
 // destroyed or loaded again. Views read as the element interface reads, so
