@@ -42,7 +42,7 @@ void CRelateConfig::ReadRule(const loom::access::CXmlElementView& rule, const Ru
         ReportRule(rule.Element(), CString(library), CString(relatedText), reporter);
     if (reporter.WantsEntries())
         ReportRelated(rule.Element(), library, relatedText, reporter);
-    rules_.FindOrAdd(library).Add(relatedText);
+    rules_.Add(library, relatedText);
 }
 
 void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
@@ -82,6 +82,5 @@ bool CRelateConfig::CanBeAskedFor(const CString& name) {
 bool CRelateConfig::IsRelated(CString resLib, CString desLib) {
     if (!CanBeAskedFor(resLib) || !CanBeAskedFor(desLib))
         return false;
-    const kasys::config::RelatedLibraries* related = rules_.Find(resLib.view());
-    return related && related->Contains(desLib);
+    return rules_.Contains(resLib.view(), desLib);
 }
