@@ -17,7 +17,11 @@ std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElementView& el
     const std::optional<std::string_view> stored = element.StoredAttr(name);
     if (!stored)
         return {};
-    return Keep(loom::access::CXmlElementView::DecodeValue(*stored, Room(stored->size())));
+    return StoreDecoded(*stored);
+}
+
+std::u16string_view TextArena::StoreDecoded(std::string_view utf8) {
+    return Keep(loom::access::CXmlElementView::DecodeValue(utf8, Room(utf8.size())));
 }
 
 void TextArena::Forget(std::u16string_view text) {
