@@ -16,8 +16,9 @@ public:
     RelatedLibraries(const RelatedLibraries&) = delete;
     RelatedLibraries& operator=(const RelatedLibraries&) = delete;
 
-    // Adds the names of one more rule's "DesLib" text (separated by ";").
-    void Add(std::u16string_view names);
+    // Adds the names of one more rule's "DesLib" text (separated by ";"), the
+    // value as the document keeps it.
+    void Add(std::string_view names);
     bool Contains(const CString& name) const { return names_.Contains(name); }
 
 private:

@@ -4,22 +4,22 @@
 
 namespace kasys::config {
 
-void RelatedLibraryRules::Add(std::u16string_view library, std::u16string_view names) {
+void RelatedLibraryRules::Add(std::u16string_view library, std::string_view names) {
     if (names.empty())
         return;
     if (firstTexts_.Find(library))
-        laterTexts_.FindOrAdd(library).Add(names);
+        laterTexts_.FindOrAdd(library).push_back(names);
     else
         firstTexts_.SetAt(library, names);
 }
 
 bool RelatedLibraryRules::Contains(std::u16string_view library, const CString& name) const {
-    const std::u16string_view* const first = firstTexts_.Find(library);
+    const std::string_view* const first = firstTexts_.Find(library);
     return first && MadeSet(library, *first).Contains(name);
 }
 
 const RelatedLibraries& RelatedLibraryRules::MadeSet(std::u16string_view library,
-                                                     const std::u16string_view& first) const {
+                                                     const std::string_view& first) const {
     {
         const std::shared_lock reading(madeLock_);
         if (const auto made = made_.find(&first); made != made_.end())
@@ -30,9 +30,9 @@ const RelatedLibraries& RelatedLibraryRules::MadeSet(std::u16string_view library
     if (!set) {  // no thread made it while this one waited
         set = std::make_unique<RelatedLibraries>();
         set->Add(first);
-        if (const loading::TextList* const later = laterTexts_.Find(library))
-            for (int text = 0; text < later->GetCount(); ++text)
-                set->Add(later->GetAt(text).view());
+        if (const std::vector<std::string_view>* const later = laterTexts_.Find(library))
+            for (const std::string_view text : *later)
+                set->Add(text);
     }
     return *set;
 }

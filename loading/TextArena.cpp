@@ -24,6 +24,15 @@ std::u16string_view TextArena::StoreDecoded(std::string_view utf8) {
     return Keep(loom::access::CXmlElementView::DecodeValue(utf8, Room(utf8.size())));
 }
 
+std::string_view TextArena::StoreBytes(std::string_view bytes) {
+    // Two bytes a code unit.
+    const std::size_t units = (bytes.size() + 1) / 2;
+    char* const room = reinterpret_cast<char*>(Room(units));
+    std::copy(bytes.begin(), bytes.end(), room);
+    Keep(units);
+    return std::string_view(room, bytes.size());
+}
+
 void TextArena::Forget(std::u16string_view text) {
     if (!text.empty() && text.data() + text.size() == free_) {
         free_ -= text.size();
