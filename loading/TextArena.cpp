@@ -17,7 +17,9 @@ std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElementView& el
     const std::optional<std::string_view> stored = element.StoredAttr(name);
     if (!stored)
         return {};
-    return StoreDecoded(*stored);
+    // Not through StoreDecoded: a call between exported functions of the
+    // library is not inlined, and this is the walk's most frequent call.
+    return Keep(loom::access::CXmlElementView::DecodeValue(*stored, Room(stored->size())));
 }
 
 std::u16string_view TextArena::StoreDecoded(std::string_view utf8) {
