@@ -1,6 +1,5 @@
 #include "summary/CAgainColItem.h"
 
-#include <dezevuzuzid/CKaToolkit.h>
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/StringToolkit.h>
 
