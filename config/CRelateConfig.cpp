@@ -5,6 +5,8 @@
 #include <loom/access/XmlDocument.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "loading/ConfigFileNames.h"
 #include "loading/ConfigXmlFile.h"
@@ -37,12 +39,15 @@ void CRelateConfig::ReadRule(const loom::access::CXmlElementView& rule, const Ru
                              const Reporter& reporter) {
     // Split as written: no width conversion, no trimming.
     const std::u16string_view library = texts_.StoreAttr(rule, names.library);
-    const std::u16string_view relatedText = texts_.StoreAttr(rule, names.related);
-    if (reporter)
-        ReportRule(rule.Element(), CString(library), CString(relatedText), reporter);
-    if (reporter.WantsEntries())
-        ReportRelated(rule.Element(), library, relatedText, reporter);
-    rules_.FindOrAdd(library).Add(relatedText);
+    const std::optional<std::string_view> related = rule.StoredAttr(names.related);
+    if (reporter || reporter.WantsEntries()) {
+        const CString relatedText = rule.Attr(names.related);
+        if (reporter)
+            ReportRule(rule.Element(), CString(library), relatedText, reporter);
+        if (reporter.WantsEntries())
+            ReportRelated(rule.Element(), library, relatedText.view(), reporter);
+    }
+    rules_.Add(library, related ? texts_.StoreBytes(*related) : std::string_view());
 }
 
 void CRelateConfig::ReportRule(const loom::access::CXmlElement& rule, const CString& library,
@@ -82,6 +87,5 @@ bool CRelateConfig::CanBeAskedFor(const CString& name) {
 bool CRelateConfig::IsRelated(CString resLib, CString desLib) {
     if (!CanBeAskedFor(resLib) || !CanBeAskedFor(desLib))
         return false;
-    const kasys::config::RelatedLibraries* related = rules_.Find(resLib.view());
-    return related && related->Contains(desLib);
+    return rules_.Contains(resLib.view(), desLib);
 }

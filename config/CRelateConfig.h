@@ -5,9 +5,8 @@
 
 #include <utility>
 
-#include "config/RelatedLibraries.h"
+#include "config/RelatedLibraryRules.h"
 #include "loading/LoadContext.h"
-#include "loading/OwnedTable.h"
 #include "loading/TextArena.h"
 #include "service/IRelateConfig.h"
 
@@ -52,7 +51,7 @@ private:
     kasys::loading::TextArena texts_;
     // "ResLib" text -> union of the "DesLib" names of every rule for it, split
     // when the library is first asked about.
-    kasys::loading::OwnedTable<kasys::config::RelatedLibraries> rules_;
+    kasys::config::RelatedLibraryRules rules_;
 
     kasys::loading::LoadContext context_;
 };

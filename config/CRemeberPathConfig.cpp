@@ -54,11 +54,19 @@ void CRemeberPathConfig::LoadFile(const CString& path) {
     const loom::access::CXmlAttrName name(kName);
     const loom::access::CXmlAttrName value(kValue);
     ForEachChild(root, [&](const loom::access::CXmlElementView& item) {
-        StoreTextPair(paths_, item, Writable(texts_.StoreAttr(item, name)),
-                      Writable(texts_.StoreAttr(item, value)), rows);
+        StoreTextPair(paths_, item, StoreWritable(item, name), StoreWritable(item, value), rows);
         if (reporter)
             ReportLostAtWrite(reporter, item.Element());
     });
+}
+
+std::u16string_view CRemeberPathConfig::StoreWritable(const loom::access::CXmlElementView& item,
+                                                      const loom::access::CXmlAttrName& name) {
+    const std::optional<std::string_view> stored = item.StoredAttr(name);
+    if (!stored)
+        return {};
+    const std::u16string_view text = texts_.StoreDecoded(*stored);
+    return loom::access::XmlWritableAsIs(*stored) ? text : Writable(text);
 }
 
 std::u16string_view CRemeberPathConfig::Writable(std::u16string_view stored) {

@@ -14,6 +14,11 @@
 #include "service/IRemeberPathConfig.h"
 
 namespace loom::access {
+class CXmlAttrName;
+class CXmlElementView;
+}  // namespace loom::access
+
+namespace loom::access {
 class CXmlElement;
 }
 
@@ -67,6 +72,11 @@ private:
     // hold (U+FFFD in place of each character that XML 1.0 does not allow),
     // so that one such entry does not make the file unwritable.
     std::u16string_view Writable(std::u16string_view stored);
+    // The attribute `name` of `item` (the empty text when absent), stored in
+    // texts_ as Writable gives it; only a text whose bytes may hold such a
+    // character is checked character by character.
+    std::u16string_view StoreWritable(const loom::access::CXmlElementView& item,
+                                      const loom::access::CXmlAttrName& name);
     // The same for a text read without keeping it.
     static CString WritableText(CString text);
     // Stores `value` under `name`; texts are kept in texts_ only when new, so

@@ -2,34 +2,21 @@
 
 #include <atl/CSimpleArray.h>
 #include <dezevuzuzid/CKaToolkit.h>
+#include <loom/access/XmlElementView.h>
 
-#include <memory>
+#include <string>
+
 #include <utility>
 
 namespace kasys::config {
-namespace {
 
-constexpr char16_t kSeparator = u';';
-
-}  // namespace
-
-void RelatedLibraries::Add(std::u16string_view names) {
-    if (!names.empty())  // an empty text lists no name
-        names_.Add(names);
-}
-
-bool RelatedLibraries::Contains(const CString& name) const {
-    const LibrarySet& set = set_.Get([this] {
-        auto made = std::make_unique<LibrarySet>();
-        for (int text = 0; text < names_.GetCount(); ++text) {
-            CSimpleArray<CString> pieces;
-            CKaToolkit::GetValueList(names_.GetAt(text), pieces, kSeparator);
-            for (CString& piece : pieces)
-                made->SetAt(std::move(piece), true);
-        }
-        return made;
-    });
-    return set.Contains(name);
+void RelatedLibraries::Add(std::string_view names) {
+    std::u16string decoded(names.size(), u'\0');
+    decoded.resize(loom::access::CXmlElementView::DecodeValue(names, decoded.data()));
+    CSimpleArray<CString> pieces;
+    CKaToolkit::GetValueList(CString(std::move(decoded)), pieces, u';');
+    for (CString& piece : pieces)
+        names_.SetAt(std::move(piece), true);
 }
 
 }  // namespace kasys::config

@@ -76,10 +76,11 @@ public:
         Report(Severity::kError, at, {}, std::forward<MakeMessage>(message));
     }
 
-    // A warning at the element of a view, whose handle is made only for a sink.
+    // A warning at the element of a view: a report on what the file holds,
+    // whose handle is made only for a sink that takes those.
     template <std::same_as<loom::access::CXmlElementView> View, class MakeMessage>
     void Warn(const View& at, MakeMessage&& message, const Subject& earlier = {}) const {
-        if (sink_)
+        if (content_)
             Warn(Subject(&at.Element()), std::forward<MakeMessage>(message), earlier);
     }
 

@@ -17,7 +17,22 @@ std::u16string_view TextArena::StoreAttr(const loom::access::CXmlElementView& el
     const std::optional<std::string_view> stored = element.StoredAttr(name);
     if (!stored)
         return {};
+    // Not through StoreDecoded: a call between exported functions of the
+    // library is not inlined, and this is the walk's most frequent call.
     return Keep(loom::access::CXmlElementView::DecodeValue(*stored, Room(stored->size())));
+}
+
+std::u16string_view TextArena::StoreDecoded(std::string_view utf8) {
+    return Keep(loom::access::CXmlElementView::DecodeValue(utf8, Room(utf8.size())));
+}
+
+std::string_view TextArena::StoreBytes(std::string_view bytes) {
+    // Two bytes a code unit.
+    const std::size_t units = (bytes.size() + 1) / 2;
+    char* const room = reinterpret_cast<char*>(Room(units));
+    std::copy(bytes.begin(), bytes.end(), room);
+    Keep(units);
+    return std::string_view(room, bytes.size());
 }
 
 void TextArena::Forget(std::u16string_view text) {

@@ -31,6 +31,12 @@ public:
     // is absent (as Attr gives it), decoded straight into the arena.
     std::u16string_view StoreAttr(const loom::access::CXmlElementView& element,
                                   const loom::access::CXmlAttrName& name);
+    // The stored text of the UTF-8 text `utf8` (a value as the parser keeps
+    // it), decoded straight into the arena.
+    std::u16string_view StoreDecoded(std::string_view utf8);
+    // A stored copy of the bytes `bytes` (a value as the parser keeps it,
+    // for a text decoded only when a query needs it).
+    std::string_view StoreBytes(std::string_view bytes);
     // Gives back the room of `text`, the text stored last, for the next text
     // to take: for a text read only to be looked at.
     void Forget(std::u16string_view text);

@@ -1,6 +1,5 @@
 #include "summary/CAgainColItem.h"
 
-#include <dezevuzuzid/CKaToolkit.h>
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/StringToolkit.h>
 
@@ -17,30 +16,6 @@ using namespace kasys::loading;
 
 namespace {
 
-// The attributes a rule reads, as CAgainColItem::AttributeNames lists them.
-enum RuleAttribute : std::size_t {
-    kPage,
-    kSourceModule,
-    kTargetModule,
-    kTargetName,
-    kTargetUnit,
-    kTargetPrice,
-    kAdjustment,
-    kVariables,
-};
-constexpr const char16_t* kRuleAttributeNames[] = {
-    shapes::kRulePage.name,       shapes::kRuleSourceModule.name, shapes::kRuleTargetModule.name,
-    shapes::kRuleTargetName.name, shapes::kRuleTargetUnit.name,   shapes::kRuleTargetPrice.name,
-    shapes::kRuleAdjustment.name, shapes::kRuleVariables.name};
-
-// Rounding of the adjustment amount, in decimal places.
-constexpr int kAdjustmentPlaces = 10;
-
-CString WithoutBlanks(CString text) {
-    text.Remove(u' ');
-    return text;
-}
-
 // The shortest text that reads back as `value`.
 std::string ShortestText(double value) {
     char text[32];
@@ -49,40 +24,25 @@ std::string ShortestText(double value) {
 
 }  // namespace
 
-CAgainColItem::AttributeNames::AttributeNames()
-    : names{loom::access::CXmlAttrName(kRuleAttributeNames[kPage]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kSourceModule]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetModule]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetName]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetUnit]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kTargetPrice]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kAdjustment]),
-            loom::access::CXmlAttrName(kRuleAttributeNames[kVariables])} {}
-
 bool CAgainColItem::Load(CString templateType, loom::access::CXmlElement* element) {
     if (!element)
         return false;
-    Fill(templateType,
-         [&](RuleAttribute attribute) { return Attr(*element, kRuleAttributeNames[attribute]); });
+    TextArena texts;
+    AgainRuleRecord record;
+    record.Read(templateType.view(), *element, texts);
+    Load(record);
     return true;
 }
 
-void CAgainColItem::Load(CString templateType, const loom::access::CXmlElementView& element,
-                         const AttributeNames& names) {
-    Fill(templateType,
-         [&](RuleAttribute attribute) { return element.Attr(names.names[attribute]); });
-}
-
-template <class Text>
-void CAgainColItem::Fill(const CString& templateType, Text&& text) {
-    sourcePageKey_ = templateType + u"." + text(kPage);
-    sourceModule_ = TextToEAttType(text(kSourceModule), 0);
-    targetModule_ = TextToEAttType(text(kTargetModule), 0);
-    targetName_ = text(kTargetName);
-    targetUnit_ = text(kTargetUnit);
-    targetPrice_ = text(kTargetPrice);
-    adjustment_ = CKaToolkit::StringToDoubleEx(text(kAdjustment), kAdjustmentPlaces);
-    CKaToolkit::GetValueList(text(kVariables), variables_, u';');
+void CAgainColItem::Load(const AgainRuleRecord& record) {
+    sourcePageKey_ = record.PageKey();
+    sourceModule_ = record.sourceModule;
+    targetModule_ = record.targetModule;
+    targetName_ = CString(record.targetName);
+    targetUnit_ = CString(record.targetUnit);
+    targetPrice_ = CString(record.targetPrice);
+    adjustment_ = record.adjustment;
+    record.CopyVariables(variables_);
 }
 
 bool CAgainColItem::IsMatch(CString pageKey, CString text, EAttType module) {
@@ -90,16 +50,7 @@ bool CAgainColItem::IsMatch(CString pageKey, CString text, EAttType module) {
         return false;
     if (!loom::commkit::DataConvert::StringEqual(pageKey, sourcePageKey_))
         return false;
-    return MentionsAVariable(std::move(text));
-}
-
-bool CAgainColItem::MentionsAVariable(CString text) const {
-    const CString compact = WithoutBlanks(std::move(text));
-    for (const CString& variable : variables_) {
-        if (compact.Find(WithoutBlanks(variable)) >= 0)
-            return true;
-    }
-    return false;
+    return MentionsAVariable(std::move(text), variables_);
 }
 
 CString CAgainColItem::EntryAnswer() const {
@@ -143,7 +94,7 @@ void CAgainColItem::Report(const loom::access::CXmlElement& rule, const Reporter
         reporter.Warn(&rule, [] {
             return RuledMessage(ReportRule::kNeverMatches, "rule without variables never matches");
         });
-    else if (MentionsAVariable(CString()))
+    else if (MentionsAVariable(CString(), variables_))
         reporter.Warn(&rule, [] {
             return RuledMessage(ReportRule::kMatchesEverything,
                                 "an empty piece of " + Quoted(shapes::kRuleVariables.name) +

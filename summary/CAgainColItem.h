@@ -3,14 +3,10 @@
 #include <atl/CSimpleArray.h>
 #include <atl/CString.h>
 #include <dezevuzuzid/Enums.h>
-#include <loom/access/XmlAttrName.h>
 
 #include "loading/Reporter.h"
 #include "service/IAgainCollectCfg.h"
-
-namespace loom::access {
-class CXmlElementView;
-}
+#include "summary/AgainRuleRecord.h"
 
 // One secondary summary rule: selected by a page key ("template.page"), a
 // source module and variables of which the text must mention one; supplies the
@@ -26,15 +22,8 @@ public:
     // attributes read as empty texts.
     bool Load(CString templateType, loom::access::CXmlElement* element) override;
 
-    // The names of the attributes a rule reads, put in the document's form
-    // once for all the rules of a file.
-    struct AttributeNames {
-        AttributeNames();
-        const loom::access::CXmlAttrName names[8];
-    };
-    // Fills the rule from the rule element of `element`, as Load does.
-    void Load(CString templateType, const loom::access::CXmlElementView& element,
-              const AttributeNames& names);
+    // Fills the rule from its record, whose texts it copies.
+    void Load(const AgainRuleRecord& record);
     // True when the module and page key are those of the rule and the text,
     // with its blanks removed, contains one of the blank-free variables.
     bool IsMatch(CString pageKey, CString text, EAttType module) override;
@@ -59,12 +48,6 @@ public:
                      const kasys::loading::Reporter& reporter) const;
 
 private:
-    // Fills the rule from text(attribute), the text of each attribute it reads
-    // (RuleAttribute), the empty text for an absent one.
-    template <class Text>
-    void Fill(const CString& templateType, Text&& text);
-    bool MentionsAVariable(CString text) const;
-
     CString sourcePageKey_;  // template type "." source page structure
     EAttType sourceModule_ = EATT_UNKNOWN;
     EAttType targetModule_ = EATT_UNKNOWN;

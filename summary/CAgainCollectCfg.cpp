@@ -17,8 +17,8 @@ using loom::access::CXmlElement;
 
 CAgainCollectCfg::~CAgainCollectCfg() {
     // The rules go first; then the lock, the labour document and the list.
-    rules_.RemoveAll();
     items_.Clear();
+    rules_.clear();
 }
 
 void CAgainCollectCfg::Load() {
@@ -26,22 +26,27 @@ void CAgainCollectCfg::Load() {
     if (!path)
         return;
     const Reporter reporter = context_.MakeReporter();
+    // The labour file comes with the rules; a check reads it in any case.
+    if (LoadRules(*path, reporter) || reporter)
+        LoadLaborFile();
+}
+
+bool CAgainCollectCfg::LoadRules(const CString& path, const Reporter& reporter) {
+    // The rules keep what they need: the document goes before the labour file comes.
     loom::access::CXmlDocument document;
     loom::access::CXmlElement* const root =
-        LoadConfigXml(document, *path, reporter, shapes::kSummaryRoot);
+        LoadConfigXml(document, path, reporter, shapes::kSummaryRoot);
     if (root)
         ReadRules(root, reporter);
-    // The labour file comes with the rules; a check reads it in any case.
-    if (root || reporter)
-        LoadLaborFile();
+    return root != nullptr;
 }
 
 void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
     const loom::access::CXmlAttrName templateTypeName(shapes::kTemplateType.name);
-    const CAgainColItem::AttributeNames names;
+    const AgainRuleRecord::AttributeNames names;
     ForEachChild(root, [&](const loom::access::CXmlElementView& group) {
-        const CString templateType = Attr(group, templateTypeName);
-        if (templateType.IsEmpty()) {
+        const std::u16string_view templateType = texts_.StoreAttr(group, templateTypeName);
+        if (templateType.empty()) {
             reporter.Warn(group, [&] {
                 return RuledMessage(
                     ReportRule::kIgnoredGroup,
@@ -51,23 +56,43 @@ void CAgainCollectCfg::ReadRules(CXmlElement* root, const Reporter& reporter) {
         }
         // A rule fails to load only without an element: every one is kept.
         ForEachChild(group, [&](const loom::access::CXmlElementView& rule) {
-            CAgainColItem* const item = items_.Make();
-            item->Load(templateType, rule, names);
-            if (reporter)
-                item->Report(rule.Element(), reporter);
-            if (reporter.WantsEntries())
-                item->ReportEntry(rule.Element(), templateType, reporter);
-            rules_.Add(item);
+            AgainRuleRecord& record = rules_.emplace_back().record;
+            record.Read(templateType, rule, names, texts_);
+            ReportRule(record, rule.Element(), reporter);
         });
     });
 }
 
+void CAgainCollectCfg::ReportRule(const AgainRuleRecord& record, const CXmlElement& rule,
+                                  const Reporter& reporter) {
+    if (!reporter && !reporter.WantsEntries())
+        return;
+    CAgainColItem item;
+    item.Load(record);
+    if (reporter)
+        item.Report(rule, reporter);
+    if (reporter.WantsEntries())
+        item.ReportEntry(rule, CString(record.templateType), reporter);
+}
+
 IAgainColItem* CAgainCollectCfg::FindItem(CString pageKey, CString text, EAttType module) {
-    for (CAgainColItem* const rule : rules_) {
-        if (rule->IsMatch(pageKey, text, module))
-            return rule;
+    for (Rule& rule : rules_) {
+        if (rule.record.IsMatch(pageKey, text, module))
+            return ItemOf(rule);
     }
     return nullptr;
+}
+
+CAgainColItem* CAgainCollectCfg::ItemOf(Rule& rule) {
+    if (CAgainColItem* const item = rule.item.load(std::memory_order_acquire))
+        return item;
+    const std::lock_guard making(itemsLock_);
+    if (CAgainColItem* const item = rule.item.load(std::memory_order_relaxed))
+        return item;  // made by a caller that held the lock before us
+    CAgainColItem* const item = items_.Make();
+    item->Load(rule.record);
+    rule.item.store(item, std::memory_order_release);
+    return item;
 }
 
 CXmlElement* CAgainCollectCfg::GetLaborRoot() {

@@ -6,12 +6,15 @@
 #include <loom/commkit/CriticalSection.h>
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <utility>
 
-#include "common/CQkList.h"
 #include "common/QkBlockStorage.h"
 #include "loading/LoadContext.h"
+#include "loading/TextArena.h"
 #include "service/IAgainCollectCfg.h"
+#include "summary/AgainRuleRecord.h"
 #include "summary/CAgainColItem.h"
 
 // Secondary summary rules: the rules of "资源二次汇总配置.xml", in file order,
@@ -35,15 +38,32 @@ public:
     loom::access::CXmlElement* GetLaborRoot() override;
 
 private:
+    // A rule as it is kept, and its interface object once a client got it.
+    struct Rule {
+        AgainRuleRecord record;
+        std::atomic<CAgainColItem*> item{nullptr};
+    };
+
+    // Reads the rule file `path`; false when it did not load.
+    bool LoadRules(const CString& path, const kasys::loading::Reporter& reporter);
     void ReadRules(loom::access::CXmlElement* root, const kasys::loading::Reporter& reporter);
+    // Reports the rule `record` read from the element `rule`.
+    static void ReportRule(const AgainRuleRecord& record, const loom::access::CXmlElement& rule,
+                           const kasys::loading::Reporter& reporter);
+    // The interface object of `rule`, made the first time it is handed out.
+    CAgainColItem* ItemOf(Rule& rule);
     loom::access::CXmlElement* LoadLaborFile();
     // The labour root as the entry a client reaches: its name and number of children.
     static void ReportLaborRoot(const loom::access::CXmlElement& root,
                                 const kasys::loading::Reporter& reporter);
 
-    // The rules, in file order; they lie in block storage, not a heap block each.
+    // The rules, in file order, their texts in the arena.
+    kasys::loading::TextArena texts_;
+    std::deque<Rule> rules_;
+    // The interface objects handed out; they lie in block storage, not a heap
+    // block each. Made under the lock.
     TvLoomEx::data::QkBlockStorage<CAgainColItem> items_;
-    TvLoomEx::data::CQkList<CAgainColItem*> rules_;
+    std::mutex itemsLock_;
     loom::access::CXmlDocument laborDocument_;
     std::atomic<loom::access::CXmlElement*> laborRoot_{nullptr};
     // Serialises the loading of the labour file.

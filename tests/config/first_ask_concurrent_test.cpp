@@ -62,6 +62,10 @@ TEST(FirstAskConcurrency, AnswersEveryThreadAsOneThreadAlone) {
     std::string rules;
     for (int rule = 0; rule < kRules; ++rule)
         rules += "<规则 ResLib=\"库" + Number(rule) + "\" DesLib=\"甲;乙" + Number(rule) + "\"/>";
+    // Every third library has a rule more, with an empty text before it.
+    for (int rule = 0; rule < kRules; rule += 3)
+        rules += "<规则 ResLib=\"库" + Number(rule) + "\" DesLib=\"\"/><规则 ResLib=\"库" +
+                 Number(rule) + "\" DesLib=\"丙" + Number(rule) + "\"/>";
     folder.Write("基本配置/关联库规则配置.xml", "<关联库规则配置>" + rules + "</关联库规则配置>");
     auto config = LoadHosted<CRelateConfig>(folder.path());
 
@@ -72,7 +76,9 @@ TEST(FirstAskConcurrency, AnswersEveryThreadAsOneThreadAlone) {
             const bool related = config->IsRelated(library, CString::FromUtf8("乙" + Number(rule)));
             const bool unrelated =
                 config->IsRelated(library, CString::FromUtf8("乙" + Number(rule + thread + 1)));
-            if (!related || unrelated || !config->IsRelated(library, u"甲"))
+            const bool later = config->IsRelated(library, CString::FromUtf8("丙" + Number(rule)));
+            if (!related || unrelated || !config->IsRelated(library, u"甲") ||
+                later != (rule % 3 == 0))
                 ++wrong;
         }
     });

@@ -18,6 +18,7 @@ constexpr const char* kRules = R"(<?xml version="1.0" encoding="utf-8"?>
   <规则 ResLib="北京定额" DesLib="信息价"/>
   <规则 ResLib="全角" DesLib="甲；乙"/>
   <规则 ResLib="空格" DesLib=" 甲 ;乙;;"/>
+  <规则 ResLib="代理" DesLib="甲&#xD800;;&#xFFFD;;丙"/>
   <规则 ResLib="无关联"/>
   <规则 DesLib="孤立"/>
   <下级><规则 ResLib="北京定额" DesLib="下级库"/></下级>
@@ -56,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RelatedCase{"BlanksKept", u"空格", u" 甲 ", true},
                     RelatedCase{"NotTrimmed", u"空格", u"甲", false},
                     RelatedCase{"AfterBlankPiece", u"空格", u"乙", true},
+                    RelatedCase{"LoneSurrogateKept", u"代理", u"甲\xD800", true},
+                    RelatedCase{"LoneSurrogateNotReplaced", u"代理", u"甲\uFFFD", false},
+                    RelatedCase{"ReplacementCharacterAsWritten", u"代理", u"\uFFFD", true},
+                    RelatedCase{"AfterLoneSurrogate", u"代理", u"丙", true},
                     RelatedCase{"RuleWithoutDesLib", u"无关联", u"甲", false},
                     RelatedCase{"EmptyDesLibThoughStored", u"空格", u"", false},
                     RelatedCase{"EmptyResLibThoughStored", u"", u"孤立", false},

@@ -29,6 +29,28 @@ TEST(TextArenaTest, StoredTextsStayInPlaceAndUnchanged) {
         ASSERT_EQ(view, text);
 }
 
+// Bytes of every length, odd ones too, stored between texts: neither the
+// bytes nor the texts beside them change as more are stored.
+TEST(TextArenaTest, StoredBytesAndTextsStayInPlaceAndUnchanged) {
+    TextArena arena;
+    std::vector<std::pair<std::string, std::string_view>> bytes;
+    std::vector<std::pair<std::u16string, std::u16string_view>> texts;
+    for (int i = 0; i < 20000; ++i) {
+        std::string value(static_cast<std::size_t>(i % 41), static_cast<char>('a' + i % 26));
+        if (i % 7000 == 0)
+            value.assign((std::size_t{1} << 19) + 1, '\xE6');
+        const std::string_view kept = arena.StoreBytes(value);
+        bytes.emplace_back(std::move(value), kept);
+        std::u16string text(static_cast<std::size_t>(i % 3), u'字');
+        const std::u16string_view view = arena.Store(text);
+        texts.emplace_back(std::move(text), view);
+    }
+    for (const auto& [value, kept] : bytes)
+        ASSERT_EQ(kept, value);
+    for (const auto& [text, view] : texts)
+        ASSERT_EQ(view, text);
+}
+
 // A forgotten text gives its room to the next one; the texts kept before it,
 // and a text that was not the last stored, stay as they were.
 TEST(TextArenaTest, AForgottenLastTextGivesItsRoomToTheNext) {

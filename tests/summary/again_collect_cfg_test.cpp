@@ -84,6 +84,27 @@ TEST_F(AgainCollectCfgTest, FindsTheFirstMatchingRuleInFileOrder) {
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"土方开挖"), u"<none>");
 }
 
+// A page key is the template type, ".", the page structure, all of it: keys
+// that share parts of it, or all of it in another arrangement, find nothing.
+TEST_F(AgainCollectCfgTest, FindsOnlyTheWholePageKey) {
+    dir_.Write(kRuleFile, kRules);
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
+    cfg.Load();
+    const char16_t* const otherKeys[] = {
+        u"清单计价·分部分项工程量清单",   // another separator, same length
+        u"清单计价分部分项工程量清单",    // none
+        u"清单计价.分部分项工程量清单 ",  // one unit more
+        u"清单计价.分部分项工程量",       // the structure cut short
+        u"清单计.价分部分项工程量清单",   // the separator moved
+        u"定额计价.分部分项工程量清单",   // another template
+        u"清单计价.",
+        u"",
+    };
+    for (const char16_t* key : otherKeys)
+        EXPECT_EQ(TargetNameOf(cfg, key, u"垂直运输"), u"<none>") << CString(key).ToUtf8();
+    EXPECT_EQ(TargetNameOf(cfg, kPage, u"垂直运输"), u"后一模板");
+}
+
 TEST_F(AgainCollectCfgTest, FoundRuleCarriesItsTargets) {
     dir_.Write(kRuleFile, kRules);
     CAgainCollectCfg cfg(kasys::test::HostedContext());

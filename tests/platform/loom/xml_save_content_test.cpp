@@ -211,4 +211,43 @@ TEST(SaveContent, AWritableTextHasAReplacementForEachForbiddenCharacter) {
         EXPECT_FALSE(loom::access::XmlWritableText(text).has_value());
 }
 
+// The scan of a value's bytes before a check of its characters: it lets pass
+// no text that a replacement would change, wherever in the text the character
+// lies (within or across the words it reads, or in the bytes after them).
+struct AsIsCase {
+    const char* label;
+    std::string character;  // UTF-8, or the bytes the parser keeps for one
+    bool asIs;
+};
+
+TEST(SaveContent, AScanOfTheBytesPassesOnlyTextsThatNeedNoReplacement) {
+    const std::vector<AsIsCase> cases = {
+        {"Ascii", "a", true},
+        {"Space", " ", true},
+        {"Chinese", "造", true},
+        {"FourBytes", "😀", true},
+        {"LastBeforeTheRangeOfED", "\xEC\xBF\xBF", true},
+        {"PrivateUse", "\xEE\x80\x80", true},
+        {"Control", "\x01", false},
+        {"LastControl", "\x1F", false},
+        {"TabLineFeedReturn", "\t", false},  // allowed, left to the check
+        {"Hangul", "\xED\x9F\xBF", false},   // U+D7FF: allowed, left to the check
+        {"LoneSurrogate", "\xED\xA0\x80", false},
+        {"Replacement", "\xEF\xBF\xBD", false},  // allowed, left to the check
+        {"NonCharacter", "\xEF\xBF\xBE", false},
+    };
+    for (const AsIsCase& c : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            const std::string text = std::string(at, 'x') + c.character + std::string(17 - at, 'y');
+            EXPECT_EQ(loom::access::XmlWritableAsIs(text), c.asIs) << c.label << " at " << at;
+            if (loom::access::XmlWritableAsIs(text)) {
+                EXPECT_FALSE(loom::access::XmlWritableText(CString::FromUtf8(text).view()))
+                    << c.label;
+            }
+        }
+    }
+    EXPECT_TRUE(loom::access::XmlWritableAsIs(""));
+    EXPECT_TRUE(loom::access::XmlWritableAsIs("D:\\造价\\工程😀"));
+}
+
 }  // namespace

@@ -82,6 +82,11 @@ LOOM_API std::optional<std::string> XmlTextFault(const CString& text);
 // (those XmlTextFault names), so that it can be written; nothing when it can
 // be written as it is.
 LOOM_API std::optional<std::u16string> XmlWritableText(std::u16string_view text);
+// True when the UTF-8 text `utf8` holds no character that XmlWritableText
+// replaces, found by a scan of its bytes; false when it may hold one (a byte
+// below U+0020, or the first byte of U+D000 to U+DFFF or U+F000 to U+FFFF),
+// for XmlWritableText to decide on the decoded text.
+LOOM_API bool XmlWritableAsIs(std::string_view utf8);
 
 // A place where the loaded text is not well-formed XML 1.0 although the parser
 // read on (see CXmlDocument::FindWellFormednessFaults).
