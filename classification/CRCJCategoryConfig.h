@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "classification/BlockStore.h"
 #include "classification/CRCJCatalogConfig.h"
 #include "classification/CRCJCategoryItemCfg.h"
 #include "classification/CategoryDocuments.h"
 #include "classification/CategoryTable.h"
 #include "classification/ClassificationReports.h"
+#include "common/BlockStore.h"
 #include "loading/MadeOnFirstUse.h"
 #include "service/IRCJStructConfig.h"
 
@@ -51,7 +51,7 @@ public:
 
 private:
     using CategoryTable = kasys::classification::CategoryTable;
-    using Entries = kasys::classification::BlockStore<CRCJCategoryItemCfg>;
+    using Entries = kasys::common::BlockStore<CRCJCategoryItemCfg>;
 
     // Checks the children of `category` and keeps them as stored entries.
     void KeepChildren(const loom::access::CXmdxElementView& category);

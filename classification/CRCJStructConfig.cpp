@@ -27,12 +27,12 @@
 #include "classification/CRcjCatalogTree.h"
 #include "classification/CatalogAttrNames.h"
 #include "classification/ClassificationReports.h"
-#include "classification/ShortestText.h"
 #include "loading/ConfigFileNames.h"
 #include "loading/GbkNames.h"
 #include "loading/LoaderMessages.h"
+#include "loading/ShortestText.h"
 
-using kasys::classification::ShortestText;
+using kasys::loading::ShortestText;
 using namespace kasys::loading;
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "classification/BlockStore.h"
 #include "classification/CRcjCatalogIndex.h"
 #include "classification/CRcjCatalogItemCfg.h"
 #include "classification/StoredDocument.h"
+#include "common/BlockStore.h"
 #include "loading/FunctionRef.h"
 
 class CatalogAttrNames;
@@ -82,7 +82,7 @@ private:
 
     kasys::classification::StoredDocument document_;
     CRcjCatalogItemCfg& owner_;
-    kasys::classification::BlockStore<CRcjCatalogItemCfg> items_;  // items 1, 2, …
-    std::vector<std::uint32_t> links_;  // the children's numbers, item by item
+    kasys::common::BlockStore<CRcjCatalogItemCfg> items_;  // items 1, 2, …
+    std::vector<std::uint32_t> links_;                     // the children's numbers, item by item
     CRcjCatalogIndex index_;
 };

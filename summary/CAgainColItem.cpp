@@ -3,26 +3,16 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/commkit/StringToolkit.h>
 
-#include <charconv>
 #include <string>
 #include <utility>
 
 #include "loading/FileShapes.h"
 #include "loading/NumberText.h"
 #include "loading/ReportMessages.h"
+#include "loading/ShortestText.h"
 #include "loading/XmlWalk.h"
 
 using namespace kasys::loading;
-
-namespace {
-
-// The shortest text that reads back as `value`.
-std::string ShortestText(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-}  // namespace
 
 bool CAgainColItem::Load(CString templateType, loom::access::CXmlElement* element) {
     if (!element)

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "classification/BlockStore.h"
+#include "common/BlockStore.h"
 #include "loading/Diagnostics.h"
 #include "tools/kasysconfig/origin/TextBlocks.h"
 
@@ -61,7 +61,7 @@ struct CollectedEntry {
     std::string_view Value() const { return {text + keySize, valueSize}; }
 };
 
-using CollectedEntries = classification::BlockStore<CollectedEntry>;
+using CollectedEntries = common::BlockStore<CollectedEntry>;
 
 class EntryCollector : public loading::DiagnosticSink {
 public:

@@ -1,4 +1,4 @@
-#include "classification/ShortestText.h"
+#include "loading/ShortestText.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kasys::classification {
+namespace kasys::loading {
 namespace {
 
 constexpr double kLargestDirect = 1099511627776.0;  // 2^40
@@ -85,4 +85,4 @@ std::string ShortestText(double value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-}  // namespace kasys::classification
+}  // namespace kasys::loading

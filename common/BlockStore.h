@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace kasys::classification {
+namespace kasys::common {
 
 // Storage for many objects of one kind, numbered in the order they are made:
 // objects are made in blocks of a fixed size and keep their addresses until
@@ -55,4 +55,4 @@ private:
     std::uint32_t count_ = 0;
 };
 
-}  // namespace kasys::classification
+}  // namespace kasys::common

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "classification/BlockStore.h"
+#include "common/BlockStore.h"
 
 namespace {
 
-using kasys::classification::BlockStore;
+using kasys::common::BlockStore;
 
 struct Entry {
     std::uint32_t number;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace kasys::classification {
+namespace kasys::loading {
 
 // The shortest text that reads back as `value`, exactly as std::to_chars
 // writes it. The common prices and factors (whole numbers and numbers of one
@@ -12,4 +12,4 @@ namespace kasys::classification {
 // text. Every other value goes through std::to_chars.
 std::string ShortestText(double value);
 
-}  // namespace kasys::classification
+}  // namespace kasys::loading

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "classification/ShortestText.h"
+#include "loading/ShortestText.h"
 
 namespace {
 
-using kasys::classification::ShortestText;
+using kasys::loading::ShortestText;
 
 std::string ToChars(double value) {
     char text[32];
