@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// The document of a compile that is done, never freed: the process ends next,
+// and the kernel takes its hundreds of megabytes back with the process at once
+// rather than block by block.
+loom::access::CXmlDocument* finishedDocument = nullptr;
+
 void Commit(loom::commkit::CAtomicFileWriter& file) {
     if (!file.Commit())
         Fail(file.GetTarget().ToUtf8() + ": " + file.GetError().ToUtf8());
@@ -89,7 +95,8 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
     if (SameFile(in, out))
         Fail(in + " and " + out + " are the same file: the output would replace the input");
     progress.Show("xmdx: reading " + in);
-    loom::access::CXmlDocument document;
+    auto loaded = std::make_unique<loom::access::CXmlDocument>();
+    loom::access::CXmlDocument& document = *loaded;
     if (document.LoadFile(CString::FromUtf8(in), loom::access::DOC_FORMAT_AUTO)) {
         progress.Show("xmdx: converting " + in);
         // Written as it is made; a failure leaves the output as it was.
@@ -97,6 +104,7 @@ void Compile(const std::string& in, const std::string& out, std::uint16_t versio
         loom::access::CXmdxConverter::Compile(*document.GetElementRoot(), file, version);
         progress.Show("xmdx: writing " + out);
         Commit(file);
+        finishedDocument = loaded.release();
         return;
     }
     const loom::access::CXmlLoadResult& result = document.GetLoadResult();

@@ -43,6 +43,22 @@ std::string LargeTree() {
     return xml + "</分类>";
 }
 
+// Values from none to tens of kilobytes, some not ASCII, and one longer than a
+// spool's block, so that the parts, written over their own records, cross the
+// ends of their blocks.
+std::string LongValuesTree() {
+    std::string xml = "<分类>";
+    for (int i = 0; i < 240; ++i) {
+        const std::string value = i % 3 == 0 ? std::string(i * 61 % 7000, 'y')
+                                             : std::string(i * 7919 % 12000, 'y') + "钢筋";
+        xml += "<item 编号=\"" + std::to_string(i) + "\" 说明=\"" + value + "\"><c v=\"" +
+               std::to_string(i) + "\"/></item>";
+        if (i == 120)
+            xml += "<item 说明=\"" + std::string(std::size_t{5} << 20, 'z') + "\"/>";
+    }
+    return xml + "</分类>";
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -51,20 +67,26 @@ std::string ReadFile(const std::filesystem::path& path) {
 // The parts are encoded and written out on threads of their own: in memory
 // and into a file, the bytes are those of the writer fed in one walk.
 TEST(XmdxCompileConcurrency, APartedTreeGivesTheWritersBytes) {
-    const std::string xml = LargeTree();
-    CXmlDocument document;
-    ASSERT_NE(document.LoadBuffer(xml.data(), xml.size()), 0);
-    loom::access::CXmlElement& root = *document.GetElementRoot();
-    const kasys::test::TempDir folder;
-    for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2}) {
-        const auto expected = kasys::test::WriterBytes(root, version);
-        EXPECT_EQ(CXmdxConverter::Compile(root, version), expected) << "version " << version;
-        const std::filesystem::path path = folder.path() / "out.xmdx";
-        loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path.string()));
-        CXmdxConverter::Compile(root, file, version);
-        ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
-        EXPECT_EQ(ReadFile(path), std::string(expected.begin(), expected.end()))
-            << "version " << version;
+    const struct {
+        const char* what;
+        std::string xml;
+    } trees[] = {{"names in changing orders", LargeTree()}, {"long values", LongValuesTree()}};
+    for (const auto& tree : trees) {
+        CXmlDocument document;
+        ASSERT_NE(document.LoadBuffer(tree.xml.data(), tree.xml.size()), 0) << tree.what;
+        loom::access::CXmlElement& root = *document.GetElementRoot();
+        const kasys::test::TempDir folder;
+        for (const std::uint16_t version : {CXmdxWriter::kVersion1, CXmdxWriter::kVersion2}) {
+            const auto expected = kasys::test::WriterBytes(root, version);
+            EXPECT_EQ(CXmdxConverter::Compile(root, version), expected)
+                << tree.what << ", version " << version;
+            const std::filesystem::path path = folder.path() / "out.xmdx";
+            loom::commkit::CAtomicFileWriter file(CString::FromUtf8(path.string()));
+            CXmdxConverter::Compile(root, file, version);
+            ASSERT_TRUE(file.Commit()) << file.GetError().ToUtf8();
+            EXPECT_EQ(ReadFile(path), std::string(expected.begin(), expected.end()))
+                << tree.what << ", version " << version;
+        }
     }
 }
 

@@ -37,7 +37,8 @@ void CXmdxSpool::ReadTo(std::vector<std::uint8_t>& out, std::size_t size) {
 
 const std::uint8_t* CXmdxSpool::Next(std::size_t& size) {
     while (readOffset_ == blocks_[readBlock_].used) {
-        blocks_[readBlock_].bytes.reset();
+        if (!overwriting_)
+            blocks_[readBlock_].bytes.reset();
         ++readBlock_;
         readOffset_ = 0;
     }
@@ -46,6 +47,36 @@ const std::uint8_t* CXmdxSpool::Next(std::size_t& size) {
     const std::uint8_t* from = block.bytes.get() + readOffset_;
     readOffset_ += size;
     return from;
+}
+
+void CXmdxSpool::Overwrite(const std::uint8_t* data, std::size_t size) {
+    overwriting_ = true;
+    while (size > 0) {
+        Block& block = blocks_[writeBlock_];
+        const std::size_t taken = std::min(size, block.used - writeOffset_);
+        std::memcpy(block.bytes.get() + writeOffset_, data, taken);
+        data += taken;
+        size -= taken;
+        writeOffset_ += taken;
+        if (writeOffset_ == block.used && size > 0) {
+            ++writeBlock_;
+            writeOffset_ = 0;
+        }
+    }
+}
+
+std::vector<CXmdxSpool::Row> CXmdxSpool::TakeOverwritten() {
+    std::vector<Row> rows;
+    for (; takenBlock_ < writeBlock_; ++takenBlock_, takenOffset_ = 0) {
+        const Block& block = blocks_[takenBlock_];
+        if (block.used > takenOffset_)
+            rows.push_back({block.bytes.get() + takenOffset_, block.used - takenOffset_});
+    }
+    if (writeOffset_ > takenOffset_)
+        rows.push_back(
+            {blocks_[writeBlock_].bytes.get() + takenOffset_, writeOffset_ - takenOffset_});
+    takenOffset_ = writeOffset_;
+    return rows;
 }
 
 }  // namespace loom::access

@@ -11,8 +11,18 @@ namespace loom::access {
 // vector), then read back once, in order, each block freed once read. The blocks grow from
 // kFirstBlock to kBlock bytes, so that a small document takes little; each is taken from the kernel
 // whole when it is made.
+//
+// What is made of the bytes read may be written back over them, when it is
+// never longer than what was read before it: the spool then keeps its blocks
+// until it goes, and hands out the rows written, so that they go to the file
+// from where they lie.
 class CXmdxSpool {
 public:
+    struct Row {
+        const std::uint8_t* data;
+        std::size_t size;
+    };
+
     static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
     static constexpr std::size_t kBlock = std::size_t{4} << 20;
 
@@ -28,6 +38,11 @@ public:
     void Read(void* out, std::size_t size);
     // Appends the next `size` bytes not read yet to `out`.
     void ReadTo(std::vector<std::uint8_t>& out, std::size_t size);
+    // Writes `size` bytes after those overwritten so far, over bytes already
+    // read: all the bytes overwritten are at most the bytes read.
+    void Overwrite(const std::uint8_t* data, std::size_t size);
+    // The rows overwritten since the last call, in order.
+    std::vector<Row> TakeOverwritten();
 
 private:
     struct Block {
@@ -44,6 +59,11 @@ private:
     std::vector<Block> blocks_;
     std::size_t readBlock_ = 0;
     std::size_t readOffset_ = 0;
+    bool overwriting_ = false;  // the blocks read are kept
+    std::size_t writeBlock_ = 0;
+    std::size_t writeOffset_ = 0;
+    std::size_t takenBlock_ = 0;  // where the rows not taken yet begin
+    std::size_t takenOffset_ = 0;
 };
 
 }  // namespace loom::access

@@ -6,7 +6,6 @@
 #include <system_error>
 #include <thread>
 
-#include "MemoryPages.h"
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 #include "loom/Exception.h"
@@ -343,12 +342,15 @@ void CXmdxTreeCompiler::EncodeRun(RunWork& work, std::size_t worker) {
 
 void CXmdxTreeCompiler::FinishRuns(std::size_t worker) {
     CXmdxSpool& spool = workers_[worker]->spool;
+    std::vector<std::uint8_t> written;  // one record
     for (RunWork* run : workers_[worker]->runs) {
-        run->written = std::make_unique_for_overwrite<std::uint8_t[]>(run->bytes);
-        MemoryPages::Populate(run->written.get(), run->bytes);
-        std::uint8_t* out = run->written.get();
-        for (std::size_t i = 0; i < run->records; ++i)
-            out = PutRecord(NextRecord(spool), spool, out, run);
+        for (std::size_t i = 0; i < run->records; ++i) {
+            const Record record = NextRecord(spool);
+            written.resize(std::max(written.size(), kMostHead + record.attrBytes));
+            const std::uint8_t* end = PutRecord(record, spool, written.data(), run);
+            spool.Overwrite(written.data(), static_cast<std::size_t>(end - written.data()));
+        }
+        run->written = spool.TakeOverwritten();
         run->ready.store(true, std::memory_order_release);
         run->ready.notify_one();
     }
@@ -372,7 +374,8 @@ void CXmdxTreeCompiler::WriteRecords(const Sink& sink) {
         if (segment.run) {
             flush();
             segment.run->ready.wait(false, std::memory_order_acquire);
-            sink(segment.run->written.get(), segment.run->bytes);
+            for (const CXmdxSpool::Row& row : segment.run->written)
+                sink(row.data, row.size);
             continue;
         }
         for (std::size_t i = 0; i < segment.records; ++i) {

@@ -45,8 +45,10 @@ class CXmlElement;
 // their names in the document's order. While the name table has at most
 // kOneByteNumbers names, every number takes one byte in either numbering,
 // so a run's sizes hold and only its name numbers change as the threads
-// write it out, each run handed to the sink whole, in order, once it is
-// written; a document of more names is encoded again in one walk.
+// write it out over its own records in their spool (a record written is
+// never longer than it was spooled), each run handed to the sink from there,
+// in order, once it is written; a document of more names is encoded again in
+// one walk.
 class CXmdxTreeCompiler {
 public:
     using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
@@ -109,9 +111,9 @@ private:
         std::size_t records = 0;
         std::uint64_t bytes = 0;
         std::exception_ptr failure;
-        std::vector<std::uint8_t> numbers;        // its numbers in the document's
-        std::unique_ptr<std::uint8_t[]> written;  // its `bytes` as they are written
-        std::atomic<bool> ready = false;          // once `written` is filled
+        std::vector<std::uint8_t> numbers;     // its numbers in the document's
+        std::vector<CXmdxSpool::Row> written;  // its `bytes` as they are written, in the spool
+        std::atomic<bool> ready = false;       // once `written` is filled
     };
 
     // A thread's own: names are converted and records spooled apart.
