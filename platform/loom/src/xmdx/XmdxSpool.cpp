@@ -26,15 +26,6 @@ void CXmdxSpool::Read(void* out, std::size_t size) {
     }
 }
 
-void CXmdxSpool::ReadTo(std::vector<std::uint8_t>& out, std::size_t size) {
-    while (size > 0) {
-        std::size_t taken = size;
-        const std::uint8_t* from = Next(taken);
-        out.insert(out.end(), from, from + taken);
-        size -= taken;
-    }
-}
-
 const std::uint8_t* CXmdxSpool::Next(std::size_t& size) {
     while (readOffset_ == blocks_[readBlock_].used) {
         if (!overwriting_)

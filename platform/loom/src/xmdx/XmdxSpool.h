@@ -36,8 +36,6 @@ public:
     void Commit(std::size_t size) { blocks_.back().used += size; }
     // Copies the next `size` bytes not read yet to `out`.
     void Read(void* out, std::size_t size);
-    // Appends the next `size` bytes not read yet to `out`.
-    void ReadTo(std::vector<std::uint8_t>& out, std::size_t size);
     // Writes `size` bytes after those overwritten so far, over bytes already
     // read: all the bytes overwritten are at most the bytes read.
     void Overwrite(const std::uint8_t* data, std::size_t size);
