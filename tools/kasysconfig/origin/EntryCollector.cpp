@@ -16,6 +16,8 @@ namespace {
 constexpr char kKeySeparator = '\x1f';
 constexpr std::uint32_t kNone = CollectedEntry::kNone;
 constexpr std::size_t kFirstSlots = 64;
+// How many entries ahead the slots are fetched when waiting entries are indexed.
+constexpr std::size_t kFetchedAhead = 16;
 
 // An element of a classification document, not placed yet: the offset of its
 // record stands in the line (negative) and the column.
@@ -257,10 +259,19 @@ void EntryCollector::IndexWaiting(ObjectEntries& object) {
     const std::size_t entries = std::size_t{object.indexed} + (count - object.waitingFrom);
     if (entries * 2 > object.slots.size())
         GrowIndex(object, entries);
+    // The keys' hashes first, so that each slot can be fetched a few entries ahead.
+    std::vector<std::uint32_t> hashes;
+    hashes.reserve(count - object.waitingFrom);
+    for (std::uint32_t number = object.waitingFrom; number < count; ++number)
+        hashes.push_back(HashOf(object.entries.At(number).Key()));
+    const std::size_t mask = object.slots.size() - 1;
     std::uint32_t kept = object.waitingFrom;
     for (std::uint32_t number = object.waitingFrom; number < count; ++number) {
+        const std::size_t at = number - object.waitingFrom;
+        if (at + kFetchedAhead < hashes.size())
+            __builtin_prefetch(&object.slots[hashes[at + kFetchedAhead] & mask]);
         const CollectedEntry entry = object.entries.At(number);
-        const std::uint32_t hash = HashOf(entry.Key());
+        const std::uint32_t hash = hashes[at];
         Slot& slot = object.slots[SlotIndex(object, entry.Key(), hash)];
         if (slot.entry == kNone) {
             object.entries.At(kept) = entry;
