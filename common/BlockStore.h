@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -28,7 +29,7 @@ public:
     // A new object made of `args`, numbered Count() - 1.
     template <class... Args>
     T& Add(Args&&... args) {
-        if (count_ % kBlockSize == 0)
+        if (count_ == blocks_.size() * kBlockSize)
             AddBlock();
         T* made = std::construct_at(&At(count_), std::forward<Args>(args)...);
         ++count_;
@@ -36,6 +37,9 @@ public:
     }
     T& At(std::uint32_t number) const { return blocks_[number / kBlockSize][number % kBlockSize]; }
     std::uint32_t Count() const { return count_; }
+    // Forgets the objects numbered `count` and after (when there are any):
+    // the next ones made take their places.
+    void Truncate(std::uint32_t count) { count_ = std::min(count_, count); }
 
 private:
     static constexpr std::uint32_t kBlockSize = 4096;

@@ -125,6 +125,82 @@ TEST(EntryCollector, ValuesReportedJustBeforeAGroupOrAQueryAreInPlace) {
     EXPECT_EQ(count, 2u);
 }
 
+// An object without groups: its entries are indexed when the reports
+// settle, whether a key repeats before that or after, among values or lists.
+// Each entry as KEY=ANSWER@LINE and the lines it replaced, in report order.
+TEST(EntryCollector, RepeatedKeysReplaceTheFirstEntryWhetherOrNotTheReportsSettledBetween) {
+    enum class Step { kValue, kPart, kSettle };
+    struct Report {
+        Step step;
+        std::u16string_view key;
+        std::u16string_view answer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Report> reports;  // each at the line of its position, from 1
+        std::vector<std::string> entries;
+    };
+    const std::vector<Case> cases = {
+        {"a key repeated among others",
+         {{Step::kValue, u"甲", u"1"}, {Step::kValue, u"乙", u"2"}, {Step::kValue, u"甲", u"3"}},
+         {"甲=3@3 1", "乙=2@2"}},
+        {"a key repeated after the reports settled",
+         {{Step::kValue, u"甲", u"1"},
+          {Step::kSettle, {}, {}},
+          {Step::kValue, u"乙", u"2"},
+          {Step::kValue, u"甲", u"3"}},
+         {"甲=3@4 1", "乙=2@3"}},
+        {"a key three times, before and after settling",
+         {{Step::kValue, u"甲", u"1"},
+          {Step::kValue, u"甲", u"2"},
+          {Step::kSettle, {}, {}},
+          {Step::kValue, u"甲", u"3"},
+          {Step::kValue, u"乙", u"4"},
+          {Step::kValue, u"甲", u"5"}},
+         {"甲=5@6 1 2 4", "乙=4@5"}},
+        {"a list whose key a value takes later",
+         {{Step::kPart, u"甲", u"a"},
+          {Step::kValue, u"乙", u"2"},
+          {Step::kPart, u"甲", u"b"},
+          {Step::kValue, u"丙", u"3"},
+          {Step::kValue, u"甲", u"x"}},
+         {"甲=x@5 1", "乙=2@2", "丙=3@4"}},
+        {"a list between values",
+         {{Step::kValue, u"乙", u"2"},
+          {Step::kPart, u"甲", u"a"},
+          {Step::kPart, u"甲", u"b"},
+          {Step::kValue, u"乙", u"3"}},
+         {"乙=3@4 1", "甲=a, b@2"}},
+    };
+    for (const Case& each : cases) {
+        EntryCollector collector;
+        Reports reports(collector);
+        int line = 0;
+        for (const Report& report : each.reports) {
+            ++line;
+            if (report.step == Step::kSettle)
+                collector.Settle();
+            else
+                reports.Report(report.step == Step::kValue ? EntryStep::kValue : EntryStep::kPart,
+                               {report.key}, report.answer, line);
+        }
+        collector.Settle();
+        std::vector<std::string> entries;
+        const CollectedEntries& inOrder = collector.InReportOrder(kObject);
+        for (std::uint32_t number = 0; number < inOrder.Count(); ++number) {
+            const CollectedEntry& entry = inOrder.At(number);
+            EXPECT_FALSE(entry.dropped) << each.name;
+            std::string text = std::string(entry.Key()) + "=" + AnswerText(collector, entry) + "@" +
+                               std::to_string(entry.origin.line);
+            for (const int replaced : Lines(collector.Replaced(entry)))
+                text += " " + std::to_string(replaced);
+            entries.push_back(text);
+            EXPECT_EQ(collector.FindKey(kObject, entry.Key()), &entry) << each.name;
+        }
+        EXPECT_EQ(entries, each.entries) << each.name;
+    }
+}
+
 TEST(EntryCollector, AMergingGroupGoesOnWithTheListAndNamesTheEarlierGroup) {
     EntryCollector collector;
     Reports reports(collector);
@@ -222,6 +298,14 @@ TEST(EntryDiff, ASecondSideSharesTheFirstSidesSameTextsAndComparesAsOnItsOwn) {
          {{u"甲", u"1"}},
          {{u"甲", u"1"}, {u"甲", u"2"}},
          {"changed 甲: 1 -> 2"}},
+        {"a repeated key of the first side whose later answer is the second side's",
+         {{u"甲", u"1"}, {u"乙", u"2"}, {u"甲", u"3"}},
+         {{u"甲", u"3"}, {u"乙", u"2"}},
+         {}},
+        {"a repeated key of the first side whose earlier answer is the second side's",
+         {{u"甲", u"1"}, {u"乙", u"2"}, {u"甲", u"3"}},
+         {{u"甲", u"1"}, {u"乙", u"2"}},
+         {"changed 甲: 3 -> 1"}},
         {"a key of the first side's under another's place",
          {{u"甲", u"1"}, {u"乙", u"2"}},
          {{u"丙", u"1"}, {u"甲", u"1"}},

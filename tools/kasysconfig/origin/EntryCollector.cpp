@@ -16,6 +16,8 @@ namespace {
 constexpr char kKeySeparator = '\x1f';
 constexpr std::uint32_t kNone = CollectedEntry::kNone;
 constexpr std::size_t kFirstSlots = 64;
+// How many entries ahead the slots are fetched when waiting entries are indexed.
+constexpr std::size_t kFetchedAhead = 16;
 
 // An element of a classification document, not placed yet: the offset of its
 // record stands in the line (negative) and the column.
@@ -132,8 +134,11 @@ CollectedEntry* EntryCollector::LiveEntry(const ObjectEntries& object, std::stri
                                                                : nullptr;
 }
 
-void EntryCollector::GrowIndex(ObjectEntries& object) {
-    std::vector<Slot> old(std::max(kFirstSlots, object.slots.size() * 2), Slot{kNone, 0});
+void EntryCollector::GrowIndex(ObjectEntries& object, std::size_t entries) {
+    std::size_t size = std::max(kFirstSlots, object.slots.size());
+    while (size < entries * 2)
+        size *= 2;
+    std::vector<Slot> old(size, Slot{kNone, 0});
     old.swap(object.slots);
     // The keys differ: each goes to the first free slot from its hash's.
     const std::size_t mask = object.slots.size() - 1;
@@ -151,7 +156,7 @@ void EntryCollector::Index(ObjectEntries& object, std::string_view key, std::uin
                            std::uint32_t index) {
     // At most half the slots are taken.
     if ((std::size_t{object.indexed} + 1) * 2 > object.slots.size())
-        GrowIndex(object);
+        GrowIndex(object, std::size_t{object.indexed} + 1);
     object.slots[SlotIndex(object, key, hash)] = {index, hash};
     ++object.indexed;
 }
@@ -218,6 +223,8 @@ void EntryCollector::Queue(ObjectEntries& object, std::u16string_view answer,
 
 void EntryCollector::FetchAhead(const ObjectEntries& object, std::string_view key,
                                 std::uint32_t hash, std::uint32_t near) {
+    if (Waits(object))
+        return;
     // Most keys of a side with a base are the base's.
     const ObjectEntries* indexed = &object;
     if (object.base) {
@@ -239,6 +246,50 @@ void EntryCollector::EnterOldest() {
 void EntryCollector::Settle() {
     while (queueCount_ > 0)
         EnterOldest();
+    for (ObjectEntries& object : objects_) {
+        if (Waits(object))
+            IndexWaiting(object);
+    }
+}
+
+void EntryCollector::IndexWaiting(ObjectEntries& object) {
+    const std::uint32_t count = object.entries.Count();
+    if (object.waitingFrom == count)
+        return;
+    const std::size_t entries = std::size_t{object.indexed} + (count - object.waitingFrom);
+    if (entries * 2 > object.slots.size())
+        GrowIndex(object, entries);
+    // The keys' hashes first, so that each slot can be fetched a few entries ahead.
+    std::vector<std::uint32_t> hashes;
+    hashes.reserve(count - object.waitingFrom);
+    for (std::uint32_t number = object.waitingFrom; number < count; ++number)
+        hashes.push_back(HashOf(object.entries.At(number).Key()));
+    const std::size_t mask = object.slots.size() - 1;
+    std::uint32_t kept = object.waitingFrom;
+    for (std::uint32_t number = object.waitingFrom; number < count; ++number) {
+        const std::size_t at = number - object.waitingFrom;
+        if (at + kFetchedAhead < hashes.size())
+            __builtin_prefetch(&object.slots[hashes[at + kFetchedAhead] & mask]);
+        const CollectedEntry entry = object.entries.At(number);
+        const std::uint32_t hash = hashes[at];
+        Slot& slot = object.slots[SlotIndex(object, entry.Key(), hash)];
+        if (slot.entry == kNone) {
+            object.entries.At(kept) = entry;
+            slot = {kept++, hash};
+            ++object.indexed;
+        } else {
+            Overwrite(object.entries.At(slot.entry), entry.text, entry.valueSize, entry.origin,
+                      entry.list);
+        }
+    }
+    object.entries.Truncate(kept);
+    object.waitingFrom = kept;
+}
+
+void EntryCollector::Overwrite(CollectedEntry& entry, const char* text, std::uint32_t valueSize,
+                               const EntryPlace& origin, bool list) {
+    const std::uint32_t replaced = Link(entry.origin, entry.replaced);
+    entry = CollectedEntry{text, entry.keySize, valueSize, origin, kNone, replaced, list, false};
 }
 
 const char* EntryCollector::StoredText(std::string_view text, std::size_t keySize,
@@ -257,7 +308,10 @@ CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view 
     const std::string_view key = text.substr(0, keySize);
     const std::uint32_t inBase = BaseNumber(object, key, hash, object.entries.Count());
     const CollectedEntry* const same = inBase == kNone ? nullptr : &object.base->entries.At(inBase);
-    std::uint32_t index = same ? object.ofBase[inBase] : IndexedEntry(object, key, hash);
+    const bool waits = Waits(object);
+    std::uint32_t index = same    ? object.ofBase[inBase]
+                          : waits ? kNone
+                                  : IndexedEntry(object, key, hash);
     if (index == kNone) {
         index = object.entries.Count();
         CollectedEntry& entry = object.entries.Add();
@@ -268,18 +322,15 @@ CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view 
         entry.list = list;
         if (same)
             object.ofBase[inBase] = index;
-        else
+        else if (!waits)
             Index(object, key, hash, index);
         JoinGroups(object, index);
         return entry;
     }
     CollectedEntry& entry = object.entries.At(index);
     const bool joins = entry.dropped;
-    const std::uint32_t replaced = Link(entry.origin, entry.replaced);
-    const char* stored = StoredText(text, keySize, &entry, same);
-    entry = CollectedEntry{stored, entry.keySize, static_cast<std::uint32_t>(text.size() - keySize),
-                           origin, kNone,         replaced,
-                           list,   false};
+    Overwrite(entry, StoredText(text, keySize, &entry, same),
+              static_cast<std::uint32_t>(text.size() - keySize), origin, list);
     if (joins)
         JoinGroups(object, index);
     return entry;

@@ -150,8 +150,10 @@ private:
         CollectedEntries entries;
         std::vector<Slot> slots;
         std::unordered_map<std::string_view, GroupRecord> groups;
-        bool groupsReplace = false;           // whether any group of the object replaces
-        std::uint32_t indexed = 0;            // the entries that `slots` finds
+        bool groupsReplace = false;  // whether any group of the object replaces
+        std::uint32_t indexed = 0;   // the entries that `slots` finds
+        // The entries from this number on wait to be indexed (see Waits).
+        std::uint32_t waitingFrom = 0;
         const ObjectEntries* base = nullptr;  // the same object of the base
         // This side's entry of each of the base's keys, or kNone: those are
         // found through the base's index.
@@ -199,7 +201,20 @@ private:
     // Enters entry `index`, of `key`, into the object's own index.
     static void Index(ObjectEntries& object, std::string_view key, std::uint32_t hash,
                       std::uint32_t index);
-    static void GrowIndex(ObjectEntries& object);
+    // Makes the slots a power of two, at least twice `entries`.
+    static void GrowIndex(ObjectEntries& object, std::size_t entries);
+    // Whether the object's new entries wait to be indexed until the next
+    // Settle: while it has neither groups nor a base, nothing looks its keys
+    // up in between, and the index made in one pass misses the cache far less
+    // than a look-up for each report.
+    static bool Waits(const ObjectEntries& object) { return !object.base && object.groups.empty(); }
+    // Indexes the entries that wait, in order: one whose key an earlier entry
+    // has replaces that one's answer and leaves the entries.
+    void IndexWaiting(ObjectEntries& object);
+    // `entry` with the answer of `text` (after the key), from `origin`; it
+    // replaces what `entry` came from.
+    void Overwrite(CollectedEntry& entry, const char* text, std::uint32_t valueSize,
+                   const EntryPlace& origin, bool list);
     // Fetches ahead the slot of the index that will find `key`, unless it is
     // the base's key at `near`.
     static void FetchAhead(const ObjectEntries& object, std::string_view key, std::uint32_t hash,
