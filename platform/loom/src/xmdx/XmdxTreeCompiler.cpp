@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -117,24 +118,17 @@ public:
         : compiler_(compiler), part_(part), encode_(compiler, part) {}
 
     void Walk(pugi::xml_node root) {
-        encode_.Open(root);
-        std::vector<pugi::xml_node> next{XmlElementWalk::ElementFrom(root.first_child())};
-        while (!next.empty()) {
-            const pugi::xml_node element = next.back();
-            if (!element) {
-                encode_.Close();
-                next.pop_back();
-                continue;
-            }
-            if (StartsRun(element)) {
-                next.back() = Splice(compiler_.runs_[next_++]);
-                continue;
-            }
-            next.back() = XmlElementWalk::ElementFrom(element.next_sibling());
-            encode_.Open(element);
-            next.push_back(XmlElementWalk::ElementFrom(element.first_child()));
-        }
+        XmlElementWalk::Walk(root, *this);
         compiler_.segments_.push_back({nullptr, part_.records - walked_});
+    }
+
+    void Open(pugi::xml_node element) { encode_.Open(element); }
+    void Close() { encode_.Close(); }
+    // A run in its place of the walk; the element after it.
+    std::optional<pugi::xml_node> TakenOver(pugi::xml_node element) {
+        if (!StartsRun(element))
+            return std::nullopt;
+        return Splice(compiler_.runs_[next_++]);
     }
 
 private:

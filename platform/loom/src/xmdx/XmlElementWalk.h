@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace loom::access {
@@ -12,7 +13,10 @@ namespace loom::access {
 class XmlElementWalk {
 public:
     // Calls visitor.Open(element) for `root` and each element below it, and
-    // visitor.Close() after the last child of each, in document order.
+    // visitor.Close() after the last child of each, in document order. A
+    // visitor with TakenOver(element) may take a run of siblings from
+    // `element` on over itself: it returns the element after the run, which
+    // the walk goes on with, or nullopt where it takes none.
     template <class Visitor>
     static void Walk(pugi::xml_node root, Visitor& visitor) {
         visitor.Open(root);
@@ -23,6 +27,12 @@ public:
                 visitor.Close();
                 next.pop_back();
                 continue;
+            }
+            if constexpr (requires { visitor.TakenOver(element); }) {
+                if (const std::optional<pugi::xml_node> after = visitor.TakenOver(element)) {
+                    next.back() = *after;
+                    continue;
+                }
             }
             next.back() = ElementFrom(element.next_sibling());
             visitor.Open(element);
