@@ -23,7 +23,8 @@
 
 #include "common/BlockStore.h"
 #include "loading/Diagnostics.h"
-#include "tools/kasysconfig/origin/TextBlocks.h"
+#include "loading/TextArena.h"
+#include "tools/kasysconfig/origin/AppendUtf8.h"
 
 namespace kasys::tool {
 
@@ -241,7 +242,7 @@ private:
     void EnterOldest();
 
     const EntryCollector* base_ = nullptr;
-    TextBlocks texts_;
+    loading::TextArena texts_;
     std::deque<ObjectEntries> objects_;
     ObjectEntries* last_ = nullptr;  // the object reported for last
     const char* lastName_ = nullptr;
