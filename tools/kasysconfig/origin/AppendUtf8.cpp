@@ -1,6 +1,5 @@
 #include "tools/kasysconfig/origin/AppendUtf8.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
