@@ -1,5 +1,6 @@
 #include "tools/kasysconfig/origin/AppendUtf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
