@@ -5,7 +5,6 @@
 #include <loom/access/XmlElementView.h>
 
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,22 +49,6 @@ TEST(TextArenaTest, StoredBytesAndTextsStayInPlaceAndUnchanged) {
         ASSERT_EQ(kept, value);
     for (const auto& [text, view] : texts)
         ASSERT_EQ(view, text);
-}
-
-// Texts of every length up to a block's and one larger than the largest
-// block stay in place while more blocks are taken; the empty text is empty.
-TEST(TextArenaTest, StoredBytesStayInPlaceWhileMoreBlocksAreTaken) {
-    TextArena arena;
-    std::vector<std::pair<std::string_view, std::string>> stored;
-    for (std::size_t index = 0; index < 3000; ++index) {
-        const std::string text(index % 997 + 1, static_cast<char>('a' + index % 26));
-        stored.emplace_back(arena.StoreBytes(text), text);
-    }
-    const std::string large((std::size_t{1} << 20) + 5, 'z');
-    stored.emplace_back(arena.StoreBytes(large), large);
-    for (const auto& [view, text] : stored)
-        ASSERT_EQ(view, text);
-    EXPECT_TRUE(arena.StoreBytes("").empty());
 }
 
 // A forgotten text gives its room to the next one; the texts kept before it,

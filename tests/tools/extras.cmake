@@ -13,5 +13,5 @@ if(TARGET test_tools)
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/check/SarifLog.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryCollector.cpp
     ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/EntryDiff.cpp
-    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/AppendUtf8.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/kasysconfig/origin/TextBlocks.cpp)
 endif()

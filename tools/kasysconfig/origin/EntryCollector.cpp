@@ -299,7 +299,7 @@ const char* EntryCollector::StoredText(std::string_view text, std::size_t keySiz
         return entry->text;
     if (same && same->Value() == answer)
         return same->text;
-    return texts_.StoreBytes(text).data();
+    return texts_.Store(text).data();
 }
 
 CollectedEntry& EntryCollector::Started(ObjectEntries& object, std::string_view text,
@@ -340,7 +340,7 @@ void EntryCollector::OpenGroup(ObjectEntries& object, std::string_view key, cons
                                bool replaces) {
     auto group = object.groups.find(key);
     if (group == object.groups.end())
-        group = object.groups.emplace(texts_.StoreBytes(key), GroupRecord{}).first;
+        group = object.groups.emplace(texts_.Store(key), GroupRecord{}).first;
     group->second.place = at;
     group->second.replaces = replaces;
     object.groupsReplace = object.groupsReplace || replaces;
@@ -368,7 +368,7 @@ void EntryCollector::AddPart(ObjectEntries& object, std::string_view key, std::s
         list = &Started(object, key, key.size(), HashOf(key), true,
                         group != object.groups.end() ? group->second.place : at);
     }
-    parts_.push_back({{texts_.StoreBytes(answer), at}, kNone});
+    parts_.push_back({{texts_.Store(answer), at}, kNone});
     const auto part = static_cast<std::uint32_t>(parts_.size() - 1);
     parts_[part].next = list->lastPart;
     list->lastPart = part;

@@ -23,8 +23,7 @@
 
 #include "common/BlockStore.h"
 #include "loading/Diagnostics.h"
-#include "loading/TextArena.h"
-#include "tools/kasysconfig/origin/AppendUtf8.h"
+#include "tools/kasysconfig/origin/TextBlocks.h"
 
 namespace kasys::tool {
 
@@ -242,7 +241,7 @@ private:
     void EnterOldest();
 
     const EntryCollector* base_ = nullptr;
-    loading::TextArena texts_;
+    TextBlocks texts_;
     std::deque<ObjectEntries> objects_;
     ObjectEntries* last_ = nullptr;  // the object reported for last
     const char* lastName_ = nullptr;

@@ -1,4 +1,4 @@
-#include "tools/kasysconfig/origin/AppendUtf8.h"
+#include "tools/kasysconfig/origin/TextBlocks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,6 +55,22 @@ bool WriteAscii(const char16_t* units, char* out) {
 }
 
 }  // namespace
+
+std::string_view TextBlocks::Store(std::string_view text) {
+    if (text.empty())
+        return {};
+    if (text.size() > left_) {
+        const std::size_t size = std::max(kBlock, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    std::memcpy(free_, text.data(), text.size());
+    const std::string_view stored(free_, text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    return stored;
+}
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
     // At most three bytes a code unit; what is not written is cut off again.

@@ -1,5 +1,5 @@
 // The UTF-8 appender of the entry collector against the string library's
-// conversion.
+// conversion, and the text blocks that keep what it writes.
 
 #include <atl/CString.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/kasysconfig/origin/AppendUtf8.h"
+#include "tools/kasysconfig/origin/TextBlocks.h"
 
 namespace kasys::tool {
 namespace {
@@ -65,6 +65,21 @@ TEST(AppendUtf8, WritesTheBytesOfEachRangeAndAReplacementForALoneSurrogate) {
         AppendUtf8(out, units);
         EXPECT_EQ(out, bytes) << bytes;
     }
+}
+
+TEST(TextBlocks, KeepsEachStoredTextInPlaceWhileMoreBlocksAreTaken) {
+    TextBlocks blocks;
+    std::vector<std::pair<std::string_view, std::string>> stored;
+    // More than a block in all, and one text larger than a block.
+    for (std::size_t index = 0; index < 3000; ++index) {
+        const std::string text(index % 997 + 1, static_cast<char>('a' + index % 26));
+        stored.emplace_back(blocks.Store(text), text);
+    }
+    const std::string large((std::size_t{1} << 20) + 5, 'z');
+    stored.emplace_back(blocks.Store(large), large);
+    for (const auto& [view, text] : stored)
+        ASSERT_EQ(view, text);
+    EXPECT_TRUE(blocks.Store("").empty());
 }
 
 }  // namespace
