@@ -15,6 +15,7 @@
 
 #include <atl/CString.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,11 +80,14 @@ public:
     };
 
 private:
-    // A node keeps the hash of its key, so that a rebuild need not hash
-    // the keys again and a look-up compares keys of the same hash only.
-    struct Node {
-        Entry entry;
-        Node* next;
+    // Entries are numbered in the order they were added. The chains are
+    // threaded through one link an entry, kept side by side: a walk along a
+    // chain reads the links only (the hash of each key and the number of the
+    // next entry), and an entry itself only where the hashes are equal.
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Link {
+        Entry* entry;
+        std::uint32_t next;
         std::uint32_t hash;
     };
 
@@ -97,14 +101,14 @@ private:
         using pointer = EntryRef*;
 
         Iterator() = default;
-        Iterator(Map* map, std::size_t bucket, Node* node)
-            : map_(map), bucket_(bucket), node_(node) {}
+        Iterator(Map* map, std::size_t bucket, std::uint32_t number)
+            : map_(map), bucket_(bucket), number_(number) {}
 
-        reference operator*() const { return node_->entry; }
-        pointer operator->() const { return &node_->entry; }
+        reference operator*() const { return *map_->links_[number_].entry; }
+        pointer operator->() const { return map_->links_[number_].entry; }
         Iterator& operator++() {
-            node_ = node_->next;
-            if (!node_)
+            number_ = map_->links_[number_].next;
+            if (number_ == kNone)
                 Advance(bucket_ + 1);
             return *this;
         }
@@ -113,21 +117,23 @@ private:
             ++*this;
             return before;
         }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.node_ == b.node_; }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.number_ == b.number_;
+        }
 
-        // Moves to the first node of the first non-empty bucket at or after `bucket`.
+        // Moves to the first entry of the first non-empty chain at or after `bucket`.
         void Advance(std::size_t bucket) {
             for (bucket_ = bucket; bucket_ < map_->ChainCount(); ++bucket_) {
-                if ((node_ = map_->ChainAt(bucket_)) != nullptr)
+                if ((number_ = map_->ChainAt(bucket_)) != kNone)
                     return;
             }
-            node_ = nullptr;
+            number_ = kNone;
         }
 
     private:
         Map* map_ = nullptr;
         std::size_t bucket_ = 0;
-        Node* node_ = nullptr;
+        std::uint32_t number_ = kNone;
     };
 
 public:
@@ -141,8 +147,8 @@ public:
     CQkMap& operator=(const CQkMap&) = delete;
     ~CQkMap() = default;
 
-    std::size_t GetCount() const { return count_; }
-    bool IsEmpty() const { return count_ == 0; }
+    std::size_t GetCount() const { return links_.size(); }
+    bool IsEmpty() const { return links_.empty(); }
     std::size_t GetBucketCount() const {
         return buckets_.empty() ? detail::kQkMapSizes[0] : buckets_.size();
     }
@@ -155,92 +161,105 @@ public:
 
     // The value stored under `key`, or null.
     V* Find(const K& key) {
-        Node* node = FindNode(key);
-        return node ? &node->entry.value : nullptr;
+        Entry* entry = FindEntry(key);
+        return entry ? &entry->value : nullptr;
     }
     const V* Find(const K& key) const {
-        const Node* node = FindNode(key);
-        return node ? &node->entry.value : nullptr;
+        const Entry* entry = FindEntry(key);
+        return entry ? &entry->value : nullptr;
     }
-    bool Contains(const K& key) const { return FindNode(key) != nullptr; }
+    bool Contains(const K& key) const { return FindEntry(key) != nullptr; }
 
     // Copies the value stored under `key` into `value`; false (and `value`
     // untouched) when the key is absent.
     bool Lookup(const K& key, V& value) const {
-        const Node* node = FindNode(key);
-        if (!node)
+        const Entry* entry = FindEntry(key);
+        if (!entry)
             return false;
-        value = node->entry.value;
+        value = entry->value;
         return true;
     }
 
     // Makes room for `entries` more entries in one block of the map's
     // storage; the buckets, and so the order, are as they would be without.
-    void Reserve(std::size_t entries) { nodes_.Reserve(entries); }
+    void Reserve(std::size_t entries) {
+        entries_.Reserve(entries);
+        const std::size_t wanted = links_.size() + entries;
+        if (wanted > links_.capacity())
+            links_.reserve(std::max(wanted, links_.capacity() * 2));
+    }
 
     // Drops every entry (values that are owned pointers must be deleted first)
     // and returns to the initial bucket count.
     void RemoveAll() {
-        nodes_.Clear();
-        std::vector<Node*>().swap(buckets_);
-        lone_ = nullptr;
-        count_ = 0;
+        entries_.Clear();
+        std::vector<Link>().swap(links_);
+        std::vector<std::uint32_t>().swap(buckets_);
     }
 
     iterator begin() {
-        iterator it(this, 0, nullptr);
+        iterator it(this, 0, kNone);
         it.Advance(0);
         return it;
     }
-    iterator end() { return iterator(this, ChainCount(), nullptr); }
+    iterator end() { return iterator(this, ChainCount(), kNone); }
     const_iterator begin() const {
-        const_iterator it(this, 0, nullptr);
+        const_iterator it(this, 0, kNone);
         it.Advance(0);
         return it;
     }
-    const_iterator end() const { return const_iterator(this, ChainCount(), nullptr); }
+    const_iterator end() const { return const_iterator(this, ChainCount(), kNone); }
 
 private:
     template <class Key>
     V& Store(Key&& key, V value) {
         const std::uint32_t hash = QkHash(QkKeyUnits(key));
-        if (Node* node = FindNode(key, hash)) {
-            node->entry.value = std::move(value);
-            return node->entry.value;
+        if (Entry* entry = FindEntry(key, hash)) {
+            entry->value = std::move(value);
+            return entry->value;
         }
-        if (count_ == 0) {
-            lone_ = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, nullptr, hash);
-            count_ = 1;
-            return lone_->entry.value;
-        }
-        if (buckets_.empty())
+        if (links_.size() == 1)
             SpreadLone();
-        auto& head = buckets_[hash % buckets_.size()];
-        head = nodes_.Make(Entry{std::forward<Key>(key), std::move(value)}, head, hash);
-        Node* added = head;
-        if (++count_ > detail::QkMapThreshold(buckets_.size()))
-            Rebuild(detail::QkMapSizeFor(count_));
-        return added->entry.value;
+        const auto number = static_cast<std::uint32_t>(links_.size());
+        Entry* const added = entries_.Make(std::forward<Key>(key), std::move(value));
+        if (buckets_.empty()) {
+            links_.push_back(Link{added, kNone, hash});
+            return added->value;
+        }
+        std::uint32_t& head = buckets_[Bucket(hash, buckets_.size())];
+        links_.push_back(Link{added, head, hash});
+        head = number;
+        if (links_.size() > detail::QkMapThreshold(buckets_.size()))
+            Rebuild(detail::QkMapSizeFor(links_.size()));
+        return added->value;
     }
 
-    Node* FindNode(const K& key) const { return FindNode(key, QkHash(QkKeyUnits(key))); }
-    Node* FindNode(const K& key, std::uint32_t hash) const {
-        for (Node* node = ChainAt(hash % ChainCount()); node; node = node->next) {
-            if (node->hash == hash && node->entry.key == key)
-                return node;
+    Entry* FindEntry(const K& key) const { return FindEntry(key, QkHash(QkKeyUnits(key))); }
+    Entry* FindEntry(const K& key, std::uint32_t hash) const {
+        for (std::uint32_t number = ChainAt(Bucket(hash, ChainCount())); number != kNone;) {
+            const Link& link = links_[number];
+            if (link.hash == hash && link.entry->key == key)
+                return link.entry;
+            number = link.next;
         }
         return nullptr;
     }
 
+    // Bucket counts and hashes both fit 32 bits, and so does the division.
+    static std::uint32_t Bucket(std::uint32_t hash, std::size_t buckets) {
+        return hash % static_cast<std::uint32_t>(buckets);
+    }
+
     void Rebuild(std::size_t size) {
-        std::vector<Node*> rebuilt(size, nullptr);
-        for (Node* head : buckets_) {
-            for (Node* node = head; node;) {
-                Node* next = node->next;
-                auto& target = rebuilt[node->hash % size];
-                node->next = target;
-                target = node;
-                node = next;
+        std::vector<std::uint32_t> rebuilt(size, kNone);
+        for (const std::uint32_t head : buckets_) {
+            for (std::uint32_t number = head; number != kNone;) {
+                Link& link = links_[number];
+                const std::uint32_t next = link.next;
+                std::uint32_t& target = rebuilt[Bucket(link.hash, size)];
+                link.next = target;
+                target = number;
+                number = next;
             }
         }
         buckets_ = std::move(rebuilt);
@@ -250,19 +269,21 @@ private:
     // entry, that entry alone (which lies in a bucket of its own, whatever
     // bucket it is, so the order is the same).
     std::size_t ChainCount() const { return buckets_.empty() ? 1 : buckets_.size(); }
-    Node* ChainAt(std::size_t index) const { return buckets_.empty() ? lone_ : buckets_[index]; }
+    std::uint32_t ChainAt(std::size_t index) const {
+        if (!buckets_.empty())
+            return buckets_[index];
+        return links_.empty() ? kNone : 0;
+    }
 
     // Makes the buckets and puts the lone entry in its own.
     void SpreadLone() {
-        buckets_.assign(detail::kQkMapSizes[0], nullptr);
-        Node* const lone = std::exchange(lone_, nullptr);
-        buckets_[lone->hash % buckets_.size()] = lone;
+        buckets_.assign(detail::kQkMapSizes[0], kNone);
+        buckets_[Bucket(links_[0].hash, buckets_.size())] = 0;
     }
 
-    std::vector<Node*> buckets_;
-    Node* lone_ = nullptr;  // the only entry, while there are no buckets
-    QkBlockStorage<Node> nodes_;
-    std::size_t count_ = 0;
+    std::vector<std::uint32_t> buckets_;  // the first entry of each chain
+    std::vector<Link> links_;             // one an entry, by number
+    QkBlockStorage<Entry> entries_;
 };
 
 }  // namespace TvLoomEx::data

@@ -1,7 +1,9 @@
 #include <common/CQkMap.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using TvLoomEx::data::CQkMap;
@@ -215,6 +217,84 @@ TEST(QkMapTest, FirstEntriesTakeTheirBucketsPlacesWhicheverComesFirst) {
         EXPECT_FALSE(map.Contains(u"z"));
         EXPECT_EQ(map.Find(u"c"), nullptr);  // 99 -> bucket 14, empty
     }
+}
+
+// The rules of the header written out plainly: each chain a vector, its front
+// first. A map grown through many rebuilds, with repeated keys and reserved
+// room between, must enumerate and find exactly as they do.
+class ChainModel {
+public:
+    void SetAt(const std::u16string& key, int value) {
+        for (auto& chain : chains_) {
+            for (auto& [present, stored] : chain) {
+                if (present == key) {
+                    stored = value;
+                    return;
+                }
+            }
+        }
+        Chain(key, chains_).insert(Chain(key, chains_).begin(), {key, value});
+        if (++count_ > chains_.size() * 9 / 4)
+            Rebuild();
+    }
+    std::vector<std::pair<std::u16string, int>> Enumerated() const {
+        std::vector<std::pair<std::u16string, int>> all;
+        for (const auto& chain : chains_)
+            all.insert(all.end(), chain.begin(), chain.end());
+        return all;
+    }
+
+private:
+    using Chains = std::vector<std::vector<std::pair<std::u16string, int>>>;
+    static std::vector<std::pair<std::u16string, int>>& Chain(const std::u16string& key,
+                                                              Chains& chains) {
+        return chains[QkHash(key) % chains.size()];
+    }
+    void Rebuild() {
+        std::size_t size = 17;
+        for (std::size_t candidate : TvLoomEx::data::detail::kQkMapSizes) {
+            size = candidate;
+            if (candidate >= count_ * 4 / 3)
+                break;
+        }
+        Chains rebuilt(size);
+        for (const auto& chain : chains_) {
+            for (const auto& entry : chain)
+                Chain(entry.first, rebuilt).insert(Chain(entry.first, rebuilt).begin(), entry);
+        }
+        chains_ = std::move(rebuilt);
+    }
+
+    Chains chains_ = Chains(17);
+    std::size_t count_ = 0;
+};
+
+TEST(QkMapTest, ManyKeysThroughManyRebuildsEnumerateAsTheChainRulesGive) {
+    Map map;
+    ChainModel model;
+    std::uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    for (int i = 0; i < 6000; ++i) {
+        // About one key in four repeats an earlier one; some keys are long.
+        const std::uint32_t n = next() % 4 == 0 ? next() % (i + 1) : static_cast<std::uint32_t>(i);
+        std::u16string key = u"键" + std::u16string(n % 7 == 0 ? 9 : 1, u'x');
+        for (std::uint32_t rest = n; rest > 0; rest /= 10)
+            key += static_cast<char16_t>(u'0' + rest % 10);
+        if (i % 1000 == 500)
+            map.Reserve(300);
+        map.SetAt(CString(key), i);
+        model.SetAt(key, i);
+        if (i % 997 == 0 || i == 5999) {
+            std::vector<std::pair<std::u16string, int>> enumerated;
+            for (const auto& entry : map)
+                enumerated.emplace_back(entry.key.str(), entry.value);
+            ASSERT_EQ(enumerated, model.Enumerated()) << "after " << i + 1 << " insertions";
+        }
+    }
+    for (const auto& [key, value] : model.Enumerated())
+        ASSERT_EQ(*map.Find(CString(key)), value);
+    EXPECT_EQ(map.GetCount(), model.Enumerated().size());
+    EXPECT_GT(map.GetBucketCount(), 1000u);
 }
 
 }  // namespace
