@@ -11,7 +11,7 @@
 //     to the front of its new chain;
 //   - enumeration visits buckets from 0 and each chain from its front.
 // Replacing the value of a present key moves nothing. No single entry is removed,
-// so the entries live in block storage of the map and are freed all at once.
+// so the entries live in numbered storage of the map and are freed all at once.
 
 #include <atl/CString.h>
 
@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/QkBlockStorage.h"
+#include "common/QkNumberedStorage.h"
 
 namespace TvLoomEx::data {
 
@@ -86,10 +86,17 @@ private:
     // next entry), and an entry itself only where the hashes are equal.
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Link {
-        Entry* entry;
         std::uint32_t next;
         std::uint32_t hash;
     };
+    // A bucket: its chain's first entry, and a bit for each key of the chain
+    // (chosen by the top bits of the hash), so that a key whose bit is not set
+    // is known to be absent without a walk: most keys added are new.
+    struct Bucket {
+        std::uint32_t head = kNone;
+        std::uint32_t tags = 0;
+    };
+    static std::uint32_t Tag(std::uint32_t hash) { return std::uint32_t{1} << (hash >> 27); }
 
     template <class EntryRef, class Map>
     class Iterator {
@@ -104,8 +111,8 @@ private:
         Iterator(Map* map, std::size_t bucket, std::uint32_t number)
             : map_(map), bucket_(bucket), number_(number) {}
 
-        reference operator*() const { return *map_->links_[number_].entry; }
-        pointer operator->() const { return map_->links_[number_].entry; }
+        reference operator*() const { return map_->entries_.At(number_); }
+        pointer operator->() const { return &map_->entries_.At(number_); }
         Iterator& operator++() {
             number_ = map_->links_[number_].next;
             if (number_ == kNone)
@@ -180,10 +187,9 @@ public:
         return true;
     }
 
-    // Makes room for `entries` more entries in one block of the map's
-    // storage; the buckets, and so the order, are as they would be without.
+    // Makes room for `entries` more entries; the buckets, and so the order,
+    // are as they would be without.
     void Reserve(std::size_t entries) {
-        entries_.Reserve(entries);
         const std::size_t wanted = links_.size() + entries;
         if (wanted > links_.capacity())
             links_.reserve(std::max(wanted, links_.capacity() * 2));
@@ -194,7 +200,7 @@ public:
     void RemoveAll() {
         entries_.Clear();
         std::vector<Link>().swap(links_);
-        std::vector<std::uint32_t>().swap(buckets_);
+        std::vector<Bucket>().swap(buckets_);
     }
 
     iterator begin() {
@@ -220,15 +226,18 @@ private:
         }
         if (links_.size() == 1)
             SpreadLone();
+        if (links_.size() == links_.capacity())  // so that the link is added without a throw
+            links_.reserve(std::max<std::size_t>(4, links_.size() * 2));
         const auto number = static_cast<std::uint32_t>(links_.size());
         Entry* const added = entries_.Make(std::forward<Key>(key), std::move(value));
         if (buckets_.empty()) {
-            links_.push_back(Link{added, kNone, hash});
+            links_.push_back(Link{kNone, hash});
             return added->value;
         }
-        std::uint32_t& head = buckets_[Bucket(hash, buckets_.size())];
-        links_.push_back(Link{added, head, hash});
-        head = number;
+        Bucket& bucket = buckets_[BucketOf(hash, buckets_.size())];
+        links_.push_back(Link{bucket.head, hash});
+        bucket.head = number;
+        bucket.tags |= Tag(hash);
         if (links_.size() > detail::QkMapThreshold(buckets_.size()))
             Rebuild(detail::QkMapSizeFor(links_.size()));
         return added->value;
@@ -236,29 +245,39 @@ private:
 
     Entry* FindEntry(const K& key) const { return FindEntry(key, QkHash(QkKeyUnits(key))); }
     Entry* FindEntry(const K& key, std::uint32_t hash) const {
-        for (std::uint32_t number = ChainAt(Bucket(hash, ChainCount())); number != kNone;) {
+        for (std::uint32_t number = ChainFor(hash); number != kNone;) {
             const Link& link = links_[number];
-            if (link.hash == hash && link.entry->key == key)
-                return link.entry;
+            if (link.hash == hash && entries_.At(number).key == key)
+                return &entries_.At(number);
             number = link.next;
         }
         return nullptr;
     }
 
+    // The first entry of the chain where a key of `hash` would be, or none
+    // where the chain's tags tell that no key of the chain has its bit.
+    std::uint32_t ChainFor(std::uint32_t hash) const {
+        if (buckets_.empty())
+            return ChainAt(0);
+        const Bucket& bucket = buckets_[BucketOf(hash, buckets_.size())];
+        return bucket.tags & Tag(hash) ? bucket.head : kNone;
+    }
+
     // Bucket counts and hashes both fit 32 bits, and so does the division.
-    static std::uint32_t Bucket(std::uint32_t hash, std::size_t buckets) {
+    static std::uint32_t BucketOf(std::uint32_t hash, std::size_t buckets) {
         return hash % static_cast<std::uint32_t>(buckets);
     }
 
     void Rebuild(std::size_t size) {
-        std::vector<std::uint32_t> rebuilt(size, kNone);
-        for (const std::uint32_t head : buckets_) {
-            for (std::uint32_t number = head; number != kNone;) {
+        std::vector<Bucket> rebuilt(size);
+        for (const Bucket& bucket : buckets_) {
+            for (std::uint32_t number = bucket.head; number != kNone;) {
                 Link& link = links_[number];
                 const std::uint32_t next = link.next;
-                std::uint32_t& target = rebuilt[Bucket(link.hash, size)];
-                link.next = target;
-                target = number;
+                Bucket& target = rebuilt[BucketOf(link.hash, size)];
+                link.next = target.head;
+                target.head = number;
+                target.tags |= Tag(link.hash);
                 number = next;
             }
         }
@@ -271,19 +290,20 @@ private:
     std::size_t ChainCount() const { return buckets_.empty() ? 1 : buckets_.size(); }
     std::uint32_t ChainAt(std::size_t index) const {
         if (!buckets_.empty())
-            return buckets_[index];
+            return buckets_[index].head;
         return links_.empty() ? kNone : 0;
     }
 
     // Makes the buckets and puts the lone entry in its own.
     void SpreadLone() {
-        buckets_.assign(detail::kQkMapSizes[0], kNone);
-        buckets_[Bucket(links_[0].hash, buckets_.size())] = 0;
+        buckets_.assign(detail::kQkMapSizes[0], Bucket{});
+        const std::uint32_t hash = links_[0].hash;
+        buckets_[BucketOf(hash, buckets_.size())] = Bucket{0, Tag(hash)};
     }
 
-    std::vector<std::uint32_t> buckets_;  // the first entry of each chain
-    std::vector<Link> links_;             // one an entry, by number
-    QkBlockStorage<Entry> entries_;
+    std::vector<Bucket> buckets_;
+    std::vector<Link> links_;           // one an entry, by number
+    QkNumberedStorage<Entry> entries_;  // by number
 };
 
 }  // namespace TvLoomEx::data
