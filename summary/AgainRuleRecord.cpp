@@ -4,6 +4,9 @@
 #include <loom/access/XmlDocument.h>
 #include <loom/access/XmlElementView.h>
 
+#include <optional>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "loading/FileShapes.h"
@@ -52,10 +55,13 @@ AgainRuleRecord::AttributeNames::AttributeNames()
 void AgainRuleRecord::Read(std::u16string_view templateType,
                            const loom::access::CXmlElementView& element,
                            const AttributeNames& names, TextArena& texts) {
+    std::optional<std::string_view> stored[std::extent_v<decltype(AttributeNames::names)>];
+    element.StoredAttrs(names.names, stored);
     Fill(
         templateType,
         [&](AgainRuleAttribute attribute) {
-            return texts.StoreAttr(element, names.names[attribute]);
+            return stored[attribute] ? texts.StoreDecoded(*stored[attribute])
+                                     : std::u16string_view();
         },
         texts);
 }

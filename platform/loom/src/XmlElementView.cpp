@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "StoredText.h"
 #include "XmlDocumentImpl.h"
 #include "loom/access/XmlDocument.h"
@@ -59,6 +61,31 @@ std::optional<std::string_view> CXmlElementView::StoredAttr(const CXmlAttrName& 
     if (!attribute)
         return std::nullopt;
     return std::string_view(attribute.value());
+}
+
+void CXmlElementView::StoredAttrs(std::span<const CXmlAttrName> names,
+                                  std::span<std::optional<std::string_view>> stored) const {
+    std::fill(stored.begin(), stored.end(), std::nullopt);
+    std::size_t left = names.size();
+    // Attributes mostly come in the order of the names: each is first
+    // compared with the name after the one the attribute before it had.
+    std::size_t expected = 0;
+    for (pugi::xml_attribute attribute = NodeAt(node_).first_attribute(); attribute && left > 0;
+         attribute = attribute.next_attribute()) {
+        const char* const name = attribute.name();
+        for (std::size_t tried = 0, i = expected; tried < names.size(); ++tried) {
+            const std::size_t next = i + 1 == names.size() ? 0 : i + 1;
+            if (names[i].Names(name)) {
+                if (!stored[i]) {
+                    stored[i] = std::string_view(attribute.value());
+                    --left;
+                }
+                expected = next;
+                break;
+            }
+            i = next;
+        }
+    }
 }
 
 CString CXmlElementView::Attr(const CXmlAttrName& name) const {

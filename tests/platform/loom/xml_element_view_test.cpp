@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,6 +139,31 @@ TEST(ElementView, IsEmptyWhereThereIsNoElement) {
     EXPECT_FALSE(CXmlElementView::FirstChildOf(*fresh.GetElementRoot(), 1));
     CXmlDocument document;
     EXPECT_FALSE(CXmlElementView::FirstChildOf(*Parse(document, "<根>文字</根>"), 0));
+}
+
+// One walk for several names gives what a look-up of each name gives: names
+// in the document's order or not, absent, repeated, one a prefix of another.
+TEST(ElementView, ReadsSeveralAttributesInOneWalkAsOneByOne) {
+    const char* const elements[] = {
+        "<项/>",
+        "<项 Target=\"t\" TargetName=\"tn\" Page=\"p\" 名=\"名字\"/>",
+        "<项 名=\"名字\" Page=\"p\" TargetName=\"tn\" Target=\"t\"/>",
+        "<项 TargetName=\"tn\" Targe=\"x\" TargetNames=\"y\"/>",
+        "<项 Page=\"前\" Page=\"后\" Target=\"\" 其他=\"o\"/>",
+        "<项 其他=\"o\" 名=\"a&amp;b\"/>",
+    };
+    const CXmlAttrName names[] = {CXmlAttrName(u"Target"), CXmlAttrName(u"TargetName"),
+                                  CXmlAttrName(u"Page"), CXmlAttrName(u"名"),
+                                  CXmlAttrName(u"Absent")};
+    for (const char* element : elements) {
+        CXmlDocument document;
+        CXmlElement* root = Parse(document, std::string("<根>") + element + "</根>");
+        const CXmlElementView view = CXmlElementView::FirstChildOf(*root, 1);
+        std::optional<std::string_view> stored[std::size(names)];
+        view.StoredAttrs(names, stored);
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(stored[i], view.StoredAttr(names[i])) << element << " " << names[i].Stored();
+    }
 }
 
 }  // namespace

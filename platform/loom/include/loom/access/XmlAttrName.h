@@ -15,6 +15,14 @@ public:
     explicit CXmlAttrName(const char16_t* name);
 
     const char* Stored() const { return stored_.c_str(); }
+    // Whether `name`, a name as the document keeps it, is this one.
+    bool Names(const char* name) const {
+        for (const char byte : stored_) {
+            if (*name++ != byte)
+                return false;
+        }
+        return *name == '\0';
+    }
 
 private:
     std::string stored_;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "loom/Export.h"
@@ -45,6 +46,11 @@ public:
     // The value of the first attribute `name` in the form the document keeps
     // it (DecodeValue makes the text of it); nothing when there is none.
     std::optional<std::string_view> StoredAttr(const CXmlAttrName& name) const;
+    // What StoredAttr gives for each of `names` (distinct names), into
+    // `stored` (as long as `names`), in one walk over the element's
+    // attributes: for an element that is read for several attributes.
+    void StoredAttrs(std::span<const CXmlAttrName> names,
+                     std::span<std::optional<std::string_view>> stored) const;
     // The attribute's text, the empty text when it is absent (GetAttrValue(name, u"")).
     CString Attr(const CXmlAttrName& name) const;
     // Writes the text of a value that StoredAttr gave at `out` (room for one
