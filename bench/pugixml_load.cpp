@@ -3,11 +3,15 @@
 //
 //   pugixml_load FILE...            exit 1 when a file does not parse
 //   pugixml_load --gbk FILE...      converts each from GBK with iconv first
+//   pugixml_load --read FILE...     then reads the name and value of every
+//                                   attribute of every element, as the least
+//                                   that a table made from the parse must do
 
 #include <iconv.h>
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -35,12 +39,32 @@ std::string FromGbk(const char* file) {
     return converted;
 }
 
+// The bytes of every attribute name and value under `node`, counted so that
+// the reads are not optimised away.
+std::size_t ReadAttributes(const pugi::xml_node& node) {
+    std::size_t bytes = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        for (pugi::xml_attribute attribute = child.first_attribute(); attribute;
+             attribute = attribute.next_attribute())
+            bytes += std::strlen(attribute.name()) + std::strlen(attribute.value());
+        bytes += ReadAttributes(child);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool gbk = argc > 1 && std::string_view(argv[1]) == "--gbk";
+    int first = 1;
+    const bool gbk = argc > first && std::string_view(argv[first]) == "--gbk";
+    first += gbk;
+    const bool read = argc > first && std::string_view(argv[first]) == "--read";
+    first += read;
     int status = 0;
-    for (int i = gbk ? 2 : 1; i < argc; ++i) {
+    std::size_t bytes = 0;
+    for (int i = first; i < argc; ++i) {
         pugi::xml_document document;
         const pugi::xml_parse_result result =
             gbk ? [&] {
@@ -52,6 +76,10 @@ int main(int argc, char** argv) {
             std::cerr << argv[i] << ": " << result.description() << "\n";
             status = 1;
         }
+        if (read)
+            bytes += ReadAttributes(document);
     }
+    if (read)
+        std::cout << bytes << " bytes of attributes\n";
     return status;
 }

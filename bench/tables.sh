@@ -4,8 +4,10 @@
 # has pugixml load the same file, on generated tables of SIZE MB.
 #   bench/tables.sh [SIZE_MB] [RUNS]      (defaults 10 and 3; build/ must be built)
 # Prints, per query, the median wall time of each over RUNS runs after a
-# warm-up (the two taking turns), their ratio, the peak memory of each and
-# the ratio of the peaks, after the load average at the start.
+# warm-up (the two taking turns), their ratio, the ratio of a third program
+# (pugixml, then reading the name and value of every attribute: the least a
+# table made from the parse must do) to pugixml's, the peak memory of each
+# and the ratio of the peaks, after the load average at the start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/bin"
@@ -25,26 +27,29 @@ source "$root/bench/measure.sh"
 # compare LABEL "KASYSCONFIG ARGS" "BASELINE ARGS"
 compare() {
   local label=$1 ours=$2 theirs=$3
-  local -a project baseline
+  local -a project baseline reading
   read -r -a project <<< "$ours"
   read -r -a baseline <<< "$theirs"
   project=("$bin/kasysconfig" "${project[@]}")
+  reading=("$bin/pugixml_load" --read "${baseline[@]}")
+  [[ ${baseline[0]} == --gbk ]] && reading=("$bin/pugixml_load" --gbk --read "${baseline[@]:1}")
   baseline=("$bin/pugixml_load" "${baseline[@]}")
-  in_turns "$runs" project baseline
-  local a b
+  in_turns "$runs" project baseline reading
+  local a b r
   a=$(median_seconds "$work/project"); b=$(median_seconds "$work/baseline")
+  r=$(median_seconds "$work/reading")
   local -a kib
   kib=("$(cut -d' ' -f2 "$work/project" | median)" "$(cut -d' ' -f2 "$work/baseline" | median)")
-  printf '| %s | %s s | %s s | %s | %s MiB | %s MiB | %s |\n' "$label" "$a" "$b" \
-    "$(ratio "$a" "$b")" "$(median_peak_mib "$work/project")" \
+  printf '| %s | %s s | %s s | %s | %s | %s MiB | %s MiB | %s |\n' "$label" "$a" "$b" \
+    "$(ratio "$a" "$b")" "$(ratio "$r" "$b")" "$(median_peak_mib "$work/project")" \
     "$(median_peak_mib "$work/baseline")" "$(ratio "${kib[0]}" "${kib[1]}")"
 }
 
 c="--config $work/config"
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-echo "| query | project | pugixml | project / pugixml | project peak | pugixml peak | peak / pugixml's |"
-echo "|---|---|---|---|---|---|---|"
+echo "| query | project | pugixml | project / pugixml | pugixml reading every attribute / pugixml | project peak | pugixml peak | peak / pugixml's |"
+echo "|---|---|---|---|---|---|---|---|"
 compare "units 默认" "$c units 默认" "$basic/单位下拉菜单配置.xml"
 compare "col-to-field 名称" "$c col-to-field 名称" "$basic/列名属性名对应配置.xml"
 compare "path-get KEY" "$c path-get 钢筋0" "$basic/记忆路径配置.xml"
