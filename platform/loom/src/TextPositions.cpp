@@ -36,7 +36,7 @@ std::size_t CodePointsIn(std::string_view bytes) {
 
 // The offset of the first CR or LF at or after `from`, or the text's size;
 // eight bytes that hold neither are passed at once.
-std::size_t NextLineBreakByte(const std::string& text, std::size_t from) {
+std::size_t NextLineBreakByte(std::string_view text, std::size_t from) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     auto holdsByte = [](std::uint64_t word, char byte) {
@@ -62,15 +62,16 @@ int Clamp(std::size_t value) {
 
 }  // namespace
 
-TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
-    const std::size_t start = std::string_view(text_).starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+TextPositions::TextPositions(ByteBuffer text) : text_(std::move(text)) {
+    const std::string_view whole = Text();
+    const std::size_t start = whole.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     lineStarts_.push_back(start);
     const std::size_t size = text_.size();
     for (std::size_t i = 0; i < size; ++i) {
-        i = NextLineBreakByte(text_, i);
+        i = NextLineBreakByte(whole, i);
         if (i == size)
             break;
-        const bool lineEnd = text_[i] == '\n' || i + 1 == size || text_[i + 1] != '\n';
+        const bool lineEnd = whole[i] == '\n' || i + 1 == size || whole[i + 1] != '\n';
         if (lineEnd)
             lineStarts_.push_back(i + 1);
     }
@@ -83,8 +84,7 @@ TextPositions::TextPositions(std::string text) : text_(std::move(text)) {
     std::uint32_t codePoints = 0;
     for (std::size_t block = 0; block < size; block += kBlock) {
         blockCodePoints_.push_back(codePoints);
-        codePoints +=
-            static_cast<std::uint32_t>(CodePointsIn(std::string_view(text_).substr(block, kBlock)));
+        codePoints += static_cast<std::uint32_t>(CodePointsIn(whole.substr(block, kBlock)));
     }
     blockCodePoints_.push_back(codePoints);
 }
@@ -103,10 +103,9 @@ TextPositions::Position TextPositions::At(std::size_t offset) const {
         return {1, 1};  // inside the byte-order mark
     // A line shorter than a block is counted from its start; a longer one
     // through the blocks' counts.
-    const std::size_t codePoints =
-        offset - lineStart <= kBlock
-            ? CodePointsIn(std::string_view(text_).substr(lineStart, offset - lineStart))
-            : CodePointsBefore(offset) - CodePointsBefore(lineStart);
+    const std::size_t codePoints = offset - lineStart <= kBlock
+                                       ? CodePointsIn(Text().substr(lineStart, offset - lineStart))
+                                       : CodePointsBefore(offset) - CodePointsBefore(lineStart);
     return {Clamp(line), Clamp(codePoints + 1)};
 }
 
@@ -128,7 +127,7 @@ std::vector<TextPositions::Position> TextPositions::AtAscending(
             lineCodePoints = 0;
         }
         for (; walked < offset; ++walked)
-            lineCodePoints += StartsCodePoint(text_[walked]);
+            lineCodePoints += StartsCodePoint(text_.data()[walked]);
         positions.push_back({Clamp(line + 1), Clamp(lineCodePoints + 1)});
     }
     return positions;
@@ -137,8 +136,7 @@ std::vector<TextPositions::Position> TextPositions::AtAscending(
 std::size_t TextPositions::CodePointsBefore(std::size_t offset) const {
     const std::size_t block = offset / kBlock;
     const std::size_t blockStart = block * kBlock;
-    return blockCodePoints_[block] +
-           CodePointsIn(std::string_view(text_).substr(blockStart, offset - blockStart));
+    return blockCodePoints_[block] + CodePointsIn(Text().substr(blockStart, offset - blockStart));
 }
 
 }  // namespace loom::access

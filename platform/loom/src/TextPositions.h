@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ByteBuffer.h"
+
 namespace loom::access {
 
 // Line and column of byte offsets in a UTF-8 text. Lines end at "\r\n", "\r"
@@ -21,7 +23,8 @@ public:
         int column = 0;
     };
 
-    explicit TextPositions(std::string text);
+    // Keeps `text` (the text as the document decoded it) for the look-ups.
+    explicit TextPositions(ByteBuffer text);
     Position At(std::size_t offset) const;
     // The positions of ascending offsets, in one walk over the text up to the
     // last of them: many look-ups cost no more than the text's length.
@@ -30,7 +33,9 @@ public:
 private:
     std::size_t CodePointsBefore(std::size_t offset) const;
 
-    std::string text_;
+    std::string_view Text() const { return {text_.data(), text_.size()}; }
+
+    ByteBuffer text_;
     std::vector<std::size_t> lineStarts_;
     std::vector<std::size_t> blockFirstLines_;    // the first line starting in or after each block
     std::vector<std::uint32_t> blockCodePoints_;  // code points before each block

@@ -139,9 +139,10 @@ std::string ForbiddenCharacterMessage(char32_t c) {
 
 }  // namespace
 
-std::vector<CXmlFault> WellFormednessScan::Faults(std::string text) {
-    std::vector<Found> markup = WellFormednessScan(text).MarkupFaults();
-    std::vector<Found> characters = CharacterFaults(text);
+std::vector<CXmlFault> WellFormednessScan::Faults(ByteBuffer text) {
+    const std::string_view whole(text.data(), text.size());
+    std::vector<Found> markup = WellFormednessScan(whole).MarkupFaults();
+    std::vector<Found> characters = CharacterFaults(whole);
     std::vector<Found> found;
     found.reserve(markup.size() + characters.size());
     std::merge(std::make_move_iterator(markup.begin()), std::make_move_iterator(markup.end()),

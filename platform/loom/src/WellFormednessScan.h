@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "loom/access/XmlDocument.h"
 
 namespace loom::access {
@@ -27,7 +28,7 @@ namespace loom::access {
 class WellFormednessScan {
 public:
     // `text` is UTF-8, as handed to the parser (a byte-order mark may lead).
-    static std::vector<CXmlFault> Faults(std::string text);
+    static std::vector<CXmlFault> Faults(ByteBuffer text);
 
 private:
     struct Found {

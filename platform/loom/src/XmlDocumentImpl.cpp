@@ -278,7 +278,7 @@ std::vector<CXmlFault> CXmlDocumentImpl::FindWellFormednessFaults() const {
     std::optional<XmlTextDecoder::Result> text = result_.ok ? DecodeSourceAgain() : std::nullopt;
     if (!text)
         return {};
-    return WellFormednessScan::Faults(std::string(text->text.data(), text->text.size()));
+    return WellFormednessScan::Faults(std::move(text->text));
 }
 
 int CXmlDocumentImpl::Fail(const std::string& description, CXmlLoadFailure failure) {
@@ -290,7 +290,7 @@ int CXmlDocumentImpl::Fail(const std::string& description, CXmlLoadFailure failu
 int CXmlDocumentImpl::FailAt(const std::string& description, CXmlLoadFailure failure,
                              const XmlTextDecoder::Result& text, std::size_t offsetInText) {
     const TextPositions::Position position =
-        TextPositions(std::string(text.text.data(), text.text.size())).At(offsetInText);
+        TextPositions(ByteBuffer(text.text.data(), text.text.size())).At(offsetInText);
     result_ = CXmlLoadResult{false,
                              CString::FromUtf8(description),
                              XmlTextDecoder::SourceOffset(text, offsetInText),
@@ -360,7 +360,7 @@ const TextPositions* CXmlDocumentImpl::Positions() {
         if (!positionsTried_.load(std::memory_order_relaxed)) {
             std::optional<XmlTextDecoder::Result> original = DecodeSourceAgain();
             if (original)
-                positions_.emplace(std::string(original->text.data(), original->text.size()));
+                positions_.emplace(std::move(original->text));
             positionsTried_.store(true, std::memory_order_release);
         }
     }
