@@ -1,6 +1,7 @@
 #include "TextPositions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -60,9 +61,14 @@ int Clamp(std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, std::numeric_limits<int>::max()));
 }
 
+std::atomic<std::uint64_t> made{0};
+
 }  // namespace
 
-TextPositions::TextPositions(ByteBuffer text) : text_(std::move(text)) {
+thread_local TextPositions::Cursor TextPositions::cursor_;
+
+TextPositions::TextPositions(ByteBuffer text)
+    : text_(std::move(text)), number_(made.fetch_add(1, std::memory_order_relaxed) + 1) {
     const std::string_view whole = Text();
     const std::size_t start = whole.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     lineStarts_.push_back(start);
@@ -91,22 +97,40 @@ TextPositions::TextPositions(ByteBuffer text) : text_(std::move(text)) {
 
 TextPositions::Position TextPositions::At(std::size_t offset) const {
     offset = std::min(offset, text_.size());
+    if (cursor_.positions == number_ && offset >= cursor_.offset &&
+        offset - cursor_.offset <= kBlock) {
+        std::size_t line = cursor_.line;
+        std::size_t from = cursor_.offset;
+        std::size_t codePoints = cursor_.codePoints;
+        for (; line + 1 < lineStarts_.size() && lineStarts_[line + 1] <= offset; ++line) {
+            from = lineStarts_[line + 1];
+            codePoints = 0;
+        }
+        return Remembered(offset, line,
+                          codePoints + CodePointsIn(Text().substr(from, offset - from)));
+    }
     // The line that holds the offset starts before the next block's first line.
     const std::size_t block = offset / kBlock;
     const std::size_t last =
         block + 1 < blockFirstLines_.size() ? blockFirstLines_[block + 1] : lineStarts_.size();
     const auto next = std::upper_bound(lineStarts_.begin() + blockFirstLines_[block],
                                        lineStarts_.begin() + last, offset);
-    const std::size_t lineStart = *(next == lineStarts_.begin() ? next : next - 1);
-    const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
-    if (offset < lineStart)
+    if (next == lineStarts_.begin())
         return {1, 1};  // inside the byte-order mark
+    const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin()) - 1;
+    const std::size_t lineStart = lineStarts_[line];
     // A line shorter than a block is counted from its start; a longer one
     // through the blocks' counts.
     const std::size_t codePoints = offset - lineStart <= kBlock
                                        ? CodePointsIn(Text().substr(lineStart, offset - lineStart))
                                        : CodePointsBefore(offset) - CodePointsBefore(lineStart);
-    return {Clamp(line), Clamp(codePoints + 1)};
+    return Remembered(offset, line, codePoints);
+}
+
+TextPositions::Position TextPositions::Remembered(std::size_t offset, std::size_t line,
+                                                  std::size_t codePoints) const {
+    cursor_ = {number_, offset, line, codePoints};
+    return {Clamp(line + 1), Clamp(codePoints + 1)};
 }
 
 std::vector<TextPositions::Position> TextPositions::AtAscending(

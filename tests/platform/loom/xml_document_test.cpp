@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -425,7 +426,9 @@ TEST(SourcePosition, OfAnAttributeIsItsNameAsLoadedAndNoneOnceAdded) {
 
 // Every kind of line end at every offset in the text's words, with
 // multi-byte characters between, over several blocks of the index: each
-// element's line and column, found together or one at a time.
+// element's line and column, found together or one at a time, the elements
+// asked in document order, backwards, in strides that skip ahead and wrap,
+// and alternately from two threads.
 TEST(SourcePosition, CountsEachKindOfLineEndWhereverItStands) {
     const char* const ends[] = {"\n", "\r\n", "\r", "\r\r", "\n\r"};
     std::string text = "<根>";
@@ -452,14 +455,30 @@ TEST(SourcePosition, CountsEachKindOfLineEndWhereverItStands) {
     CXmlDocument document;
     CXmlElements* children = Parse(document, text)->GetChildElements(1);
     ASSERT_EQ(children->GetCount(), expected.size());
-    for (unsigned i = 0; i < children->GetCount(); ++i) {
+    const unsigned count = children->GetCount();
+    const auto check = [&](unsigned i, const char* order) {
         const CXmlElement* const child = children->GetAt(i);
         const CXmlElement::SourcePosition position = child->GetSourcePosition();
-        EXPECT_EQ(position.line, expected[i].line) << "element " << i;
-        EXPECT_EQ(position.column, expected[i].column) << "element " << i;
-        EXPECT_EQ(child->GetSourceLine(), position.line) << "element " << i;
-        EXPECT_EQ(child->GetSourceColumn(), position.column) << "element " << i;
+        EXPECT_EQ(position.line, expected[i].line) << order << ", element " << i;
+        EXPECT_EQ(position.column, expected[i].column) << order << ", element " << i;
+        EXPECT_EQ(child->GetSourceLine(), position.line) << order << ", element " << i;
+        EXPECT_EQ(child->GetSourceColumn(), position.column) << order << ", element " << i;
+    };
+    for (unsigned i = 0; i < count; ++i)
+        check(i, "in order");
+    for (unsigned i = count; i-- > 0;)
+        check(i, "backwards");
+    for (const unsigned stride : {2u, 7u, 97u, 401u}) {
+        for (unsigned step = 0, i = 0; step < count; ++step, i = (i + stride) % count)
+            check(i, "in strides");
     }
+    std::thread other([&] {
+        for (unsigned i = 1; i < count; i += 2)
+            check(i, "odd ones, another thread");
+    });
+    for (unsigned i = 0; i < count; i += 2)
+        check(i, "even ones");
+    other.join();
 }
 
 TEST(SourcePosition, IsKnownForTranscodedText) {
