@@ -103,7 +103,8 @@ void AgainRuleRecord::Fill(std::u16string_view templateTypeText, StoredText&& te
 bool AgainRuleRecord::IsMatch(const CString& pageKey, const CString& text, EAttType module) const {
     if (module != sourceModule)
         return false;
-    const std::u16string_view key = pageKey.view();
+    // Compared as a text that ends at its first NUL, as the rule's item compares it.
+    const std::u16string_view key(pageKey.GetString());
     if (key.size() != templateType.size() + 1 + page.size() || !key.starts_with(templateType) ||
         key[templateType.size()] != u'.' || !key.ends_with(page))
         return false;

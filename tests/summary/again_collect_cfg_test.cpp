@@ -105,6 +105,22 @@ TEST_F(AgainCollectCfgTest, FindsOnlyTheWholePageKey) {
     EXPECT_EQ(TargetNameOf(cfg, kPage, u"垂直运输"), u"后一模板");
 }
 
+// A page key is compared as a text that ends at its first NUL, by FindItem
+// as by the rule's own IsMatch.
+TEST_F(AgainCollectCfgTest, ComparesThePageKeyUpToItsFirstNul) {
+    dir_.Write(kRuleFile, kRules);
+    CAgainCollectCfg cfg(kasys::test::HostedContext());
+    cfg.Load();
+    const CString cut = CString(std::u16string(kPage) + u'\0' + u"尾");
+    IAgainColItem* const rule = cfg.FindItem(cut, u"垂直运输", EATT_PARTIAL_ITEMS);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->GetTargetName(), u"后一模板");
+    EXPECT_TRUE(rule->IsMatch(cut, u"垂直运输", EATT_PARTIAL_ITEMS));
+    EXPECT_EQ(cfg.FindItem(CString(std::u16string(u"清单计价.") + u'\0' + u"分部分项工程量清单"),
+                           u"垂直运输", EATT_PARTIAL_ITEMS),
+              nullptr);
+}
+
 TEST_F(AgainCollectCfgTest, FoundRuleCarriesItsTargets) {
     dir_.Write(kRuleFile, kRules);
     CAgainCollectCfg cfg(kasys::test::HostedContext());
