@@ -3,6 +3,7 @@
 // Files and texts for the document library's tests.
 
 #include <atl/CString.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "loom/access/XmlDocument.h"
 
 namespace kasys::test {
 
@@ -69,6 +72,14 @@ inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
     for (const char16_t unit : text)
         append(unit);
     return bytes;
+}
+
+// The root of `document` loaded from `text`, which must load.
+inline loom::access::CXmlElement* Parse(loom::access::CXmlDocument& document,
+                                        const std::string& text) {
+    EXPECT_EQ(document.LoadBuffer(text.data(), text.size()), 1)
+        << document.GetLoadResult().description.ToUtf8();
+    return document.GetElementRoot();
 }
 
 }  // namespace kasys::test

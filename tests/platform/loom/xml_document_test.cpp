@@ -14,18 +14,13 @@
 
 namespace {
 
+using kasys::test::Parse;
 using kasys::test::ScratchFolder;
 using kasys::test::Wide;
 using loom::access::CXmlDocument;
 using loom::access::CXmlElement;
 using loom::access::CXmlElements;
 using loom::access::DOC_FORMAT_AUTO;
-
-CXmlElement* Parse(CXmlDocument& document, const std::string& text) {
-    EXPECT_EQ(document.LoadBuffer(text.data(), text.size()), 1)
-        << document.GetLoadResult().description.ToUtf8();
-    return document.GetElementRoot();
-}
 
 std::vector<CString> Names(CXmlElements* list) {
     std::vector<CString> names;

@@ -10,22 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "LoomTestFiles.h"
 #include "loom/access/XmlAttrName.h"
 #include "loom/access/XmlDocument.h"
 #include "loom/access/XmlElementView.h"
 
 namespace {
 
+using kasys::test::Parse;
 using loom::access::CXmlAttrName;
 using loom::access::CXmlDocument;
 using loom::access::CXmlElement;
 using loom::access::CXmlElementView;
-
-CXmlElement* Parse(CXmlDocument& document, const std::string& text) {
-    EXPECT_EQ(document.LoadBuffer(text.data(), text.size()), 1)
-        << document.GetLoadResult().description.ToUtf8();
-    return document.GetElementRoot();
-}
 
 // The views of `parent`'s element children, in the order the walk gives them.
 std::vector<CXmlElementView> Children(CXmlElement& parent) {
