@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "ByteWords.h"
 #include "Utf8Encoding.h"
 
 namespace loom::access {
@@ -70,12 +71,9 @@ const Utf8Code* Pairs() {
 // Number of bytes, of the eight at `in`, before the first that is not ASCII
 // or is NUL.
 unsigned PlainAsciiPrefix(const char* in) {
-    std::uint64_t word;
-    std::memcpy(&word, in, 8);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const std::uint64_t word = bytewords::WordAt(in);
     // The lowest flagged byte is exactly the first NUL or non-ASCII byte.
-    const std::uint64_t stops = (word | ((word - kOnes) & ~word)) & kHighBits;
+    const std::uint64_t stops = (word & bytewords::kHighBits) | bytewords::BytesBelow(word, 1);
     return stops ? static_cast<unsigned>(__builtin_ctzll(stops)) / 8 : 8;
 }
 

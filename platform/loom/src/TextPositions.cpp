@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <limits>
+
+#include "ByteWords.h"
 
 namespace loom::access {
 namespace {
@@ -18,17 +19,16 @@ bool StartsCodePoint(char c) {
 // The code points that start in `bytes`: every byte but the continuation
 // bytes (10xxxxxx), counted eight bytes at a time.
 std::size_t CodePointsIn(std::string_view bytes) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    using bytewords::kHighBits;
     std::size_t continuations = 0;
     std::size_t i = 0;
     for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
+        const std::uint64_t word = bytewords::WordAt(bytes.data() + i);
         // Bit 7 of a byte set and bit 6 (shifted into bit 7) clear, moved to
         // bit 0 of its byte; the product sums the eight bytes into the top one
         // (without a population-count instruction, which the target may lack).
         const std::uint64_t marks = (word & ~(word << 1) & kHighBits) >> 7;
-        continuations += static_cast<std::size_t>((marks * 0x0101010101010101u) >> 56);
+        continuations += static_cast<std::size_t>((marks * bytewords::EveryByte(1)) >> 56);
     }
     for (; i < bytes.size(); ++i)
         continuations += !StartsCodePoint(bytes[i]);
@@ -38,16 +38,10 @@ std::size_t CodePointsIn(std::string_view bytes) {
 // The offset of the first CR or LF at or after `from`, or the text's size;
 // eight bytes that hold neither are passed at once.
 std::size_t NextLineBreakByte(std::string_view text, std::size_t from) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    auto holdsByte = [](std::uint64_t word, char byte) {
-        const std::uint64_t matched = word ^ (kOnes * static_cast<unsigned char>(byte));
-        return ((matched - kOnes) & ~matched & kHighBits) != 0;
-    };
     std::size_t i = from;
-    for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (holdsByte(word, '\n') || holdsByte(word, '\r'))
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        const std::uint64_t word = bytewords::WordAt(text.data() + i);
+        if (bytewords::BytesEqual(word, '\n') | bytewords::BytesEqual(word, '\r'))
             break;
     }
     for (; i < text.size(); ++i) {

@@ -17,7 +17,7 @@ pugi::xml_node NodeAt(void* node) {
 
 // `node` when it is an element, else the next element after it among its
 // siblings; null when there is none. The type of the empty node ends the walk,
-// so a step costs two calls into the parser's library.
+// so a step costs two calls into the parser.
 void* ElementFrom(pugi::xml_node node) {
     for (;; node = node.next_sibling()) {
         switch (node.type()) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ByteWords.h"
 #include "StoredText.h"
 #include "loom/access/XmlDocument.h"
 
@@ -235,38 +236,26 @@ std::optional<std::u16string> XmlWritableText(std::u16string_view text) {
 
 namespace {
 
-constexpr std::uint64_t kEveryByte(std::uint8_t byte) {
-    return 0x0101010101010101ULL * byte;
-}
-
-// The high bit of each byte of `word` that is below `limit` (<= 0x80), and
-// maybe of bytes above it: a test for whether there is one is exact.
-constexpr std::uint64_t BytesBelow(std::uint64_t word, std::uint8_t limit) {
-    return (word - kEveryByte(limit)) & ~word & kEveryByte(0x80);
-}
-
 // Whether one of the eight bytes of `word` is below 0x20, or the first byte
 // of a character from U+D000 to U+DFFF or from U+F000 to U+FFFF: the bytes of
 // the characters that XmlWritableText may replace.
 constexpr bool MayNeedReplacement(std::uint64_t word) {
-    return (BytesBelow(word, 0x20) | BytesBelow(word ^ kEveryByte(0xED), 0x01) |
-            BytesBelow(word ^ kEveryByte(0xEF), 0x01)) != 0;
+    return (bytewords::BytesBelow(word, 0x20) | bytewords::BytesEqual(word, 0xED) |
+            bytewords::BytesEqual(word, 0xEF)) != 0;
 }
 
 }  // namespace
 
 bool XmlWritableAsIs(std::string_view utf8) {
     std::size_t pos = 0;
-    std::uint64_t word;
-    for (; pos + sizeof word <= utf8.size(); pos += sizeof word) {
-        std::memcpy(&word, utf8.data() + pos, sizeof word);
-        if (MayNeedReplacement(word))
+    for (; pos + sizeof(std::uint64_t) <= utf8.size(); pos += sizeof(std::uint64_t)) {
+        if (MayNeedReplacement(bytewords::WordAt(utf8.data() + pos)))
             return false;
     }
     // The last bytes in a word filled up with letters.
     if (pos == utf8.size())
         return true;
-    word = kEveryByte('a');
+    std::uint64_t word = bytewords::EveryByte('a');
     std::memcpy(&word, utf8.data() + pos, utf8.size() - pos);
     return !MayNeedReplacement(word);
 }
